@@ -1,0 +1,154 @@
+// Files: search paths and the writable folder, the texture cache with
+// synchronous and asynchronous loads, the sprite-frame cache, and capture of
+// the next drawn frame to a PNG.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    // The asset root comes first; appended paths ("res") follow in order.
+    // Relative search paths are taken relative to the asset root.
+    void setAssetRoot(const std::string& root);
+    const std::string& assetRoot() const { return assetRoot_; }
+    void addSearchPath(const std::string& path, bool front = false);
+    std::vector<std::string> searchPaths() const;
+
+    // Full path of the first search path holding `name`, or "" when none does.
+    // An absolute name is returned as is when the file exists. A name with
+    // ".." segments is never resolved against the search paths.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    // Whole file by name (resolved as above); nullopt when missing or unreadable.
+    std::optional<std::string> getContents(const std::string& name) const;
+
+    // The writable folder, ending in "/"; created when missing. Desktop
+    // default: $XDG_DATA_HOME/zevrali/, else ~/.local/share/zevrali/.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+    // Forgets search paths and the writable folder override (tests).
+    void reset();
+
+private:
+    std::string assetRoot_;
+    std::vector<std::string> extraPaths_;
+    std::string writablePath_;
+};
+
+// A decoded picture. Pixels stay in an RGBA surface; the renderer uploads
+// them on first use and keeps the uploaded texture with the picture.
+class Texture : public Ref {
+public:
+    Texture(SDL_Surface* surface, std::string path);
+    ~Texture() override;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& path() const { return path_; }
+    SDL_Surface* surface() const { return surface_; }
+    // Uploaded copy for `renderer`, made on first call.
+    SDL_Texture* gpuTexture(SDL_Renderer* renderer);
+
+private:
+    SDL_Surface* surface_;
+    std::string path_;
+    int width_;
+    int height_;
+    SDL_Texture* gpu_ = nullptr;
+    SDL_Renderer* gpuOwner_ = nullptr;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // Synchronous load, cached by full path. A missing or corrupt picture logs
+    // one line and returns nullptr.
+    Texture* addImage(const std::string& name);
+    // Decodes on a worker thread; `done` runs on the game thread exactly once
+    // per call, with the texture or nullptr when the load failed.
+    void addImageAsync(const std::string& name, std::function<void(Texture*)> done);
+    Texture* getTextureForKey(const std::string& name) const;
+    void removeAllTextures();
+    // Loads started but not yet handed back.
+    int pendingAsyncLoads() const;
+    // Blocks until every started load has been handed to the task queue (tests).
+    void waitForAsyncLoads();
+
+private:
+    std::map<std::string, RefPtr<Texture>> textures_;
+    std::shared_ptr<struct AsyncLoader> loader_;
+};
+
+// A named part of a sheet picture.
+struct SpriteFrame {
+    RefPtr<Texture> texture;
+    Rect rect;  // pixels in the sheet, origin top-left
+};
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+    // Reads a .plist sheet description (see docs/sprite-sheets.md) and the
+    // picture it names, or `picture` when given. Logs and adds nothing on error.
+    void addSpriteFramesWithFile(const std::string& plist, const std::string& picture = "");
+    void removeSpriteFramesFromFile(const std::string& plist);
+    const SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    void removeAll();
+
+private:
+    std::map<std::string, SpriteFrame> frames_;
+    std::map<std::string, std::vector<std::string>> framesByFile_;
+};
+
+// Capture of the next drawn frame. The renderer reads the pixels on the game
+// thread right after drawing; a worker encodes and writes the PNG under a
+// temporary name and renames it; `done(succeeded, fullPath)` runs on the game
+// thread afterwards. A request made while another is pending fails at once.
+using CaptureCallback = std::function<void(bool succeeded, const std::string& fullPath)>;
+// A bare file name goes to the writable folder; a path is used as given.
+void captureScreen(const CaptureCallback& done, const std::string& filename);
+
+struct CapturedPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // rows top to bottom
+};
+
+class CaptureQueue {
+public:
+    static CaptureQueue& instance();
+    bool hasRequest() const;
+    // Called by the renderer after it drew a frame: hands the pixels of that
+    // frame to the worker for the pending request.
+    void fulfil(CapturedPixels pixels);
+    bool request(const CaptureCallback& done, const std::string& fullPath);
+    // True while a capture is requested or being written.
+    bool busy() const;
+    void waitIdle();
+    void reset();
+
+private:
+    std::shared_ptr<struct CaptureState> state_;
+};
+
+// Writes RGBA pixels to `path` as a PNG, through a temporary file renamed into
+// place. Returns false (and logs) on failure.
+bool writePngAtomically(const CapturedPixels& pixels, const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+// UI widgets: the button with touch callbacks, the loading bar and the atlas
+// number label.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/event.h"
+#include "engine/scene.h"
+
+namespace engine::ui {
+
+// Phase of a button touch: 0 began, 1 moved, 2 ended (released inside),
+// 3 cancelled (released outside, or cancelled by the system).
+enum class TouchEventType : int { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELED = 3 };
+
+enum class TextureResType { LOCAL = 0, PLIST = 1 };
+
+// Base of the widgets: a node that can take touches through its own listener.
+class Widget : public Node {
+public:
+    using ccWidgetTouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
+    std::string typeName() const override { return "Widget"; }
+    void setTouchEnabled(bool on);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isHighlighted() const { return highlighted_; }
+    // A new binding replaces the old one.
+    void addTouchEventListener(const ccWidgetTouchCallback& callback) { callback_ = callback; }
+    // Whether a touch at `world` lands inside this widget.
+    bool hitTest(Vec2 world) const;
+    void onEnter() override;
+
+protected:
+    virtual void onPressStateChanged() {}
+    bool onTouchBegan(Touch* touch, Event* event);
+    void onTouchMoved(Touch* touch, Event* event);
+    void onTouchEnded(Touch* touch, Event* event);
+    void onTouchCancelled(Touch* touch, Event* event);
+    void fire(TouchEventType type);
+
+    ccWidgetTouchCallback callback_;
+    RefPtr<EventListenerTouchOneByOne> listener_;
+    bool touchEnabled_ = false;
+    bool enabled_ = true;
+    bool highlighted_ = false;
+};
+
+class Button : public Widget {
+public:
+    static Button* create();
+    static Button* create(const std::string& normal, const std::string& pressed = "",
+                          const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
+    std::string typeName() const override { return "Button"; }
+
+    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled = "",
+                      TextureResType type = TextureResType::LOCAL);
+    void loadTextureNormal(const std::string& file, TextureResType type = TextureResType::LOCAL);
+    void loadTexturePressed(const std::string& file, TextureResType type = TextureResType::LOCAL);
+    void loadTextureDisabled(const std::string& file, TextureResType type = TextureResType::LOCAL);
+    const std::string& normalImage() const { return normalName_; }
+    const std::string& pressedImage() const { return pressedName_; }
+    const std::string& disabledImage() const { return disabledName_; }
+    // The picture drawn now: pressed while held, disabled when disabled.
+    const std::string& currentImage() const;
+
+    void draw(Canvas& canvas, const Affine& world, float alpha) override;
+
+private:
+    struct Face {
+        RefPtr<Texture> texture;
+        Rect pixels;
+    };
+    bool loadFace(Face& face, std::string& name, const std::string& file, TextureResType type);
+    Face normal_, pressed_, disabled_;
+    std::string normalName_, pressedName_, disabledName_;
+};
+
+// A bar filled from the left to `percent` of its width.
+class LoadingBar : public Widget {
+public:
+    static LoadingBar* create();
+    static LoadingBar* create(const std::string& texture, float percent = 0);
+    std::string typeName() const override { return "LoadingBar"; }
+    void loadTexture(const std::string& file, TextureResType type = TextureResType::LOCAL);
+    const std::string& imageName() const { return imageName_; }
+    // Clamped to 0..100.
+    void setPercent(float percent);
+    float getPercent() const { return percent_; }
+    void draw(Canvas& canvas, const Affine& world, float alpha) override;
+
+private:
+    RefPtr<Texture> texture_;
+    Rect pixels_;
+    std::string imageName_;
+    float percent_ = 0;
+};
+
+// Shows a string of digits from a strip picture holding the characters from
+// `startChar` on, each `itemWidth` x `itemHeight` pixels.
+class TextAtlas : public Widget {
+public:
+    static TextAtlas* create();
+    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                             const std::string& startChar);
+    std::string typeName() const override { return "TextAtlas"; }
+    void setProperty(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                     const std::string& startChar);
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    const std::string& imageName() const { return imageName_; }
+    void draw(Canvas& canvas, const Affine& world, float alpha) override;
+
+private:
+    RefPtr<Texture> texture_;
+    std::string imageName_;
+    std::string text_;
+    int itemWidth_ = 0;
+    int itemHeight_ = 0;
+    char startChar_ = '0';
+};
+
+}  // namespace engine::ui
