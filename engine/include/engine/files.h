@@ -63,6 +63,9 @@ public:
     SDL_Surface* surface() const { return surface_; }
     // Uploaded copy for `renderer`, made on first call.
     SDL_Texture* gpuTexture(SDL_Renderer* renderer);
+    // Drops every uploaded copy made for `renderer`; the renderer calls this
+    // before it is destroyed.
+    static void releaseGpuTextures(SDL_Renderer* renderer);
 
 private:
     SDL_Surface* surface_;

@@ -312,6 +312,13 @@ private:
 // Four corners (bl, br, tl, tr) of a local rectangle through a transform.
 void transformCorners(const Affine& t, const Rect& local, Vec2 out[4]);
 
+// Every node of the tree under `root` (root included) in drawing order:
+// children sorted by z-order then order of adding, negative z-orders before
+// their parent, the rest after; then a stable sort by global z-order. With
+// `visibleOnly`, hidden nodes and their subtrees are left out. Touches go
+// through the same order backwards (topmost drawn first).
+std::vector<Node*> drawOrder(Node* root, bool visibleOnly);
+
 // ---------------------------------------------------------------- application and view
 
 struct GLContextAttrs {
