@@ -23,15 +23,17 @@ public:
     static FileUtils& instance();
 
     // The asset root comes first; appended paths ("res") follow in order.
-    // Relative search paths are taken relative to the asset root.
+    // Relative search paths are taken relative to the asset root; an empty
+    // root means the current directory. `front` puts a path before the root.
     void setAssetRoot(const std::string& root);
     const std::string& assetRoot() const { return assetRoot_; }
     void addSearchPath(const std::string& path, bool front = false);
     std::vector<std::string> searchPaths() const;
 
     // Full path of the first search path holding `name`, or "" when none does.
-    // An absolute name is returned as is when the file exists. A name with
-    // ".." segments is never resolved against the search paths.
+    // An absolute name is returned when the file exists and lies inside a
+    // search path or the writable folder. A name with ".." segments is never
+    // resolved.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     // Whole file by name (resolved as above); nullopt when missing or unreadable.
@@ -47,14 +49,17 @@ public:
 
 private:
     std::string assetRoot_;
+    std::vector<std::string> frontPaths_;
     std::vector<std::string> extraPaths_;
     std::string writablePath_;
+    mutable std::string unwritableReported_;
 };
 
 // A decoded picture. Pixels stay in an RGBA surface; the renderer uploads
 // them on first use and keeps the uploaded texture with the picture.
 class Texture : public Ref {
 public:
+    // Takes `surface` over, converting it to RGBA32 when it is in another format.
     Texture(SDL_Surface* surface, std::string path);
     ~Texture() override;
     int width() const { return width_; }
@@ -74,6 +79,7 @@ private:
     int height_;
     SDL_Texture* gpu_ = nullptr;
     SDL_Renderer* gpuOwner_ = nullptr;
+    bool uploadFailureReported_ = false;
 };
 
 class TextureCache {
@@ -83,17 +89,24 @@ public:
     // Synchronous load, cached by full path. A missing or corrupt picture logs
     // one line and returns nullptr.
     Texture* addImage(const std::string& name);
+    // The same, but a failure is described in `*error` instead of logged.
+    Texture* addImage(const std::string& name, std::string* error);
     // Decodes on a worker thread; `done` runs on the game thread exactly once
-    // per call, with the texture or nullptr when the load failed.
+    // per call, from TaskQueue::runPending (never from within this call), with
+    // the texture or nullptr when the load failed (logged).
     void addImageAsync(const std::string& name, std::function<void(Texture*)> done);
     Texture* getTextureForKey(const std::string& name) const;
     void removeAllTextures();
-    // Loads started but not yet handed back.
+    // Loads started whose `done` has not run yet.
     int pendingAsyncLoads() const;
-    // Blocks until every started load has been handed to the task queue (tests).
+    // Blocks until every started load has been handed to the task queue, so
+    // that the next TaskQueue::runPending completes them all (tests).
     void waitForAsyncLoads();
 
 private:
+    Texture* adopt(const std::string& fullPath, SDL_Surface* surface);
+    Texture* completeAsyncLoad(const std::string& fullPath, SDL_Surface* surface, const std::string& error);
+
     std::map<std::string, RefPtr<Texture>> textures_;
     std::shared_ptr<struct AsyncLoader> loader_;
 };
@@ -117,6 +130,7 @@ public:
 private:
     std::map<std::string, SpriteFrame> frames_;
     std::map<std::string, std::vector<std::string>> framesByFile_;
+    std::map<std::string, std::string> fileByFrame_;
 };
 
 // Capture of the next drawn frame. The renderer reads the pixels on the game

@@ -78,12 +78,19 @@ using TimerCallback = std::function<void(float elapsed)>;
 
 // Timers and per-frame updates, keyed by a node and a name. Timers of a node
 // that is not in the running scene wait; all die with the node's clean-up.
+// Time is summed in double precision so that a timer due after a whole number
+// of frames fires on that frame and not one later.
 class Scheduler {
 public:
     static constexpr unsigned kRepeatForever = 0xffffffffu;
 
     // Fires after `delay`, then every `interval` seconds, `repeat` more times
-    // (kRepeatForever for no end). An interval of 0 fires every frame.
+    // (kRepeatForever for no end). A delay of 0 means the first fire comes
+    // after one interval; an interval of 0 fires every frame (so delay 0 and
+    // interval 0 fire on the next frame). The callback gets the time since the
+    // previous fire (since scheduling for the first). Scheduling a key the
+    // node already uses replaces that timer and starts it afresh. A null
+    // target makes a timer that is always running.
     void schedule(const TimerCallback& callback, Node* target, float interval, unsigned repeat, float delay,
                   const std::string& key);
     void unschedule(const std::string& key, Node* target);
@@ -92,7 +99,10 @@ public:
 
     void scheduleUpdate(Node* target);
     void unscheduleUpdate(Node* target);
+    bool isScheduledUpdate(Node* target) const;
 
+    // Per-frame updates first, then timers. Timers and updates added during
+    // this call start with the next one.
     void update(float dt);
     void clear();
 
@@ -102,14 +112,20 @@ private:
         std::string key;
         TimerCallback callback;
         double interval;
-        double delay;
         unsigned repeat;
         unsigned timesFired = 0;
-        double elapsed = 0;
+        double clock = 0;     // running time since scheduled
+        double nextDue = 0;   // clock value of the next fire
+        double lastFire = 0;  // clock value of the previous fire
         bool removed = false;
     };
+    Timer* findTimer(const std::string& key, Node* target) const;
+    void fireDue(Timer& timer);
+    void purge();
+
     std::vector<std::unique_ptr<Timer>> timers_;
-    std::vector<Node*> updateTargets_;
+    std::vector<Node*> updateTargets_;  // nullptr marks an entry removed while updating
+    bool updating_ = false;
 };
 
 // ---------------------------------------------------------------- nodes
@@ -134,6 +150,10 @@ public:
     void addChild(Node* child);
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, const std::string& name);
+    // A child added to a running parent enters at once. A removed child
+    // leaves the running scene at once (and with `cleanup` loses its actions,
+    // timers and listeners) but stays alive until the end of the frame, so
+    // the callback that removed it may still use it.
     void removeChild(Node* child, bool cleanup = true);
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
@@ -237,10 +257,16 @@ public:
     // multiplied down the tree.
     virtual void draw(Canvas& /*canvas*/, const Affine& /*world*/, float /*alpha*/) {}
     // Transform used for drawing: includes the orbit flip around the anchor.
+    // The flip is an orthographic view of the node's plane from the orbit
+    // camera: the local axis at xAngle degrees from x is scaled by
+    // cos(zAngle), the axis across it is kept. So zAngle 0 shows the node
+    // face-on, 90 edge-on, 180 mirrored.
     Affine drawTransformToParent() const;
 
     // Observers called from cleanup(), so modules above the scene graph (the
-    // event dispatcher) can drop what they bound to a node.
+    // event dispatcher) can drop what they bound to a node. They are called
+    // from the destructor as well, so a node destroyed without a clean-up
+    // leaves nothing pointing at it; a hook must use the pointer only as a key.
     using CleanupHook = std::function<void(Node*)>;
     static void addCleanupHook(CleanupHook hook);
 

@@ -20,7 +20,13 @@ enum class TextureResType { LOCAL = 0, PLIST = 1 };
 class Widget : public Node {
 public:
     using ccWidgetTouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
+    Widget();
+    ~Widget() override;
     std::string typeName() const override { return "Widget"; }
+    // Turning touch on registers the widget's swallowing listener at its
+    // scene-graph priority; turning it off unregisters it. A listener dropped
+    // by removeAllEventListeners() comes back only when the widget enters the
+    // running scene again.
     void setTouchEnabled(bool on);
     bool isTouchEnabled() const { return touchEnabled_; }
     bool isEnabled() const { return enabled_; }
@@ -39,6 +45,8 @@ protected:
     void onTouchEnded(Touch* touch, Event* event);
     void onTouchCancelled(Touch* touch, Event* event);
     void fire(TouchEventType type);
+    void setHighlighted(bool on);
+    void registerTouchListener();
 
     ccWidgetTouchCallback callback_;
     RefPtr<EventListenerTouchOneByOne> listener_;

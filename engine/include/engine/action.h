@@ -1,0 +1,310 @@
+// Actions that change a node over time: delays, sequences, spawns, endless
+// repeats, callbacks, moves, jumps, scaling, rotation, the orbit-camera depth
+// flip and sine easing. Run one with Node::runAction. The create() factories
+// hand the new action to the auto-release pool; composite actions retain the
+// actions they are made of.
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <vector>
+
+#include "engine/base.h"
+#include "engine/scene.h"
+
+namespace engine {
+
+// An action with a fixed duration whose effect is a function of normalised
+// time: update(t) puts the target into its state at t in [0, 1].
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    virtual void update(float t) = 0;
+
+protected:
+    explicit FiniteTimeAction(float duration);
+
+    float duration_ = 0;
+};
+
+// Zero-duration action: its whole effect happens once, on its first step.
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+
+protected:
+    ActionInstant() : FiniteTimeAction(0) {}
+
+private:
+    bool done_ = false;
+};
+
+// Action spread over its duration. Every step adds dt to the elapsed time
+// (none of it is dropped) and applies update(elapsed / duration), clamped to
+// 1; the step that reaches the end applies exactly t = 1 and finishes.
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return finished_; }
+    // Seconds stepped since the start; may pass the duration on the last step.
+    double getElapsed() const { return elapsed_; }
+
+protected:
+    explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
+
+private:
+    double elapsed_ = 0;
+    bool finished_ = false;
+};
+
+// ---------------------------------------------------------------- composition
+
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+    void update(float) override {}
+
+    explicit DelayTime(float duration) : ActionInterval(duration) {}
+};
+
+// Runs its actions one after another. Time that overshoots the end of one
+// action flows into the next within the same step, and instant actions on
+// the way run in that step, in order. Null entries are left out.
+class Sequence : public ActionInterval {
+public:
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    template <class... More>
+        requires(std::convertible_to<More, FiniteTimeAction*> && ...)
+    static Sequence* create(FiniteTimeAction* first, More... more) {
+        return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(more)...});
+    }
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    size_t size() const { return actions_.size(); }
+
+    explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
+
+private:
+    struct Part {
+        RefPtr<FiniteTimeAction> action;
+        double begin;
+        double end;
+    };
+    std::vector<Part> actions_;
+    size_t current_ = 0;
+    bool currentStarted_ = false;
+};
+
+// Runs its actions side by side from the same start; lasts as long as the
+// longest. Shorter ones finish at their own end and then rest.
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    template <class... More>
+        requires(std::convertible_to<More, FiniteTimeAction*> && ...)
+    static Spawn* create(FiniteTimeAction* first, More... more) {
+        return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(more)...});
+    }
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    size_t size() const { return actions_.size(); }
+
+    explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
+
+private:
+    struct Part {
+        RefPtr<FiniteTimeAction> action;
+        bool finished = false;
+    };
+    std::vector<Part> actions_;
+};
+
+// Restarts its action whenever it ends, forever; the time that overshoots the
+// end of one round counts in the next. Never done. A round that takes no time
+// runs once per step.
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(ActionInterval* action);
+
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+    void stop() override;
+    ActionInterval* getInnerAction() const { return inner_.get(); }
+
+    explicit RepeatForever(ActionInterval* action) : inner_(action) {}
+
+private:
+    RefPtr<ActionInterval> inner_;
+};
+
+// ---------------------------------------------------------------- callbacks
+
+class CallFunc : public ActionInstant {
+public:
+    static CallFunc* create(std::function<void()> callback);
+    void update(float t) override;
+
+    explicit CallFunc(std::function<void()> callback) : callback_(std::move(callback)) {}
+
+private:
+    std::function<void()> callback_;
+};
+
+// Callback that receives the node the action runs on.
+class CallFuncN : public ActionInstant {
+public:
+    static CallFuncN* create(std::function<void(Node*)> callback);
+    void update(float t) override;
+
+    explicit CallFuncN(std::function<void(Node*)> callback) : callback_(std::move(callback)) {}
+
+private:
+    std::function<void(Node*)> callback_;
+};
+
+// ---------------------------------------------------------------- node properties
+
+// Straight line from where the node is at the start to `position`.
+class MoveTo : public ActionInterval {
+public:
+    static MoveTo* create(float duration, Vec2 position);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+    MoveTo(float duration, Vec2 position) : ActionInterval(duration), end_(position) {}
+
+private:
+    Vec2 start_;
+    Vec2 end_;
+};
+
+// Straight line by `delta` from where the node is at the start.
+class MoveBy : public ActionInterval {
+public:
+    static MoveBy* create(float duration, Vec2 delta);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+    MoveBy(float duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
+
+private:
+    Vec2 start_;
+    Vec2 delta_;
+};
+
+// Moves to `position` in `jumps` equal arcs: x and the base line of y go
+// straight; each arc adds height * 4 * f * (1 - f), f the share of the
+// current jump done. Lands exactly on `position`.
+class JumpTo : public ActionInterval {
+public:
+    static JumpTo* create(float duration, Vec2 position, float height, int jumps);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+    JumpTo(float duration, Vec2 position, float height, int jumps);
+
+private:
+    Vec2 start_;
+    Vec2 end_;
+    float height_;
+    int jumps_;
+};
+
+class ScaleTo : public ActionInterval {
+public:
+    static ScaleTo* create(float duration, float scale);
+    static ScaleTo* create(float duration, float scaleX, float scaleY);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+    ScaleTo(float duration, float scaleX, float scaleY)
+        : ActionInterval(duration), endX_(scaleX), endY_(scaleY) {}
+
+private:
+    float startX_ = 1, startY_ = 1;
+    float endX_, endY_;
+};
+
+// Adds `degrees` to the rotation the node has at the start.
+class RotateBy : public ActionInterval {
+public:
+    static RotateBy* create(float duration, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+    RotateBy(float duration, float degrees) : ActionInterval(duration), delta_(degrees) {}
+
+private:
+    float start_ = 0;
+    float delta_;
+};
+
+// Turns from the rotation at the start to `degrees`, the whole way: 0 to 1500
+// makes four turns and more; nothing is cut short to the nearest angle.
+class RotateTo : public ActionInterval {
+public:
+    static RotateTo* create(float duration, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+    RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) {}
+
+private:
+    float start_ = 0;
+    float end_;
+};
+
+// Depth flip: sets the node's orbit (Node::Orbit) to radius, z angle and x
+// angle moved linearly by their deltas; active from the start. The orbit
+// keeps its end values when the action is done.
+class OrbitCamera : public ActionInterval {
+public:
+    static OrbitCamera* create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+                               float angleX, float deltaAngleX);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+    OrbitCamera(float duration, const Node::Orbit& start, const Node::Orbit& delta)
+        : ActionInterval(duration), start_(start), delta_(delta) {}
+
+private:
+    Node::Orbit start_;
+    Node::Orbit delta_;
+};
+
+// ---------------------------------------------------------------- easing
+
+// Runs an inner action over the same duration with its time reshaped by ease().
+class ActionEase : public ActionInterval {
+public:
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    ActionInterval* getInnerAction() const { return inner_.get(); }
+    virtual float ease(float t) const = 0;
+
+protected:
+    explicit ActionEase(ActionInterval* action);
+
+private:
+    RefPtr<ActionInterval> inner_;
+};
+
+// Slow start, slow end: t' = -(cos(pi * t) - 1) / 2.
+class EaseSineInOut : public ActionEase {
+public:
+    static EaseSineInOut* create(ActionInterval* action);
+    float ease(float t) const override;
+
+    explicit EaseSineInOut(ActionInterval* action) : ActionEase(action) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// Drawing of the running scene through SDL_Renderer: into a window on the
+// desktop, or into an offscreen software surface when headless. Both draw
+// through the same code; they differ only in where the pixels end up.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/files.h"
+#include "engine/scene.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+namespace render {
+// Where an SdlRenderer draws to: owns the SDL_Renderer (and, offscreen, the
+// surface behind it).
+class Surface;
+}  // namespace render
+
+class SdlRenderer : public FrameRenderer, public Canvas {
+public:
+    // An accelerated renderer for `window`, or the software one when no
+    // accelerated driver is available. nullptr (logged) when neither works.
+    // The window must outlive the renderer.
+    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window);
+    // A software renderer drawing into a `width` x `height` RGBA surface.
+    // nullptr (logged) for a non-positive size or when SDL fails.
+    static std::unique_ptr<SdlRenderer> offscreen(int width, int height);
+
+    // Drops the textures uploaded for this renderer and, when it is the
+    // director's frame renderer, uninstalls it.
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears to black, draws every visible node of `scene` in draw order,
+    // hands the frame to a pending screen capture and presents it.
+    void renderFrame(Scene* scene) override;
+
+    void drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color3B tint,
+                     float alpha) override;
+    void fillQuad(const Vec2 corners[4], Color3B color, float alpha) override;
+
+    // The pixels drawn so far, rows top to bottom; empty (logged) when SDL
+    // cannot read them. After a window frame has been presented its pixels
+    // are undefined for accelerated drivers; tests and tools read offscreen.
+    CapturedPixels readPixels() const;
+    // readPixels() written as a PNG through a temporary file.
+    bool savePng(const std::string& path) const;
+
+    // Output size in pixels (follows a resized window).
+    int outputWidth() const;
+    int outputHeight() const;
+    SDL_Renderer* sdlRenderer() const;
+    // Whether SDL's software renderer does the drawing.
+    bool isSoftware() const;
+
+private:
+    explicit SdlRenderer(std::unique_ptr<render::Surface> surface);
+    // Design point (y up) to output pixel (y down) for the current frame.
+    struct DesignToPixels {
+        float scaleX = 1;
+        float scaleY = 1;
+        float outputHeight = 0;
+    };
+    void updateDesignToPixels();
+    void drawQuad(SDL_Texture* texture, const Vec2 corners[4], const float uv[4][2], Color3B color,
+                  float alpha);
+
+    std::unique_ptr<render::Surface> surface_;
+    DesignToPixels toPixels_;
+    // A failing draw would fail every frame; one line in the log is enough.
+    bool drawFailureLogged_ = false;
+};
+
+}  // namespace engine

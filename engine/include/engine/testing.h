@@ -1,0 +1,103 @@
+// The test driver: the whole game headless with a virtual clock. Tests and
+// the desktop host's script runner go through it: frames of exactly the
+// frame interval, touches at points or at named nodes, keys, background and
+// foreground, and reads of the tree, the store and the sound record.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+
+namespace engine::testing {
+
+struct DriverOptions {
+    // The folder that holds res/; "" keeps the file utilities as they are.
+    std::string assetRoot;
+    // The writable folder (store, photos); "" keeps the default.
+    std::string dataDir;
+    int width = 1136;
+    int height = 640;
+    // Draw into this renderer instead of an offscreen one of width x height
+    // (the host's window). Not owned.
+    SdlRenderer* renderer = nullptr;
+};
+
+// Owns the process-wide engine state for its lifetime: the constructor sets
+// up the file utilities, the store file, a view and a renderer; the
+// destructor puts every engine singleton back as at process start.
+class Driver {
+public:
+    explicit Driver(const DriverOptions& options = {});
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Asks the application object for its context attributes and its launch.
+    bool launch();
+
+    // Advances whole frames of the director's interval. Frames do not run
+    // while the app is in the background or after the director ended.
+    void frames(int count);
+    // Advances `seconds` of game time: seconds x frame rate frames, rounded.
+    void wait(double seconds);
+    unsigned long frameCount() const { return frameCount_; }
+
+    // One touch, driven step by step; each call runs one frame afterwards.
+    void press(Vec2 point);
+    void move(Vec2 point);
+    void release();
+    void cancel();
+    bool touching() const { return touching_; }
+    // Down, a frame, up, a frame.
+    void tap(Vec2 point);
+    // Presses at `from`, moves frame by frame to `to` over `seconds`, releases there.
+    void drag(Vec2 from, Vec2 to, double seconds = 0.5);
+
+    void keyBack();
+    void background();
+    void foreground();
+
+    Scene* runningScene() const;
+    // The class of the running screen: the scene's own when it is a screen
+    // class, otherwise that of the first child that is one.
+    std::string screenName() const;
+
+    // Nodes whose chain of ancestors' names ends with `path` ("tf/0" is a
+    // node named 0 whose parent is named tf), topmost drawn first.
+    std::vector<Node*> findAll(const std::string& path) const;
+    // The topmost drawn visible match, or nullptr.
+    Node* findVisible(const std::string& path) const;
+    // Centre of the node's bounding box in world coordinates.
+    static Vec2 worldCentre(const Node* node);
+    // The path of names from the scene down to `node`.
+    static std::string pathOf(const Node* node);
+
+    // The next drawn frame written to `path` as a PNG; runs frames until the
+    // file is written. False when the capture failed.
+    bool shot(const std::string& path);
+    // One line a node: path, type, visible, position, size, picture.
+    std::string dump() const;
+
+    SdlRenderer& renderer() const { return *renderer_; }
+
+private:
+    void step();
+
+    std::unique_ptr<SdlRenderer> ownRenderer_;
+    SdlRenderer* renderer_ = nullptr;
+    unsigned long frameCount_ = 0;
+    bool touching_ = false;
+    Vec2 touchPoint_;
+    int nextTouchId_ = 0;
+};
+
+// Screen classes are the types whose typeName() is not one of the engine's
+// own ("Node", "Layer", "Scene", "Sprite", widgets...).
+bool isEngineType(const std::string& typeName);
+
+}  // namespace engine::testing

@@ -1,0 +1,131 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/files.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+std::string withTrailingSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string normalDir(const fs::path& dir) {
+    return withTrailingSlash(fs::absolute(dir).lexically_normal().string());
+}
+
+bool hasParentSegment(const std::string& name) {
+    for (const auto& part : fs::path(name))
+        if (part == "..") return true;
+    return false;
+}
+
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+bool liesInside(const std::string& file, const std::string& dir) {
+    return file.size() > dir.size() && file.compare(0, dir.size(), dir) == 0;
+}
+
+std::string defaultWritableDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zevrali/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/zevrali/";
+    return (fs::temp_directory_path() / "zevrali").string();
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils utils;
+    return utils;
+}
+
+void FileUtils::setAssetRoot(const std::string& root) { assetRoot_ = root.empty() ? "" : normalDir(root); }
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    for (const auto* list : {&frontPaths_, &extraPaths_})
+        for (const auto& known : *list)
+            if (known == path) return;
+    if (front)
+        frontPaths_.insert(frontPaths_.begin(), path);
+    else
+        extraPaths_.push_back(path);
+}
+
+std::vector<std::string> FileUtils::searchPaths() const {
+    const std::string root = assetRoot_.empty() ? normalDir(fs::current_path()) : assetRoot_;
+    auto resolve = [&root](const std::string& dir) {
+        fs::path p(dir);
+        return normalDir(p.is_absolute() ? p : fs::path(root) / p);
+    };
+    std::vector<std::string> dirs;
+    for (const auto& dir : frontPaths_) dirs.push_back(resolve(dir));
+    dirs.push_back(root);
+    for (const auto& dir : extraPaths_) dirs.push_back(resolve(dir));
+    return dirs;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty() || hasParentSegment(name)) return "";
+    const std::vector<std::string> dirs = searchPaths();
+    fs::path path(name);
+    if (path.is_absolute()) {
+        const std::string normal = path.lexically_normal().string();
+        if (!isRegularFile(normal)) return "";
+        if (liesInside(normal, getWritablePath())) return normal;
+        for (const auto& dir : dirs)
+            if (liesInside(normal, dir)) return normal;
+        return "";
+    }
+    for (const auto& dir : dirs) {
+        std::string candidate = (fs::path(dir) / path).lexically_normal().string();
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::optional<std::string> FileUtils::getContents(const std::string& name) const {
+    const std::string full = fullPathForFilename(name);
+    if (full.empty()) return std::nullopt;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(buffer).str();
+}
+
+std::string FileUtils::getWritablePath() const {
+    const std::string dir = withTrailingSlash(writablePath_.empty() ? defaultWritableDir() : writablePath_);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec && dir != unwritableReported_) {
+        unwritableReported_ = dir;
+        logError("cannot create the writable folder \"" + dir + "\": " + ec.message());
+    }
+    return dir;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = dir; }
+
+void FileUtils::reset() {
+    assetRoot_.clear();
+    extraPaths_.clear();
+    frontPaths_.clear();
+    writablePath_.clear();
+    unwritableReported_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// Picture decoding and encoding helpers shared by the texture cache and the
+// capture; safe to call from worker threads because they never log.
+#pragma once
+
+#include <string>
+
+#include "engine/files.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Makes sure SDL_image's PNG support is set up; call on the game thread
+// before any worker decodes or encodes.
+void initImageCodecs();
+
+// Decodes the picture at `path` into an RGBA32 surface owned by the caller,
+// or returns nullptr with the reason in `error`.
+SDL_Surface* loadRgbaSurface(const std::string& path, std::string& error);
+
+// writePngAtomically without the log line: the reason goes to `error`.
+bool writePngAtomicallyQuiet(const CapturedPixels& pixels, const std::string& path, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include <memory>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "files/image_io.h"
+#include "files/worker_thread.h"
+
+namespace engine {
+
+struct AsyncLoader {
+    int pending = 0;  // started, completion not yet run; game thread only
+    WorkerThread worker;
+};
+
+namespace {
+
+// A decoded surface on its way to the game thread; freed if nobody takes it
+// (for example when the task queue is dropped at exit).
+struct DecodedPicture {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+    ~DecodedPicture() { SDL_FreeSurface(surface); }
+    SDL_Surface* take() { return std::exchange(surface, nullptr); }
+};
+
+}  // namespace
+
+void initImageCodecs() {
+    static const bool ready = (IMG_Init(IMG_INIT_PNG), true);
+    (void)ready;
+}
+
+SDL_Surface* loadRgbaSurface(const std::string& path, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) error = SDL_GetError();
+    return converted;
+}
+
+TextureCache& TextureCache::instance() {
+    // The task queue is made first so that it outlives the cache's worker,
+    // which may still post while the cache is being destroyed.
+    TaskQueue::instance();
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::adopt(const std::string& fullPath, SDL_Surface* surface) {
+    auto* texture = new Texture(surface, fullPath);
+    textures_[fullPath] = texture;
+    texture->release();  // the cache holds the only reference
+    return texture;
+}
+
+Texture* TextureCache::addImage(const std::string& name, std::string* error) {
+    const std::string fullPath = FileUtils::instance().fullPathForFilename(name);
+    std::string reason;
+    Texture* texture = nullptr;
+    if (fullPath.empty()) {
+        reason = "cannot find picture \"" + name + "\"";
+    } else if (auto found = textures_.find(fullPath); found != textures_.end()) {
+        return found->second.get();
+    } else {
+        initImageCodecs();
+        std::string decodeError;
+        if (SDL_Surface* surface = loadRgbaSurface(fullPath, decodeError))
+            texture = adopt(fullPath, surface);
+        else
+            reason = "cannot load picture \"" + fullPath + "\": " + decodeError;
+    }
+    if (!texture) {
+        if (error)
+            *error = reason;
+        else
+            logError(reason);
+    }
+    return texture;
+}
+
+Texture* TextureCache::addImage(const std::string& name) { return addImage(name, nullptr); }
+
+void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> done) {
+    if (!loader_) {
+        initImageCodecs();
+        loader_ = std::make_shared<AsyncLoader>();
+    }
+    ++loader_->pending;
+    const std::string fullPath = FileUtils::instance().fullPathForFilename(name);
+    auto finish = [loader = std::weak_ptr<AsyncLoader>(loader_), done = std::move(done)](Texture* texture) {
+        if (auto alive = loader.lock()) --alive->pending;
+        if (done) done(texture);
+    };
+    if (fullPath.empty()) {
+        TaskQueue::instance().post([name, finish] {
+            logError("cannot find picture \"" + name + "\"");
+            finish(nullptr);
+        });
+        return;
+    }
+    if (auto cached = textures_.find(fullPath); cached != textures_.end()) {
+        TaskQueue::instance().post([texture = cached->second, finish] { finish(texture.get()); });
+        return;
+    }
+    loader_->worker.post([fullPath, finish] {
+        auto picture = std::make_shared<DecodedPicture>();
+        picture->surface = loadRgbaSurface(fullPath, picture->error);
+        TaskQueue::instance().post([fullPath, finish, picture] {
+            finish(TextureCache::instance().completeAsyncLoad(fullPath, picture->take(), picture->error));
+        });
+    });
+}
+
+Texture* TextureCache::completeAsyncLoad(const std::string& fullPath, SDL_Surface* surface,
+                                         const std::string& error) {
+    // Another load of the same picture may have finished first.
+    if (auto found = textures_.find(fullPath); found != textures_.end()) {
+        SDL_FreeSurface(surface);
+        return found->second.get();
+    }
+    if (!surface) {
+        logError("cannot load picture \"" + fullPath + "\": " + error);
+        return nullptr;
+    }
+    return adopt(fullPath, surface);
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& name) const {
+    std::string fullPath = FileUtils::instance().fullPathForFilename(name);
+    auto found = textures_.find(fullPath.empty() ? name : fullPath);
+    return found == textures_.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+int TextureCache::pendingAsyncLoads() const { return loader_ ? loader_->pending : 0; }
+
+void TextureCache::waitForAsyncLoads() {
+    if (loader_) loader_->worker.waitIdle();
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// The two places an SdlRenderer can draw to. Each owns its SDL_Renderer; the
+// drawing itself never asks which one it has.
+#pragma once
+
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace engine::render {
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+    virtual SDL_Renderer* renderer() const = 0;
+};
+
+// nullptr (logged) when no renderer can be made for the window.
+std::unique_ptr<Surface> makeWindowSurface(SDL_Window* window);
+// nullptr (logged) for a non-positive size or when SDL fails.
+std::unique_ptr<Surface> makeOffscreenSurface(int width, int height);
+
+}  // namespace engine::render

@@ -1,0 +1,58 @@
+#include "engine/scene.h"
+
+namespace engine {
+
+Sprite::Sprite() { anchor_ = {0.5f, 0.5f}; }
+
+Sprite* Sprite::create() {
+    auto* sprite = makeAutoreleased<Sprite>();
+    return sprite->init() ? sprite : nullptr;
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    Sprite* sprite = create();
+    if (sprite) sprite->setTexture(file);
+    return sprite;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    Sprite* sprite = create();
+    if (sprite) sprite->setSpriteFrame(frameName);
+    return sprite;
+}
+
+bool Sprite::setTexture(const std::string& file) {
+    Texture* texture = TextureCache::instance().addImage(file);
+    if (!texture) return false;
+    setTexture(texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
+    imageName_ = file;
+    return true;
+}
+
+bool Sprite::setSpriteFrame(const std::string& frameName) {
+    const SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(frameName);
+    if (!frame || !frame->texture) {
+        logError("Sprite: no sprite frame named '" + frameName + "'");
+        return false;
+    }
+    setTexture(frame->texture.get(), frame->rect);
+    imageName_ = frameName;
+    return true;
+}
+
+void Sprite::setTexture(Texture* texture, const Rect& pixels) {
+    texture_ = texture;
+    pixels_ = pixels;
+    imageName_ = texture ? texture->path() : "";
+    setContentSize(texture ? pixels.size : Size());
+}
+
+void Sprite::draw(Canvas& canvas, const Affine& world, float alpha) {
+    if (!texture_) return;
+    Size size = getContentSize();
+    Vec2 corners[4];
+    transformCorners(world, Rect(0, 0, size.width, size.height), corners);
+    canvas.drawTexture(texture_.get(), pixels_, corners, color_, alpha);
+}
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base.h"
+#include "engine/files.h"
+#include "engine/store.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kTable = "user_default";
+constexpr const char* kCreateTable = "CREATE TABLE user_default (key TEXT PRIMARY KEY, type TEXT, value)";
+constexpr const char* kBool = "bool";
+constexpr const char* kInteger = "int";
+constexpr const char* kString = "string";
+
+std::unique_ptr<UserDefault>& instanceSlot() {
+    static std::unique_ptr<UserDefault> slot;
+    return slot;
+}
+
+std::string& configuredPath() {
+    static std::string path;
+    return path;
+}
+
+std::string defaultPath() { return FileUtils::instance().getWritablePath() + "UserDefault.sqlite"; }
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// "<name>.corrupt-<timestamp>", or with "-1", "-2", ... when taken.
+std::string asideName(const std::string& path) {
+    std::string base = path + ".corrupt-" + timestamp();
+    std::string name = base;
+    for (int n = 1; exists(name); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// Moves the file and its journal side files aside together, so a stale
+// journal can never be replayed into the fresh store. Returns the new name,
+// or "" when the file could not be moved.
+std::string moveAside(const std::string& path) {
+    std::string target = asideName(path);
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    if (ec) return "";
+    for (const char* side : {"-journal", "-wal", "-shm"}) {
+        if (exists(path + side)) std::filesystem::rename(path + side, target + side, ec);
+    }
+    return target;
+}
+
+// Runs a statement that yields one text value per row; false when it fails.
+bool queryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out, std::string& problem) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        problem = sqlite3_errmsg(db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    if (rc != SQLITE_DONE) problem = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool execute(sqlite3* db, const char* sql, std::string& problem) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    problem = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+bool passesIntegrityCheck(sqlite3* db, std::string& problem) {
+    std::vector<std::string> rows;
+    if (!queryTexts(db, "PRAGMA integrity_check", rows, problem)) return false;
+    if (rows.size() == 1 && rows[0] == "ok") return true;
+    problem = "integrity check failed: " + (rows.empty() ? std::string("no answer") : rows[0]);
+    return false;
+}
+
+// The schema is exactly our table (and its key index), or the database is
+// empty and gets it now. Anything else (other tables, triggers, views, other
+// columns or constraints) is not our store.
+bool hasValidSchema(sqlite3* db, std::string& problem) {
+    std::vector<std::string> entries;
+    if (!queryTexts(db, "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_master ORDER BY type DESC",
+                    entries, problem))
+        return false;
+    if (entries.empty()) return execute(db, kCreateTable, problem);
+    const std::vector<std::string> expected = {std::string("table user_default ") + kCreateTable,
+                                               "index sqlite_autoindex_user_default_1 "};
+    if (entries == expected) return true;
+    problem = "unexpected schema (not a " + std::string(kTable) + " table alone)";
+    return false;
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        std::string path = configuredPath().empty() ? defaultPath() : configuredPath();
+        slot.reset(new UserDefault(std::move(path)));
+    }
+    return slot.get();
+}
+
+void UserDefault::destroyInstance() { instanceSlot().reset(); }
+
+void UserDefault::setFilePath(const std::string& path) { configuredPath() = path; }
+
+UserDefault::UserDefault(std::string path) : path_(std::move(path)) { open(); }
+
+UserDefault::~UserDefault() { closeDatabase(); }
+
+void UserDefault::open() {
+    std::string problem;
+    if (openExisting(problem)) return;
+    closeDatabase();
+    if (!isRegularFile(path_)) {
+        logError("store " + path_ + " cannot be opened (" + problem + "); values will not be kept");
+        return;
+    }
+    std::string aside = moveAside(path_);
+    if (aside.empty()) {
+        logError("store " + path_ + " is unusable (" + problem + ") and cannot be moved aside; values will not be kept");
+        return;
+    }
+    if (createFresh()) {
+        logError("store " + path_ + " is unusable (" + problem + "); moved it to " + aside + " and started a fresh store");
+    } else {
+        logError("store " + path_ + " is unusable (" + problem + "); moved it to " + aside +
+                 " but a fresh store cannot be created; values will not be kept");
+        closeDatabase();
+    }
+}
+
+// Rollback journal with synchronous=FULL: each set is its own transaction,
+// synced to disk before it returns, and the store stays one file at rest.
+bool UserDefault::openExisting(std::string& problem) {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        problem = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    if (!execute(db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA trusted_schema=OFF", problem))
+        return false;
+    if (!passesIntegrityCheck(db_, problem) || !hasValidSchema(db_, problem)) return false;
+    const char* selectSql = "SELECT value FROM user_default WHERE key = ?1 AND type = ?2";
+    const char* upsertSql = "INSERT OR REPLACE INTO user_default (key, type, value) VALUES (?1, ?2, ?3)";
+    if (sqlite3_prepare_v2(db_, selectSql, -1, &select_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr) != SQLITE_OK) {
+        problem = sqlite3_errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+bool UserDefault::createFresh() {
+    std::string problem;
+    return openExisting(problem);
+}
+
+void UserDefault::closeDatabase() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    select_ = upsert_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+sqlite3_stmt* UserDefault::findValue(const char* key, const char* type) {
+    if (!select_ || !key) return nullptr;
+    sqlite3_reset(select_);
+    sqlite3_bind_text(select_, 1, key, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(select_, 2, type, -1, SQLITE_STATIC);
+    if (sqlite3_step(select_) == SQLITE_ROW) return select_;
+    sqlite3_reset(select_);
+    return nullptr;
+}
+
+void UserDefault::write(const char* key, const char* type, const std::function<void(sqlite3_stmt*)>& bindValue) {
+    if (!key) return;
+    if (!upsert_) {
+        logError("store " + path_ + " is not open; key \"" + key + "\" was not saved");
+        return;
+    }
+    sqlite3_reset(upsert_);
+    sqlite3_bind_text(upsert_, 1, key, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
+    bindValue(upsert_);
+    if (sqlite3_step(upsert_) != SQLITE_DONE)
+        logError("store " + path_ + ": saving key \"" + key + "\" failed: " + sqlite3_errmsg(db_));
+    sqlite3_reset(upsert_);
+}
+
+bool UserDefault::getBoolForKey(const char* key, bool def) {
+    sqlite3_stmt* row = findValue(key, kBool);
+    if (!row) return def;
+    bool value = def;
+    if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) value = sqlite3_column_int64(row, 0) != 0;
+    sqlite3_reset(row);
+    return value;
+}
+
+void UserDefault::setBoolForKey(const char* key, bool value) {
+    write(key, kBool, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value ? 1 : 0); });
+}
+
+int UserDefault::getIntegerForKey(const char* key, int def) {
+    sqlite3_stmt* row = findValue(key, kInteger);
+    if (!row) return def;
+    int value = def;
+    if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) {
+        sqlite3_int64 stored = sqlite3_column_int64(row, 0);
+        if (stored >= INT_MIN && stored <= INT_MAX) value = static_cast<int>(stored);
+    }
+    sqlite3_reset(row);
+    return value;
+}
+
+void UserDefault::setIntegerForKey(const char* key, int value) {
+    write(key, kInteger, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+std::string UserDefault::getStringForKey(const char* key, const std::string& def) {
+    sqlite3_stmt* row = findValue(key, kString);
+    if (!row) return def;
+    std::string value = def;
+    if (sqlite3_column_type(row, 0) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        value.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    }
+    sqlite3_reset(row);
+    return value;
+}
+
+void UserDefault::setStringForKey(const char* key, const std::string& value) {
+    write(key, kString, [&value](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "engine/audio.h"
+#include "engine/event.h"
+#include "engine/files.h"
+#include "engine/store.h"
+#include "engine/testing.h"
+#include "engine/ui.h"
+
+namespace engine::testing {
+namespace {
+
+void resetEngineState() {
+    Director::getInstance()->reset();
+    EventDispatcher::instance().reset();
+    TextureCache::instance().waitForAsyncLoads();
+    CaptureQueue::instance().waitIdle();
+    TaskQueue::instance().runPending();
+    CaptureQueue::instance().reset();
+    AutoreleasePool::instance().drain();
+    TextureCache::instance().removeAllTextures();
+    SpriteFrameCache::instance().removeAll();
+    UserDefault::destroyInstance();
+    AudioEngine::end();
+}
+
+// True when the chain of names from the scene down to `node` ends with `parts`.
+bool chainEndsWith(const Node* node, const std::vector<std::string>& parts) {
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        if (!node || node->getName() != *part) return false;
+        node = node->getParent();
+    }
+    return true;
+}
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream in(path);
+    std::string part;
+    while (std::getline(in, part, '/')) parts.push_back(part);
+    return parts;
+}
+
+std::string pictureOf(const Node* node) {
+    if (auto* sprite = dynamic_cast<const Sprite*>(node)) return sprite->getImageName();
+    if (auto* button = dynamic_cast<const ui::Button*>(node)) return button->currentImage();
+    if (auto* bar = dynamic_cast<const ui::LoadingBar*>(node)) return bar->imageName();
+    if (auto* atlas = dynamic_cast<const ui::TextAtlas*>(node)) return atlas->imageName() + " \"" + atlas->getString() + "\"";
+    return "";
+}
+
+}  // namespace
+
+bool isEngineType(const std::string& typeName) {
+    static const std::set<std::string> engineTypes = {"Node",   "Layer",      "Scene",     "Sprite",
+                                                      "Widget", "Button",     "LoadingBar", "TextAtlas"};
+    return engineTypes.count(typeName) > 0;
+}
+
+Driver::Driver(const DriverOptions& options) {
+    resetEngineState();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    FileUtils& files = FileUtils::instance();
+    if (!options.assetRoot.empty()) {
+        files.reset();
+        files.setAssetRoot(options.assetRoot);
+    }
+    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+
+    renderer_ = options.renderer;
+    if (!renderer_) {
+        ownRenderer_ = SdlRenderer::offscreen(options.width, options.height);
+        renderer_ = ownRenderer_.get();
+    }
+    auto* view = GLView::createWithRect("Zevrali", Rect(0, 0, float(options.width), float(options.height)));
+    Director::getInstance()->setOpenGLView(view);
+    Director::getInstance()->setFrameRenderer(renderer_);
+}
+
+Driver::~Driver() {
+    Director::getInstance()->setFrameRenderer(nullptr);
+    resetEngineState();
+    ownRenderer_.reset();
+}
+
+bool Driver::launch() {
+    Application* app = Application::getInstance();
+    if (!app) {
+        logError("driver: no application object to launch");
+        return false;
+    }
+    app->initGLContextAttrs();
+    return app->applicationDidFinishLaunching();
+}
+
+void Driver::step() {
+    Director* director = Director::getInstance();
+    if (director->hasEnded() || !director->isAnimating()) return;
+    director->mainLoop(director->getAnimationInterval());
+    ++frameCount_;
+}
+
+void Driver::frames(int count) {
+    for (int i = 0; i < count; ++i) step();
+}
+
+void Driver::wait(double seconds) {
+    double interval = Director::getInstance()->getAnimationInterval();
+    frames(static_cast<int>(std::lround(seconds / interval)));
+}
+
+void Driver::press(Vec2 point) {
+    if (touching_) release();
+    touching_ = true;
+    touchPoint_ = point;
+    EventDispatcher::instance().dispatchTouchBegan(nextTouchId_, point);
+    step();
+}
+
+void Driver::move(Vec2 point) {
+    if (!touching_) return;
+    touchPoint_ = point;
+    EventDispatcher::instance().dispatchTouchMoved(nextTouchId_, point);
+    step();
+}
+
+void Driver::release() {
+    if (!touching_) return;
+    touching_ = false;
+    EventDispatcher::instance().dispatchTouchEnded(nextTouchId_++, touchPoint_);
+    step();
+}
+
+void Driver::cancel() {
+    if (!touching_) return;
+    touching_ = false;
+    EventDispatcher::instance().dispatchTouchCancelled(nextTouchId_++, touchPoint_);
+    step();
+}
+
+void Driver::tap(Vec2 point) {
+    press(point);
+    release();
+}
+
+void Driver::drag(Vec2 from, Vec2 to, double seconds) {
+    press(from);
+    double interval = Director::getInstance()->getAnimationInterval();
+    int steps = std::max(1, static_cast<int>(std::lround(seconds / interval)));
+    for (int i = 1; i <= steps; ++i) {
+        float t = float(i) / float(steps);
+        move(from + (to - from) * t);
+    }
+    release();
+}
+
+void Driver::keyBack() {
+    EventDispatcher::instance().dispatchKeyPressed(KeyCode::Back);
+    EventDispatcher::instance().dispatchKeyReleased(KeyCode::Back);
+    step();
+}
+
+void Driver::background() {
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void Driver::foreground() {
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+Scene* Driver::runningScene() const { return Director::getInstance()->getRunningScene(); }
+
+std::string Driver::screenName() const {
+    Scene* scene = runningScene();
+    if (!scene) return "";
+    if (!isEngineType(scene->typeName())) return scene->typeName();
+    for (const auto& child : scene->getChildren())
+        if (!isEngineType(child->typeName())) return child->typeName();
+    return scene->typeName();
+}
+
+std::vector<Node*> Driver::findAll(const std::string& path) const {
+    std::vector<Node*> found;
+    Scene* scene = runningScene();
+    if (!scene || path.empty()) return found;
+    std::vector<std::string> parts = splitPath(path);
+    std::vector<Node*> order = drawOrder(scene, false);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (chainEndsWith(*it, parts)) found.push_back(*it);
+    return found;
+}
+
+Node* Driver::findVisible(const std::string& path) const {
+    for (Node* node : findAll(path))
+        if (node->isVisibleInTree()) return node;
+    return nullptr;
+}
+
+Vec2 Driver::worldCentre(const Node* node) {
+    Rect box = node->getBoundingBox();
+    Vec2 centre(box.midX(), box.midY());
+    Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(centre) : centre;
+}
+
+std::string Driver::pathOf(const Node* node) {
+    std::vector<std::string> names;
+    for (; node && node->getParent(); node = node->getParent()) names.push_back(node->getName());
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+    return path;
+}
+
+bool Driver::shot(const std::string& path) {
+    std::optional<bool> result;
+    captureScreen([&result](bool ok, const std::string&) { result = ok; }, path);
+    // The capture is taken by the next drawn frame and written on a worker;
+    // its callback arrives through the task queue of a later frame.
+    for (int i = 0; i < 600 && !result; ++i) {
+        if (Director::getInstance()->hasEnded() || !Director::getInstance()->isAnimating()) {
+            renderer_->renderFrame(runningScene());
+            CaptureQueue::instance().waitIdle();
+            TaskQueue::instance().runPending();
+            continue;
+        }
+        step();
+        if (!result) CaptureQueue::instance().waitIdle();
+    }
+    if (!result) TaskQueue::instance().runPending();
+    return result.value_or(false);
+}
+
+std::string Driver::dump() const {
+    std::ostringstream out;
+    Scene* scene = runningScene();
+    if (!scene) return "";
+    for (Node* node : drawOrder(scene, false)) {
+        Vec2 p = node->getPosition();
+        Size s = node->getContentSize();
+        out << (node == scene ? "/" : pathOf(node)) << ' ' << node->typeName() << ' '
+            << (node->isVisibleInTree() ? "visible" : "hidden") << ' ' << p.x << ',' << p.y << ' ' << s.width
+            << 'x' << s.height;
+        std::string picture = pictureOf(node);
+        if (!picture.empty()) out << ' ' << picture;
+        out << '\n';
+    }
+    return out.str();
+}
+
+}  // namespace engine::testing

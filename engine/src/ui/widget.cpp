@@ -1,0 +1,88 @@
+#include "engine/ui.h"
+
+namespace engine::ui {
+
+Widget::Widget() { setAnchorPoint({0.5f, 0.5f}); }
+
+Widget::~Widget() {
+    if (!listener_) return;
+    listener_->onTouchBegan = nullptr;
+    listener_->onTouchMoved = nullptr;
+    listener_->onTouchEnded = nullptr;
+    listener_->onTouchCancelled = nullptr;
+    EventDispatcher::instance().removeEventListener(listener_.get());
+}
+
+void Widget::setTouchEnabled(bool on) {
+    if (on == touchEnabled_) return;
+    touchEnabled_ = on;
+    if (on) {
+        registerTouchListener();
+        return;
+    }
+    if (listener_) EventDispatcher::instance().removeEventListener(listener_.get());
+    setHighlighted(false);
+}
+
+void Widget::registerTouchListener() {
+    if (!listener_) {
+        listener_ = EventListenerTouchOneByOne::create();
+        listener_->setSwallowTouches(true);
+        listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+        listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+        listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+        listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    }
+    if (!listener_->isRegistered()) EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener_.get(), this);
+}
+
+void Widget::onEnter() {
+    Node::onEnter();
+    if (touchEnabled_) registerTouchListener();
+}
+
+bool Widget::hitTest(Vec2 world) const {
+    Size size = getContentSize();
+    return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(world));
+}
+
+void Widget::setHighlighted(bool on) {
+    if (highlighted_ == on) return;
+    highlighted_ = on;
+    onPressStateChanged();
+}
+
+bool Widget::onTouchBegan(Touch* touch, Event*) {
+    if (!touchEnabled_ || !enabled_ || !isVisibleInTree() || !hitTest(touch->getLocation())) return false;
+    RefPtr<Widget> keepAlive(this);
+    setHighlighted(true);
+    fire(TouchEventType::BEGAN);
+    return true;
+}
+
+void Widget::onTouchMoved(Touch* touch, Event*) {
+    RefPtr<Widget> keepAlive(this);
+    setHighlighted(hitTest(touch->getLocation()));
+    fire(TouchEventType::MOVED);
+}
+
+void Widget::onTouchEnded(Touch* touch, Event*) {
+    RefPtr<Widget> keepAlive(this);
+    setHighlighted(false);
+    bool inside = enabled_ && hitTest(touch->getLocation());
+    fire(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+}
+
+void Widget::onTouchCancelled(Touch*, Event*) {
+    RefPtr<Widget> keepAlive(this);
+    setHighlighted(false);
+    fire(TouchEventType::CANCELED);
+}
+
+void Widget::fire(TouchEventType type) {
+    // A copy: the callback may bind a new one, which would destroy the running one.
+    ccWidgetTouchCallback callback = callback_;
+    if (callback) callback(this, type);
+}
+
+}  // namespace engine::ui

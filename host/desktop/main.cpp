@@ -1,0 +1,87 @@
+// The desktop host: plays the part of the Android activity on Linux. It makes
+// the surface (a window, or an offscreen surface when headless), calls the
+// start-up entry, delivers input and the lifecycle, and runs scripts.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/testing.h"
+#include "options.h"
+#include "script.h"
+#include "startup.h"
+#include "window_loop.h"
+
+namespace {
+
+std::string defaultAssetRoot() {
+#ifdef ZEVRALI_DATA_DIR
+    if (std::filesystem::is_directory(ZEVRALI_DATA_DIR "/res")) return ZEVRALI_DATA_DIR;
+#endif
+    return ZEVRALI_SOURCE_DIR;
+}
+
+void registerDesktopInterstitial() {
+    engine::JniHelper::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V", [] {
+        engine::logDebug("host", "displayInterstitial: no advertisements on the desktop");
+    });
+}
+
+int runHeadless(const host::Options& options, const std::string& assets) {
+    engine::testing::DriverOptions driverOptions;
+    driverOptions.assetRoot = assets;
+    driverOptions.dataDir = options.dataDir;
+    driverOptions.width = options.width;
+    driverOptions.height = options.height;
+    engine::testing::Driver driver(driverOptions);
+    registerDesktopInterstitial();
+    JNI_OnLoad(nullptr, nullptr);
+    if (!driver.launch()) return 1;
+    if (!options.script.empty()) {
+        std::ifstream script(options.script);
+        if (!script) {
+            std::cerr << "zevrali: cannot read script " << options.script << '\n';
+            return 1;
+        }
+        return host::runScript(driver, script, std::cerr);
+    }
+    auto* director = engine::Director::getInstance();
+    for (long frame = 0; !director->hasEnded() && (options.frames < 0 || frame < options.frames); ++frame)
+        driver.frames(1);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = host::parseOptions(argc, argv, error);
+    if (!parsed) {
+        std::cerr << "zevrali: " << error << '\n' << host::usageLine() << '\n';
+        return 2;
+    }
+    const host::Options& options = *parsed;
+    if (options.help) {
+        std::cout << host::usageLine() << '\n' << host::helpText();
+        return 0;
+    }
+    if (options.headless || options.mute) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (options.headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string assets = options.assets.empty() ? defaultAssetRoot() : options.assets;
+    if (!std::filesystem::is_directory(assets)) {
+        std::cerr << "zevrali: asset folder " << assets << " does not exist\n" << host::usageLine() << '\n';
+        return 2;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "zevrali: SDL could not start: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    int status = options.headless ? runHeadless(options, assets) : host::runWindowed(options, assets);
+    SDL_Quit();
+    return status;
+}

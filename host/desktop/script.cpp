@@ -1,0 +1,258 @@
+#include "script.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/files.h"
+#include "engine/store.h"
+#include "engine/testing.h"
+
+namespace host {
+namespace {
+
+using engine::Vec2;
+using engine::testing::Driver;
+
+// A failed command: what was expected, what was found.
+struct Failure {
+    std::string message;
+};
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& w, size_t from, size_t to) {
+    std::string out;
+    for (size_t i = from; i < to && i < w.size(); ++i) out += (out.empty() ? "" : " ") + w[i];
+    return out;
+}
+
+bool isNumber(const std::string& text, double& out) {
+    std::istringstream in(text);
+    in >> out;
+    return !in.fail() && in.eof();
+}
+
+class Runner {
+public:
+    explicit Runner(Driver& driver) : driver_(driver) {}
+
+    void run(const std::vector<std::string>& w) {
+        const std::string& verb = w[0];
+        if (engine::Director::getInstance()->hasEnded() && verb != "expect")
+            fail("the game to be running", "the director has ended");
+        auto it = commands().find(verb);
+        if (it == commands().end()) fail("a known command", "\"" + verb + "\"");
+        (this->*(it->second))(w);
+    }
+
+private:
+    using Command = void (Runner::*)(const std::vector<std::string>&);
+
+    static const std::map<std::string, Command>& commands() {
+        static const std::map<std::string, Command> table = {
+            {"wait", &Runner::wait},       {"frames", &Runner::frames}, {"tap", &Runner::tap},
+            {"press", &Runner::press},     {"move", &Runner::move},     {"release", &Runner::release},
+            {"cancel", &Runner::cancel},   {"drag", &Runner::drag},     {"key", &Runner::key},
+            {"background", &Runner::background}, {"foreground", &Runner::foreground},
+            {"shot", &Runner::shot},       {"dump", &Runner::dump},     {"expect", &Runner::expect},
+        };
+        return table;
+    }
+
+    [[noreturn]] static void fail(const std::string& expected, const std::string& found) {
+        throw Failure{"expected " + expected + ", found " + found};
+    }
+
+    static void arity(const std::vector<std::string>& w, size_t min, size_t max) {
+        if (w.size() < min || w.size() > max)
+            fail(std::to_string(min - 1) + (max > min ? "+" : "") + " argument(s)", std::to_string(w.size() - 1));
+    }
+
+    // A target: "X Y" in design points, or a node path.
+    Vec2 target(const std::vector<std::string>& w, size_t from, size_t to) {
+        double x, y;
+        if (to - from == 2 && isNumber(w[from], x) && isNumber(w[from + 1], y)) return Vec2(float(x), float(y));
+        if (to - from != 1) fail("X Y or a node path", "\"" + joined(w, from, to) + "\"");
+        engine::Node* node = driver_.findVisible(w[from]);
+        if (!node) fail("a visible node \"" + w[from] + "\"", driver_.findAll(w[from]).empty() ? "none" : "only hidden ones");
+        return Driver::worldCentre(node);
+    }
+
+    double number(const std::string& text) {
+        double value;
+        if (!isNumber(text, value) || value < 0) fail("a non-negative number", "\"" + text + "\"");
+        return value;
+    }
+
+    void wait(const std::vector<std::string>& w) { arity(w, 2, 2); driver_.wait(number(w[1])); }
+    void frames(const std::vector<std::string>& w) { arity(w, 2, 2); driver_.frames(int(number(w[1]))); }
+    void tap(const std::vector<std::string>& w) { arity(w, 2, 3); driver_.tap(target(w, 1, w.size())); }
+    void press(const std::vector<std::string>& w) { arity(w, 2, 3); driver_.press(target(w, 1, w.size())); }
+    void move(const std::vector<std::string>& w) {
+        arity(w, 2, 3);
+        if (!driver_.touching()) fail("a pressed touch", "none");
+        driver_.move(target(w, 1, w.size()));
+    }
+    void release(const std::vector<std::string>& w) {
+        arity(w, 1, 1);
+        if (!driver_.touching()) fail("a pressed touch", "none");
+        driver_.release();
+    }
+    void cancel(const std::vector<std::string>& w) {
+        arity(w, 1, 1);
+        if (!driver_.touching()) fail("a pressed touch", "none");
+        driver_.cancel();
+    }
+    void drag(const std::vector<std::string>& w) {
+        size_t to = 1;
+        while (to < w.size() && w[to] != "to") ++to;
+        if (to == w.size()) fail("drag T1 to T2 [S]", "no \"to\"");
+        Vec2 from = target(w, 1, to);
+        size_t end = w.size();
+        double seconds = 0.5, value;
+        // A trailing number is the duration unless it is the Y of an "X Y" target.
+        if (end - (to + 1) == 2 && isNumber(w[end - 1], value) && !isNumber(w[to + 1], value)) {
+            seconds = number(w[end - 1]);
+            --end;
+        } else if (end - (to + 1) == 3) {
+            seconds = number(w[end - 1]);
+            --end;
+        }
+        driver_.drag(from, target(w, to + 1, end), seconds);
+    }
+    void key(const std::vector<std::string>& w) {
+        arity(w, 2, 2);
+        if (w[1] != "back") fail("key back", "key " + w[1]);
+        driver_.keyBack();
+    }
+    void background(const std::vector<std::string>& w) { arity(w, 1, 1); driver_.background(); }
+    void foreground(const std::vector<std::string>& w) { arity(w, 1, 1); driver_.foreground(); }
+    void shot(const std::vector<std::string>& w) {
+        arity(w, 2, 2);
+        if (!driver_.shot(w[1])) fail("the frame written to " + w[1], "the capture failed");
+    }
+    void dump(const std::vector<std::string>& w) {
+        arity(w, 2, 2);
+        std::ofstream out(w[1]);
+        out << driver_.dump();
+        if (!out) fail("the tree written to " + w[1], "a write error");
+    }
+
+    void expect(const std::vector<std::string>& w) {
+        if (w.size() < 2) fail("expect WHAT ...", "nothing");
+        const std::string& what = w[1];
+        engine::Director* director = engine::Director::getInstance();
+        if (what == "scene") {
+            arity(w, 3, 3);
+            if (driver_.screenName() != w[2]) fail("scene " + w[2], "scene " + driver_.screenName());
+        } else if (what == "visible") {
+            arity(w, 3, 3);
+            if (!driver_.findVisible(w[2])) fail(w[2] + " visible", driver_.findAll(w[2]).empty() ? "no such node" : "it hidden");
+        } else if (what == "hidden") {
+            arity(w, 3, 3);
+            if (driver_.findVisible(w[2])) fail(w[2] + " hidden", "it visible");
+        } else if (what == "missing") {
+            arity(w, 3, 3);
+            if (!driver_.findAll(w[2]).empty()) fail(w[2] + " missing", "it in the tree");
+        } else if (what == "key") {
+            expectKey(w);
+        } else if (what == "played") {
+            arity(w, 3, 3);
+            expectPlayed(w[2]);
+        } else if (what == "silent") {
+            arity(w, 2, 2);
+            expectPlayed("");
+        } else if (what == "paused" || what == "running") {
+            arity(w, 2, 2);
+            bool paused = director->isPaused();
+            if ((what == "paused") != paused) fail("the director " + what, paused ? "it paused" : "it running");
+        } else if (what == "ended") {
+            arity(w, 2, 2);
+            if (!director->hasEnded()) fail("the director ended", "it still going");
+        } else if (what == "file") {
+            arity(w, 3, 3);
+            std::string path = engine::FileUtils::instance().getWritablePath() + w[2];
+            if (!std::filesystem::is_regular_file(path)) fail("a file " + path, "none");
+        } else {
+            fail("expect scene|visible|hidden|missing|key|played|silent|paused|running|ended|file", what);
+        }
+    }
+
+    void expectKey(const std::vector<std::string>& w) {
+        if (w.size() < 4) fail("expect key NAME VALUE", joined(w, 0, w.size()));
+        const char* key = w[2].c_str();
+        std::string value = joined(w, 3, w.size());
+        auto* store = engine::UserDefault::getInstance();
+        double number;
+        if (value == "true" || value == "false") {
+            bool want = value == "true";
+            // Read with both defaults, so a missing key or one of another type is told apart.
+            bool a = store->getBoolForKey(key, false), b = store->getBoolForKey(key, true);
+            if (a != b) fail("key " + w[2] + " = " + value, "no bool stored");
+            if (a != want) fail("key " + w[2] + " = " + value, a ? "true" : "false");
+        } else if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            std::string want = value.substr(1, value.size() - 2);
+            std::string got = store->getStringForKey(key, "\x01");
+            if (got == "\x01") fail("key " + w[2] + " = " + value, "no string stored");
+            if (got != want) fail("key " + w[2] + " = " + value, "\"" + got + "\"");
+        } else if (isNumber(value, number) && number == std::floor(number)) {
+            int want = int(number);
+            int a = store->getIntegerForKey(key, 0), b = store->getIntegerForKey(key, 1);
+            if (a != b) fail("key " + w[2] + " = " + value, "no integer stored");
+            if (a != want) fail("key " + w[2] + " = " + value, std::to_string(a));
+        } else {
+            fail("true, false, an integer or a \"string\"", value);
+        }
+    }
+
+    // `file` empty: nothing played since the last check.
+    void expectPlayed(const std::string& file) {
+        const auto& record = engine::AudioEngine::getInstance()->record();
+        size_t from = std::min(soundsSeen_, record.size());
+        soundsSeen_ = record.size();
+        std::string heard;
+        bool found = false;
+        for (size_t i = from; i < record.size(); ++i) {
+            heard += (heard.empty() ? "" : ", ") + record[i].file;
+            if (record[i].file == file) found = true;
+        }
+        if (file.empty() && !heard.empty()) fail("silence", heard);
+        if (!file.empty() && !found) fail(file + " played", heard.empty() ? "silence" : heard);
+    }
+
+    Driver& driver_;
+    size_t soundsSeen_ = 0;
+};
+
+}  // namespace
+
+int runScript(Driver& driver, std::istream& script, std::ostream& err) {
+    Runner runner(driver);
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        std::vector<std::string> w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        try {
+            runner.run(w);
+        } catch (const Failure& failure) {
+            err << "script:" << number << ": " << joined(w, 0, w.size()) << ": " << failure.message << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace host

@@ -1,0 +1,152 @@
+#include "window_loop.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "engine/event.h"
+#include "engine/files.h"
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "startup.h"
+
+namespace host {
+namespace {
+
+using engine::Director;
+using engine::EventDispatcher;
+using engine::Vec2;
+
+// Turns SDL's events into touches, the back key and the lifecycle.
+class InputPump {
+public:
+    explicit InputPump(SDL_Window* window) : window_(window) {}
+
+    // False when the window was closed.
+    bool pump() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) return false;
+            handle(event);
+        }
+        return true;
+    }
+
+private:
+    Vec2 toDesign(float px, float py) const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_, &w, &h);
+        engine::GLView* view = Director::getInstance()->getOpenGLView();
+        view->setFrameSize(engine::Size(float(w), float(h)));
+        return view->screenToDesign(Vec2(px, py));
+    }
+
+    Vec2 fingerToDesign(const SDL_TouchFingerEvent& f) const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_, &w, &h);
+        return toDesign(f.x * float(w), f.y * float(h));
+    }
+
+    void handle(const SDL_Event& event) {
+        EventDispatcher& events = EventDispatcher::instance();
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                    mouseDown_ = true;
+                    events.dispatchTouchBegan(0, toDesign(float(event.button.x), float(event.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID)
+                    events.dispatchTouchMoved(0, toDesign(float(event.motion.x), float(event.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (mouseDown_ && event.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = false;
+                    events.dispatchTouchEnded(0, toDesign(float(event.button.x), float(event.button.y)));
+                }
+                break;
+            case SDL_FINGERDOWN: events.dispatchTouchBegan(fingerId(event.tfinger), fingerToDesign(event.tfinger)); break;
+            case SDL_FINGERMOTION: events.dispatchTouchMoved(fingerId(event.tfinger), fingerToDesign(event.tfinger)); break;
+            case SDL_FINGERUP: events.dispatchTouchEnded(fingerId(event.tfinger), fingerToDesign(event.tfinger)); break;
+            case SDL_KEYUP:
+                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+                    events.dispatchKeyPressed(engine::KeyCode::Back);
+                    events.dispatchKeyReleased(engine::KeyCode::Back);
+                }
+                break;
+            case SDL_WINDOWEVENT: lifecycle(event.window.event); break;
+            default: break;
+        }
+    }
+
+    static int fingerId(const SDL_TouchFingerEvent& f) { return 1 + int(f.fingerId & 0xffff); }
+
+    void lifecycle(Uint8 windowEvent) {
+        engine::Application* app = engine::Application::getInstance();
+        bool goesAway = windowEvent == SDL_WINDOWEVENT_MINIMIZED || windowEvent == SDL_WINDOWEVENT_FOCUS_LOST;
+        bool comesBack = windowEvent == SDL_WINDOWEVENT_RESTORED || windowEvent == SDL_WINDOWEVENT_FOCUS_GAINED;
+        if (goesAway && !inBackground_) {
+            inBackground_ = true;
+            app->applicationDidEnterBackground();
+        } else if (comesBack && inBackground_) {
+            inBackground_ = false;
+            app->applicationWillEnterForeground();
+        }
+    }
+
+    SDL_Window* window_;
+    bool mouseDown_ = false;
+    bool inBackground_ = false;
+};
+
+}  // namespace
+
+int runWindowed(const Options& options, const std::string& assets) {
+    engine::FileUtils::instance().setAssetRoot(assets);
+    if (!options.dataDir.empty()) engine::FileUtils::instance().setWritablePath(options.dataDir);
+    engine::JniHelper::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V", [] {
+        engine::logDebug("host", "displayInterstitial: no advertisements on the desktop");
+    });
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    JNI_OnLoad(nullptr, nullptr);
+    engine::Application* app = engine::Application::getInstance();
+    if (!app) return 1;
+    app->initGLContextAttrs();
+    if (!app->applicationDidFinishLaunching()) return 1;
+
+    Director* director = Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    engine::Size frame = view ? view->getFrameSize() : engine::Size(800, 480);
+    SDL_Window* window = SDL_CreateWindow(view ? view->getTitle().c_str() : "Zevrali", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, int(frame.width), int(frame.height),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window) {
+        std::cerr << "zevrali: no window: " << SDL_GetError() << " (try --headless)\n";
+        return 1;
+    }
+    int status = 0;
+    {
+        auto renderer = engine::SdlRenderer::forWindow(window);
+        if (!renderer) status = 1;
+        director->setFrameRenderer(renderer.get());
+        InputPump input(window);
+        Uint64 frequency = SDL_GetPerformanceFrequency();
+        for (long frames = 0; status == 0 && !director->hasEnded(); ++frames) {
+            if (options.frames >= 0 && frames >= options.frames) break;
+            Uint64 start = SDL_GetPerformanceCounter();
+            if (!input.pump()) break;
+            float interval = director->getAnimationInterval();
+            if (director->isAnimating()) director->mainLoop(interval);
+            double spent = double(SDL_GetPerformanceCounter() - start) / double(frequency);
+            if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000));
+        }
+        director->setFrameRenderer(nullptr);
+        director->reset();
+    }
+    SDL_DestroyWindow(window);
+    return status;
+}
+
+}  // namespace host

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <algorithm>
+
+#include "engine/files.h"
+
+#include "engine/base.h"
+#include "engine/store.h"
+
+namespace fs = std::filesystem;
+using engine::UserDefault;
+
+namespace {
+
+class StoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zevrali-store-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        path_ = dir_ + "/UserDefault.sqlite";
+        UserDefault::setFilePath(path_);
+        engine::setLogSink([this](engine::LogLevel, const std::string&, const std::string& text) {
+            logLines_.push_back(text);
+        });
+    }
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        UserDefault::setFilePath("");
+        engine::setLogSink(nullptr);
+        fs::remove_all(dir_);
+    }
+    UserDefault& store() { return *UserDefault::getInstance(); }
+    void reopen() {
+        UserDefault::destroyInstance();
+        UserDefault::getInstance();
+    }
+    std::vector<fs::path> asideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().starts_with("UserDefault.sqlite.corrupt-")) found.push_back(entry.path());
+        return found;
+    }
+    void writeFile(const std::string& bytes) {
+        std::ofstream(path_, std::ios::binary) << bytes;
+    }
+    void expectWorksAfterwards() {
+        store().setIntegerForKey("imageNum", 7);
+        reopen();
+        EXPECT_EQ(store().getIntegerForKey("imageNum"), 7);
+    }
+
+    std::string dir_;
+    std::string path_;
+    std::vector<std::string> logLines_;
+};
+
+TEST_F(StoreTest, ValuesOfEveryTypeRoundTripAndSurviveReopen) {
+    struct Case { const char* key; std::function<void()> set; std::function<void()> check; };
+    const std::string longText(10000, 'x');
+    const std::string withNul("a\0b", 3);
+    std::vector<Case> cases = {
+        {"isOK_0", [&] { store().setBoolForKey("isOK_0", true); },
+         [&] { EXPECT_TRUE(store().getBoolForKey("isOK_0")); }},
+        {"isOK_1", [&] { store().setBoolForKey("isOK_1", false); },
+         [&] { EXPECT_FALSE(store().getBoolForKey("isOK_1", true)); }},
+        {"imageNum", [&] { store().setIntegerForKey("imageNum", 42); },
+         [&] { EXPECT_EQ(store().getIntegerForKey("imageNum"), 42); }},
+        {"min", [&] { store().setIntegerForKey("min", INT32_MIN); },
+         [&] { EXPECT_EQ(store().getIntegerForKey("min"), INT32_MIN); }},
+        {"max", [&] { store().setIntegerForKey("max", INT32_MAX); },
+         [&] { EXPECT_EQ(store().getIntegerForKey("max"), INT32_MAX); }},
+        {"theSavePath", [&] { store().setStringForKey("theSavePath", "/data/zevrali/"); },
+         [&] { EXPECT_EQ(store().getStringForKey("theSavePath"), "/data/zevrali/"); }},
+        {"empty", [&] { store().setStringForKey("empty", ""); },
+         [&] { EXPECT_EQ(store().getStringForKey("empty", "def"), ""); }},
+        {"long", [&] { store().setStringForKey("long", longText); },
+         [&] { EXPECT_EQ(store().getStringForKey("long"), longText); }},
+        {"nul", [&] { store().setStringForKey("nul", withNul); },
+         [&] { EXPECT_EQ(store().getStringForKey("nul"), withNul); }},
+        {"utf8", [&] { store().setStringForKey("utf8", "Grüße ✓"); },
+         [&] { EXPECT_EQ(store().getStringForKey("utf8"), "Grüße ✓"); }},
+    };
+    for (auto& c : cases) c.set();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.check();
+    }
+    reopen();
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " after reopen");
+        c.check();
+    }
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(StoreTest, OverwriteKeepsOnlyTheLatestValue) {
+    store().setIntegerForKey("imageNum", 1);
+    store().setIntegerForKey("imageNum", 2);
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("imageNum"), 2);
+}
+
+TEST_F(StoreTest, MissingKeysAndTypeMismatchesAnswerTheDefault) {
+    EXPECT_FALSE(store().getBoolForKey("isHaveNew"));
+    EXPECT_TRUE(store().getBoolForKey("isHaveNew", true));
+    EXPECT_EQ(store().getIntegerForKey("imageNum"), 0);
+    EXPECT_EQ(store().getIntegerForKey("imageNum", -5), -5);
+    EXPECT_EQ(store().getStringForKey("theSavePath"), "");
+    EXPECT_EQ(store().getStringForKey("theSavePath", "d"), "d");
+
+    store().setStringForKey("s", "1");
+    store().setIntegerForKey("i", 1);
+    store().setBoolForKey("b", true);
+    EXPECT_FALSE(store().getBoolForKey("s"));
+    EXPECT_EQ(store().getIntegerForKey("s", 9), 9);
+    EXPECT_EQ(store().getStringForKey("i", "d"), "d");
+    EXPECT_FALSE(store().getBoolForKey("i"));
+    EXPECT_EQ(store().getIntegerForKey("b", 9), 9);
+    EXPECT_EQ(store().getStringForKey("b", "d"), "d");
+
+    // Rewriting with another type replaces the value and its type.
+    store().setIntegerForKey("s", 3);
+    EXPECT_EQ(store().getIntegerForKey("s"), 3);
+    EXPECT_EQ(store().getStringForKey("s", "d"), "d");
+}
+
+TEST_F(StoreTest, KeysAndValuesWithSqlTextAreStoredLiterally) {
+    const char* keys[] = {"it's", "\"quoted\"", "k'); DROP TABLE user_default; --", "%_*", ""};
+    for (const char* key : keys) store().setStringForKey(key, std::string("v'") + key + "'; DELETE FROM user_default");
+    reopen();
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store().getStringForKey(key), std::string("v'") + key + "'; DELETE FROM user_default");
+    }
+    EXPECT_EQ(store().getStringForKey("%"), "");
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(StoreTest, DefaultFileLivesInTheWritableFolder) {
+    UserDefault::setFilePath("");
+    engine::FileUtils::instance().setWritablePath(dir_ + "/");
+    EXPECT_EQ(store().filePath(), engine::FileUtils::instance().getWritablePath() + "UserDefault.sqlite");
+    store().setBoolForKey("isOK_0", true);
+    engine::FileUtils::instance().reset();
+    EXPECT_TRUE(fs::exists(path_));
+}
+
+struct CorruptCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+class CorruptStoreTest : public StoreTest, public testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptStoreTest, IsMovedAsideWithOneLogLineAndAFreshStoreWorks) {
+    GetParam().make(path_);
+    std::ifstream original(path_, std::ios::binary);
+    std::string originalBytes((std::istreambuf_iterator<char>(original)), {});
+
+    EXPECT_EQ(store().getIntegerForKey("imageNum", -1), -1);
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_NE(logLines_[0].find(path_), std::string::npos) << logLines_[0];
+    auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(logLines_[0].find(aside[0].string()), std::string::npos) << logLines_[0];
+    std::ifstream moved(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(moved)), {}), originalBytes);
+
+    expectWorksAfterwards();
+    EXPECT_EQ(logLines_.size(), 1u);
+}
+
+std::string randomBytes(size_t n) {
+    std::mt19937 gen(1234);
+    std::string bytes(n, '\0');
+    for (auto& b : bytes) b = static_cast<char>(gen());
+    return bytes;
+}
+
+void makeDatabase(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorruptStoreTest,
+    testing::Values(
+        CorruptCase{"RandomBytes", [](const std::string& p) { std::ofstream(p, std::ios::binary) << randomBytes(4096); }},
+        CorruptCase{"TextFile", [](const std::string& p) { std::ofstream(p) << "isOK_0=true\n"; }},
+        CorruptCase{"OtherTable",
+                    [](const std::string& p) { makeDatabase(p, "CREATE TABLE prefs (name TEXT, v INTEGER)"); }},
+        CorruptCase{"WrongColumns",
+                    [](const std::string& p) { makeDatabase(p, "CREATE TABLE user_default (key TEXT, value)"); }},
+        CorruptCase{"TruncatedDatabase",
+                    [](const std::string& p) {
+                        makeDatabase(p,
+                                     "CREATE TABLE user_default (key TEXT PRIMARY KEY, type TEXT, value);"
+                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
+                                     " INSERT INTO user_default SELECT 'k' || i, 'string', hex(randomblob(64)) FROM n;");
+                        fs::resize_file(p, fs::file_size(p) / 2 + 100);
+                    }}),
+    [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, AsideNameGetsANumberWhenTaken) {
+    for (int round = 0; round < 3; ++round) {
+        writeFile("not a database at all, round " + std::to_string(round));
+        reopen();
+    }
+    auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 3u);
+    std::sort(aside.begin(), aside.end());
+    // Same second (or not): every copy keeps its own name, none overwritten.
+    std::set<std::string> contents;
+    for (const auto& p : aside) {
+        std::ifstream in(p, std::ios::binary);
+        contents.insert(std::string((std::istreambuf_iterator<char>(in)), {}));
+    }
+    EXPECT_EQ(contents.size(), 3u);
+    EXPECT_EQ(logLines_.size(), 3u);
+}
+
+TEST_F(StoreTest, EmptyFileBecomesAFreshStoreWithoutComplaint) {
+    writeFile("");
+    expectWorksAfterwards();
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(StoreTest, UnusableFolderGivesDefaultsAndNeverCrashes) {
+    std::string blocker = dir_ + "/not-a-folder";
+    std::ofstream(blocker) << "x";
+    for (const std::string& path : {blocker + "/UserDefault.sqlite", dir_ + "/missing/deeper/UserDefault.sqlite"}) {
+        SCOPED_TRACE(path);
+        logLines_.clear();
+        UserDefault::destroyInstance();
+        UserDefault::setFilePath(path);
+        store().setBoolForKey("isOK_0", true);
+        store().setStringForKey("theSavePath", "x");
+        EXPECT_FALSE(store().getBoolForKey("isOK_0"));
+        EXPECT_EQ(store().getIntegerForKey("imageNum", 3), 3);
+        EXPECT_EQ(store().getStringForKey("theSavePath"), "");
+        ASSERT_FALSE(logLines_.empty());
+        EXPECT_NE(logLines_[0].find(path), std::string::npos) << logLines_[0];
+    }
+}
+
+TEST_F(StoreTest, StoreOnAFolderPathIsLeftInPlace) {
+    fs::create_directory(path_);
+    EXPECT_EQ(store().getIntegerForKey("imageNum", 4), 4);
+    EXPECT_TRUE(fs::is_directory(path_));
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(logLines_.size(), 1u);
+}
+
+}  // namespace
