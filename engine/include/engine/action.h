@@ -76,10 +76,10 @@ public:
 class Sequence : public ActionInterval {
 public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    template <class... More>
-        requires(std::convertible_to<More, FiniteTimeAction*> && ...)
-    static Sequence* create(FiniteTimeAction* first, More... more) {
-        return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(more)...});
+    template <class... Actions>
+        requires(sizeof...(Actions) > 0 && (std::convertible_to<Actions, FiniteTimeAction*> && ...))
+    static Sequence* create(Actions... actions) {
+        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
 
     void startWithTarget(Node* target) override;
@@ -105,10 +105,10 @@ private:
 class Spawn : public ActionInterval {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-    template <class... More>
-        requires(std::convertible_to<More, FiniteTimeAction*> && ...)
-    static Spawn* create(FiniteTimeAction* first, More... more) {
-        return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(more)...});
+    template <class... Actions>
+        requires(sizeof...(Actions) > 0 && (std::convertible_to<Actions, FiniteTimeAction*> && ...))
+    static Spawn* create(Actions... actions) {
+        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
 
     void startWithTarget(Node* target) override;

@@ -58,7 +58,8 @@ private:
 };
 
 // One touch at a time: the listener claims a touch by answering true on
-// began and only then sees its moves and its end or cancel.
+// began and only then sees its moves and its end or cancel. While it holds a
+// touch it is not asked about any other touch that begins.
 class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create();
@@ -87,9 +88,11 @@ class EventDispatcher {
 public:
     static EventDispatcher& instance();
 
-    // Active while `node` is in the running scene; removed with the node.
+    // Active while `node` is in the running scene; removed with the node's
+    // clean-up. Several listeners of one node are asked in registration order.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     // Independent of the tree; removed only by hand or by removing all.
+    // Priority 0 is asked after the scene graph, with the positive ones.
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForNode(Node* node);
@@ -97,7 +100,10 @@ public:
     void removeAllEventListeners();
     size_t listenerCount() const;
 
-    // Input from the host (or the test driver).
+    // Input from the host (or the test driver), locations in design points.
+    // Listeners may add or remove listeners (themselves included) while they
+    // handle an event; one added meanwhile is first asked on the next event.
+    // A began for a touch id that is still down cancels the old touch first.
     void dispatchTouchBegan(int id, Vec2 location);
     void dispatchTouchMoved(int id, Vec2 location);
     void dispatchTouchEnded(int id, Vec2 location);

@@ -154,14 +154,21 @@ public:
     // Called by the renderer after it drew a frame: hands the pixels of that
     // frame to the worker for the pending request.
     void fulfil(CapturedPixels pixels);
+    // Takes the request for the next drawn frame. When another request is
+    // waiting or being written (or `fullPath` names no file) it returns false
+    // and calls done(false, fullPath) before returning.
     bool request(const CaptureCallback& done, const std::string& fullPath);
     // True while a capture is requested or being written.
     bool busy() const;
+    // Blocks until no file is being written, so that the next
+    // TaskQueue::runPending delivers its result (tests).
     void waitIdle();
+    // Waits for a write in progress and forgets a waiting request (tests).
     void reset();
 
 private:
-    std::shared_ptr<struct CaptureState> state_;
+    struct CaptureState& state() const;
+    mutable std::shared_ptr<struct CaptureState> state_;
 };
 
 // Writes RGBA pixels to `path` as a PNG, through a temporary file renamed into

@@ -11,24 +11,19 @@ using action_detail::endTolerance;
 
 namespace {
 
-std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& actions, const char* what) {
-    std::vector<FiniteTimeAction*> kept;
-    for (FiniteTimeAction* a : actions) {
-        if (a) kept.push_back(a);
-    }
-    if (kept.size() != actions.size()) logError(std::string(what) + ": null action left out");
-    return kept;
+void reportNulls(const std::vector<FiniteTimeAction*>& actions, const char* what) {
+    if (std::ranges::find(actions, nullptr) != actions.end()) logError(std::string(what) + ": null action left out");
 }
 
 float totalDuration(const std::vector<FiniteTimeAction*>& actions) {
     double sum = 0;
-    for (FiniteTimeAction* a : actions) sum += a->getDuration();
+    for (FiniteTimeAction* a : actions) sum += a ? a->getDuration() : 0;
     return static_cast<float>(sum);
 }
 
 float longestDuration(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0;
-    for (FiniteTimeAction* a : actions) longest = std::max(longest, a->getDuration());
+    for (FiniteTimeAction* a : actions) longest = std::max(longest, a ? a->getDuration() : 0);
     return longest;
 }
 
@@ -40,10 +35,10 @@ double localTime(float t, double duration) { return t >= 1 ? duration : clampUni
 
 // ---------------------------------------------------------------- Sequence
 
-Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(totalDuration(withoutNulls(actions, "Sequence"))) {
+Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(totalDuration(actions)) {
     double begin = 0;
-    for (FiniteTimeAction* a : withoutNulls(actions, "Sequence")) {
+    for (FiniteTimeAction* a : actions) {
+        if (!a) continue;
         double end = begin + a->getDuration();
         actions_.push_back({a, begin, end});
         begin = end;
@@ -51,6 +46,7 @@ Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    reportNulls(actions, "Sequence");
     return makeAutoreleased<Sequence>(actions);
 }
 
@@ -98,12 +94,16 @@ void Sequence::stop() {
 
 // ---------------------------------------------------------------- Spawn
 
-Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(longestDuration(withoutNulls(actions, "Spawn"))) {
-    for (FiniteTimeAction* a : withoutNulls(actions, "Spawn")) actions_.push_back({a});
+Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(longestDuration(actions)) {
+    for (FiniteTimeAction* a : actions) {
+        if (a) actions_.push_back({a});
+    }
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return makeAutoreleased<Spawn>(actions); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    reportNulls(actions, "Spawn");
+    return makeAutoreleased<Spawn>(actions);
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

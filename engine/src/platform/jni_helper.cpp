@@ -83,13 +83,19 @@ JNIEnv* JniHelper::getEnv() {
         logError("Java bridge: cannot get the JNI environment (error " + std::to_string(status) + ")");
         return nullptr;
     }
-    // The JNI headers of the JDK and of Android differ in this parameter's type.
-    if (vm->AttachCurrentThread(reinterpret_cast<decltype(&env)>(&env), nullptr) != JNI_OK) {
+    JNIEnv* attached = nullptr;
+    // Android's jni.h takes JNIEnv** here, the JDK's void**.
+#ifdef __ANDROID__
+    jint attachStatus = vm->AttachCurrentThread(&attached, nullptr);
+#else
+    jint attachStatus = vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr);
+#endif
+    if (attachStatus != JNI_OK) {
         logError("Java bridge: cannot attach this thread to the JVM");
         return nullptr;
     }
     attachedThread.vm = vm;
-    return static_cast<JNIEnv*>(env);
+    return attached;
 }
 
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, const char* method,
@@ -124,6 +130,11 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
 bool JniHelper::callStaticVoidMethod(const std::string& classPath, const std::string& method,
                                      const std::string& signature) {
     if (!javaVM()) return callHostMethod(classPath, method, signature);
+    // Only a method without arguments can be called without passing any.
+    if (signature != "()V") {
+        logError("Java bridge: " + describe(classPath, method, signature) + " is not a no-argument void method");
+        return false;
+    }
     JniMethodInfo info;
     if (!getStaticMethodInfo(info, classPath.c_str(), method.c_str(), signature.c_str())) return false;
     info.env->CallStaticVoidMethod(info.classID, info.methodID);

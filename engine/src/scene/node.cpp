@@ -62,7 +62,11 @@ void Node::addChild(Node* child, int localZOrder) {
         logError("Node::addChild: no child given to '" + name_ + "'");
         return;
     }
-    if (child == this || child->parent_) {
+    if (child == this) {
+        logError("Node::addChild: '" + name_ + "' cannot be its own child");
+        return;
+    }
+    if (child->parent_) {
         logError("Node::addChild: '" + child->name_ + "' already has a parent");
         return;
     }

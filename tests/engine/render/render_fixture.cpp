@@ -31,6 +31,21 @@ Rgba pixelAt(const CapturedPixels& pixels, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
+std::optional<CapturedPixels> loadPng(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+    CapturedPixels pixels{rgba->w, rgba->h, {}};
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        pixels.rgba.insert(pixels.rgba.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return pixels;
+}
+
 void RenderTest::SetUp() {
     char pattern[] = "/tmp/zevrali_render_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -42,6 +57,10 @@ void RenderTest::SetUp() {
     FileUtils::instance().reset();
     FileUtils::instance().setAssetRoot(assetRoot_);
     FileUtils::instance().setWritablePath(assetRoot_ + "/writable");
+    installView();
+}
+
+void RenderTest::installView() {
     GLView* view = GLView::createWithRect("render test", Rect(0, 0, 800, 480));
     view->setDesignResolutionSize(1136, 640, ResolutionPolicy::ExactFit);
     Director::getInstance()->setOpenGLView(view);
@@ -101,6 +120,14 @@ Scene* RenderTest::runScene() {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     return scene;
+}
+
+Scene* RenderTest::freshScene() {
+    Director::getInstance()->reset();
+    AutoreleasePool::instance().drain();
+    installView();
+    Director::getInstance()->setFrameRenderer(renderer_.get());
+    return runScene();
 }
 
 CapturedPixels RenderTest::drawFrame() {

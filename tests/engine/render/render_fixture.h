@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -33,10 +34,15 @@ inline constexpr Rgba kWhite{255, 255, 255, 255};
 
 Rgba pixelAt(const CapturedPixels& pixels, int x, int y);
 
+// A PNG file as RGBA rows top to bottom; nullopt when it cannot be read.
+std::optional<CapturedPixels> loadPng(const std::string& path);
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // An 800x480 view with the 1136x640 exact-fit design area.
+    static void installView();
 
     // Writes `name` under the asset root, `paint(x, y)` giving each pixel
     // (y counted from the top row of the picture).
@@ -49,6 +55,8 @@ protected:
     void useOutput(int width, int height);
     // A new running scene with the director.
     Scene* runScene();
+    // Starts over with an empty running scene, the same view and renderer.
+    Scene* freshScene();
     // Draws the running scene and reads it back.
     CapturedPixels drawFrame();
     // The pixel shown at a design point, through the exact-fit mapping.

@@ -1,0 +1,90 @@
+// One frame of a busy screen through the software renderer: a full-screen
+// background and about a hundred sprites, some turned, scaled or translucent.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/render.h"
+
+namespace {
+
+using namespace engine;
+
+// A picture with an alpha edge, so blending is exercised as in real art.
+Texture* makePicture(int width, int height, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < width; ++x) {
+            bool edge = x < 4 || y < 4 || x >= width - 4 || y >= height - 4;
+            Uint8* p = row + x * 4;
+            p[0] = r, p[1] = g, p[2] = b, p[3] = edge ? 96 : 255;
+        }
+    }
+    return makeAutoreleased<Texture>(surface, "bench");
+}
+
+Sprite* spriteOf(Texture* picture) {
+    Sprite* sprite = Sprite::create();
+    sprite->setTexture(picture, Rect(0, 0, static_cast<float>(picture->width()), static_cast<float>(picture->height())));
+    return sprite;
+}
+
+RefPtr<Scene> busyScene() {
+    Scene* scene = Scene::create();
+    Texture* background = makePicture(1136, 640, 120, 200, 240);
+    Sprite* back = spriteOf(background);
+    back->setAnchorPoint({0, 0});
+    scene->addChild(back);
+    Texture* items[] = {makePicture(120, 120, 250, 80, 80), makePicture(90, 160, 80, 200, 90),
+                        makePicture(200, 80, 250, 220, 60)};
+    for (int i = 0; i < 99; ++i) {
+        Sprite* sprite = spriteOf(items[i % 3]);
+        sprite->setPosition(static_cast<float>(40 + (i % 11) * 100), static_cast<float>(40 + (i / 11) * 65));
+        if (i % 4 == 1) sprite->setRotation(static_cast<float>(i * 7));
+        if (i % 5 == 2) sprite->setScale(1.4f);
+        if (i % 6 == 3) sprite->setOpacity(150);
+        scene->addChild(sprite);
+    }
+    return RefPtr<Scene>(scene);
+}
+
+void BM_FrameOfAHundredSprites(benchmark::State& state) {
+    auto renderer = SdlRenderer::offscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    RefPtr<Scene> scene = busyScene();
+    AutoreleasePool::instance().drain();
+    for (auto _ : state) {
+        renderer->renderFrame(scene.get());
+        // Drawing is queued; reading one pixel makes SDL finish the frame.
+        Uint32 pixel = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer->sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
+    }
+    scene.reset();
+    renderer.reset();
+    AutoreleasePool::instance().drain();
+}
+BENCHMARK(BM_FrameOfAHundredSprites)->Args({1136, 640})->Args({800, 480})->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+
+// What a capture adds to its frame on the game thread: reading the pixels back.
+void BM_ReadPixelsOfAFrame(benchmark::State& state) {
+    auto renderer = SdlRenderer::offscreen(1136, 640);
+    RefPtr<Scene> scene = busyScene();
+    AutoreleasePool::instance().drain();
+    renderer->renderFrame(scene.get());
+    for (auto _ : state) {
+        CapturedPixels pixels = renderer->readPixels();
+        benchmark::DoNotOptimize(pixels.rgba.data());
+    }
+    scene.reset();
+    renderer.reset();
+    AutoreleasePool::instance().drain();
+}
+BENCHMARK(BM_ReadPixelsOfAFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,141 @@
+// Scene files: a node tree and an optional timeline in one JSON document (see
+// docs/scene-format.md). CSLoader builds the tree or the timeline; the
+// timeline is an action that plays frame ranges on the node it runs on and
+// reports named frame events.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+
+namespace engine {
+
+namespace scenefile {
+struct TimelineSpec;
+}
+
+// A frame of a timeline handed to the frame-event callback.
+class Frame {
+public:
+    virtual ~Frame() = default;
+    // The node the timeline runs on.
+    Node* getNode() const { return node_; }
+    int getFrameIndex() const { return frameIndex_; }
+
+protected:
+    Frame(Node* node, int frameIndex) : node_(node), frameIndex_(frameIndex) {}
+
+private:
+    friend class ActionTimeline;
+    Node* node_;
+    int frameIndex_;
+};
+
+class EventFrame : public Frame {
+public:
+    EventFrame(Node* node, int frameIndex, std::string event) : Frame(node, frameIndex), event_(std::move(event)) {}
+    const std::string& getEvent() const { return event_; }
+
+private:
+    std::string event_;
+};
+
+// Plays the keyframes of a scene file's timeline on the node it runs on.
+// Never done: it stays with its node until the node stops it. Track paths are
+// resolved by child names when it starts on a node; a path that names no node
+// is logged once and its tracks are skipped. Frames advance at the file's
+// frame rate in game time. Landing on a frame applies its values, fires its
+// events in file order and, at the end of the range, calls the last-frame
+// callback; a big step fires every crossed frame's events in order.
+class ActionTimeline : public Action {
+public:
+    ActionTimeline(std::shared_ptr<const scenefile::TimelineSpec> spec, std::string fileName);
+    ~ActionTimeline() override;
+
+    // From `start` to the last frame, looping.
+    void gotoFrameAndPlay(int start);
+    void gotoFrameAndPlay(int start, bool loop);
+    // Applies `start` at once (when running on a node) and fires its events;
+    // once: stops on `end`; looping: the frame after `end` is `start` again.
+    void gotoFrameAndPlay(int start, int end, bool loop);
+    // Shows `frame` and stops there; fires no events.
+    void gotoFrameAndPause(int frame);
+    void pause();
+    // Continues from the current frame, unless a range played once is over.
+    void resume();
+    bool isPlaying() const { return playing_; }
+    bool isLooping() const { return loop_; }
+
+    int getCurrentFrame() const { return current_; }
+    int getStartFrame() const { return start_; }
+    int getEndFrame() const { return end_; }
+    // The last frame of the timeline.
+    int getDuration() const;
+    float getFrameRate() const;
+    // Multiplies the frame rate; negative or non-finite values count as 0.
+    void setTimeSpeed(float speed);
+    float getTimeSpeed() const { return speed_; }
+
+    void setFrameEventCallFunc(std::function<void(Frame*)> callback) { onFrameEvent_ = std::move(callback); }
+    void clearFrameEventCallFunc() { onFrameEvent_ = nullptr; }
+    void setLastFrameCallFunc(std::function<void()> callback) { onLastFrame_ = std::move(callback); }
+    void clearLastFrameCallFunc() { onLastFrame_ = nullptr; }
+
+    // Names of the frame events, in frame order.
+    std::vector<std::string> getEventNames() const;
+    const std::string& getFileName() const { return fileName_; }
+
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+    void stop() override;
+
+private:
+    struct BoundTrack;
+
+    void bindTracks();
+    bool land(int frame);
+    void advance(int frames);
+    void applyFrame(int frame);
+    int nextEventFrame(int from, int to) const;
+    bool fireEventsAt(int frame);
+    void setRange(int start, int end);
+
+    std::shared_ptr<const scenefile::TimelineSpec> spec_;
+    std::string fileName_;
+    std::vector<BoundTrack> tracks_;
+    std::vector<EventFrame> eventFrames_;  // one per event of the file, same order
+    std::function<void(Frame*)> onFrameEvent_;
+    std::function<void()> onLastFrame_;
+    int start_ = 0;
+    int end_ = 0;
+    int current_ = 0;
+    bool loop_ = false;
+    bool playing_ = false;
+    float speed_ = 1;
+    double frameFraction_ = 0;
+    // Bumped by every playback change, so a callback that changes playback
+    // ends the pass that called it.
+    unsigned generation_ = 0;
+    int dispatching_ = 0;
+    // The current frame's events are still to fire (jumped while no node or
+    // from inside a callback).
+    bool pendingLanding_ = false;
+};
+
+class CSLoader {
+public:
+    // Builds the node tree of a scene file, autoreleased. On any problem logs
+    // one line "<file>: <node path>: <what is wrong>" and returns nullptr.
+    static Node* createNode(const std::string& file);
+    // A new timeline of the file, autoreleased; a file without one gives an
+    // empty timeline. nullptr (and one log line) when the file is not valid.
+    static ActionTimeline* createTimeline(const std::string& file);
+    static Node* createNodeFromString(const std::string& json, const std::string& fileNameForMessages);
+    static ActionTimeline* createTimelineFromString(const std::string& json, const std::string& fileNameForMessages);
+};
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+#include "files/image_io.h"
+#include "files/worker_thread.h"
+
+namespace engine {
+
+struct CaptureRequest {
+    CaptureCallback done;
+    std::string fullPath;
+};
+
+struct CaptureState {
+    std::mutex mutex;
+    std::condition_variable written;
+    std::optional<CaptureRequest> waitingForFrame;
+    bool writing = false;
+    WorkerThread worker;
+};
+
+namespace {
+
+// A photo of the screen has no transparency.
+void makeOpaque(CapturedPixels& pixels) {
+    for (size_t alpha = 3; alpha < pixels.rgba.size(); alpha += 4) pixels.rgba[alpha] = 255;
+}
+
+}  // namespace
+
+void captureScreen(const CaptureCallback& done, const std::string& filename) {
+    const std::string fullPath =
+        filename.find('/') == std::string::npos ? FileUtils::instance().getWritablePath() + filename : filename;
+    CaptureQueue::instance().request(done, fullPath);
+}
+
+CaptureQueue& CaptureQueue::instance() {
+    // The task queue must outlive the worker, which posts its last result.
+    TaskQueue::instance();
+    static CaptureQueue queue;
+    return queue;
+}
+
+CaptureState& CaptureQueue::state() const {
+    if (!state_) {
+        initImageCodecs();
+        state_ = std::make_shared<CaptureState>();
+    }
+    return *state_;
+}
+
+bool CaptureQueue::hasRequest() const {
+    CaptureState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.waitingForFrame.has_value();
+}
+
+bool CaptureQueue::busy() const {
+    CaptureState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.waitingForFrame.has_value() || s.writing;
+}
+
+bool CaptureQueue::request(const CaptureCallback& done, const std::string& fullPath) {
+    CaptureState& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.waitingForFrame && !s.writing && !fullPath.empty() && fullPath.back() != '/') {
+            s.waitingForFrame = CaptureRequest{done, fullPath};
+            return true;
+        }
+    }
+    logError(fullPath.empty() || fullPath.back() == '/'
+                 ? "capture to \"" + fullPath + "\" refused: no file name"
+                 : "capture to \"" + fullPath + "\" refused: an earlier capture is still pending");
+    if (done) done(false, fullPath);
+    return false;
+}
+
+void CaptureQueue::fulfil(CapturedPixels pixels) {
+    CaptureState& s = state();
+    CaptureRequest request;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.waitingForFrame) return;
+        request = std::move(*s.waitingForFrame);
+        s.waitingForFrame.reset();
+        s.writing = true;
+    }
+    s.worker.post([&s, request = std::move(request), pixels = std::move(pixels)]() mutable {
+        makeOpaque(pixels);
+        std::string error;
+        const bool ok = writePngAtomicallyQuiet(pixels, request.fullPath, error);
+        TaskQueue::instance().post([ok, error, request = std::move(request)] {
+            if (!ok) logError("capture to \"" + request.fullPath + "\" failed: " + error);
+            if (request.done) request.done(ok, request.fullPath);
+        });
+        std::lock_guard lock(s.mutex);
+        s.writing = false;
+        s.written.notify_all();
+    });
+}
+
+void CaptureQueue::waitIdle() {
+    CaptureState& s = state();
+    std::unique_lock lock(s.mutex);
+    s.written.wait(lock, [&s] { return !s.writing; });
+}
+
+void CaptureQueue::reset() {
+    waitIdle();
+    CaptureState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.waitingForFrame.reset();
+}
+
+}  // namespace engine

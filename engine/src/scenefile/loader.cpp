@@ -1,0 +1,49 @@
+// CSLoader: the entry points; every failure becomes one log line and nullptr.
+#include <exception>
+
+#include "engine/scenefile.h"
+#include "scenefile/model.h"
+#include "scenefile/node_builder.h"
+
+namespace engine {
+namespace {
+
+template <class Load>
+auto reportingFailures(const std::string& file, Load load) -> decltype(load()) {
+    try {
+        return load();
+    } catch (const scenefile::LoadError& e) {
+        logError(e.what());
+    } catch (const std::exception& e) {
+        logError(scenefile::errorLine(file, "", std::string("cannot be loaded: ") + e.what()));
+    }
+    return nullptr;
+}
+
+Node* buildTree(const scenefile::Document& doc) { return scenefile::NodeBuilder().build(doc); }
+
+ActionTimeline* makeTimeline(const scenefile::Document& doc) {
+    return makeAutoreleased<ActionTimeline>(doc.timeline, doc.file);
+}
+
+}  // namespace
+
+Node* CSLoader::createNode(const std::string& file) {
+    return reportingFailures(file, [&] { return buildTree(scenefile::loadDocument(file)); });
+}
+
+ActionTimeline* CSLoader::createTimeline(const std::string& file) {
+    return reportingFailures(file, [&] { return makeTimeline(scenefile::loadDocument(file)); });
+}
+
+Node* CSLoader::createNodeFromString(const std::string& json, const std::string& fileNameForMessages) {
+    return reportingFailures(fileNameForMessages,
+                             [&] { return buildTree(scenefile::parseDocument(json, fileNameForMessages)); });
+}
+
+ActionTimeline* CSLoader::createTimelineFromString(const std::string& json, const std::string& fileNameForMessages) {
+    return reportingFailures(fileNameForMessages,
+                             [&] { return makeTimeline(scenefile::parseDocument(json, fileNameForMessages)); });
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "shell/coming_soon.h"
+
+#include "shell/exit.h"
+#include "shell/screen.h"
+
+using engine::ui::TouchEventType;
+
+ComingSoon* ComingSoon::create(int activity) {
+    auto* layer = engine::makeAutoreleased<ComingSoon>();
+    layer->activity = activity;
+    return layer->init() ? layer : nullptr;
+}
+
+engine::Scene* ComingSoon::createScene(int activity) {
+    engine::Scene* scene = engine::Scene::create();
+    if (ComingSoon* layer = create(activity)) scene->addChild(layer);
+    return scene;
+}
+
+bool ComingSoon::init() {
+    if (!Layer::init()) return false;
+    Exit::setExit(this);
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    auto* picture = engine::Sprite::create("image/select/activity" + std::to_string(activity) + ".png");
+    picture->setPosition(visible.width / 2, visible.height / 2);
+    addChild(picture);
+    auto* home = engine::ui::Button::create("image/select/home.png", "image/select/home.png");
+    home->setName("home");
+    home->setPosition(100, visible.height - 90);
+    home->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { homeEvent(sender, type); });
+    addChild(home);
+    return true;
+}
+
+void ComingSoon::homeEvent(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::BEGAN) shell::playButtonSound();
+    if (type == TouchEventType::ENDED) shell::goHome();
+}

@@ -1,0 +1,95 @@
+#include "shell/exit.h"
+
+#include "engine/files.h"
+#include "shell/screen.h"
+
+using engine::ui::Button;
+using engine::ui::TouchEventType;
+
+namespace {
+
+bool pictureExists(const std::string& file) {
+    if (engine::FileUtils::instance().isFileExist(file)) return true;
+    engine::logError("exit prompt: picture " + file + " is missing; that part is left out");
+    return false;
+}
+
+Button* promptButton(const std::string& file) {
+    if (!pictureExists(file)) return nullptr;
+    return Button::create(file, file);
+}
+
+}  // namespace
+
+Exit* Exit::create() { return shell::createZeroed<Exit>(); }
+
+void Exit::setExit(engine::Layer* layer) {
+    Exit* node = Exit::create();
+    if (!node) return;
+    node->canShowPrompt = true;
+    node->hasKeyListener = false;
+    node->createExit();
+    node->hostLayer = layer;
+    layer->addChild(node);
+}
+
+void Exit::createExit() {
+    if (hasKeyListener) return;
+    hasKeyListener = true;
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    engine::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void Exit::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key != engine::KeyCode::Back) return;
+    if (canShowPrompt) openPrompt();
+    else closePrompt();
+}
+
+void Exit::openPrompt() {
+    canShowPrompt = false;
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Vec2 centre(visible.width / 2, visible.height / 2);
+
+    // Without its picture the backdrop still covers the screen, so the
+    // screen beneath stays untouchable while the prompt is open.
+    Button* backdrop = promptButton("Exit/bg.png");
+    if (!backdrop) {
+        backdrop = Button::create();
+        backdrop->setContentSize(visible);
+    }
+    backdrop->setName("exit");
+    backdrop->setPosition(centre);
+    hostLayer->addChild(backdrop, 9999);
+
+    if (pictureExists("Exit/0.png")) {
+        engine::Sprite* message = engine::Sprite::create("Exit/0.png");
+        message->setPosition(centre);
+        backdrop->addChild(message);
+    }
+    const struct { const char* file; float dx; bool yes; } choices[] = {{"Exit/yes.png", -100, true},
+                                                                       {"Exit/no.png", 100, false}};
+    for (const auto& choice : choices) {
+        Button* button = promptButton(choice.file);
+        if (!button) continue;
+        button->setPosition(centre.x + choice.dx, centre.y);
+        backdrop->addChild(button);
+        bool yes = choice.yes;
+        button->addTouchEventListener(
+            [this, yes](engine::Ref* sender, TouchEventType type) { exitEvent(sender, type, yes); });
+    }
+    engine::Director::getInstance()->pause();
+}
+
+void Exit::closePrompt() {
+    canShowPrompt = true;
+    if (engine::Node* prompt = hostLayer->getChildByName("exit")) hostLayer->removeChild(prompt, true);
+    engine::Director::getInstance()->resume();
+}
+
+void Exit::exitEvent(engine::Ref*, TouchEventType type, bool yes) {
+    if (type != TouchEventType::ENDED) return;
+    if (yes) engine::Director::getInstance()->end();
+    else closePrompt();
+}

@@ -1,0 +1,22 @@
+// The main menu: play opens the selection screen, look the photo album.
+#pragma once
+
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+class HelloWorld : public engine::Layer {
+public:
+    static HelloWorld* create();
+    static engine::Scene* createScene();
+    bool init() override;
+    std::string typeName() const override { return "HelloWorld"; }
+
+    void playEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    void moreEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    void mailEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    void zanEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    void lookEvent(engine::Ref* sender, engine::ui::TouchEventType type, engine::Node* badge);
+
+private:
+    void bindButtons(engine::Node* root);
+};

@@ -1,0 +1,162 @@
+#include "shell/loading_layer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/files.h"
+#include "shell/hello_world.h"
+#include "shell/screen.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kLayerFile = "Loading/LoadingLayer.csb";
+const char* const kBoxFile = "Loading/Box.csb";
+const char* const kSheet = "Loading/Plist.plist";
+const int kJinglePlayedTag = 10;
+
+std::string formatted(const char* format, const std::string& value) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format, value.c_str());
+    return buffer;
+}
+
+}  // namespace
+
+LoadingLayer::LoadingLayer() : burstCount(0), allLoaded(false), animationEnded(false) {}
+
+LoadingLayer::~LoadingLayer() { SpriteFrameCache::instance().removeSpriteFramesFromFile(kSheet); }
+
+LoadingLayer* LoadingLayer::create() {
+    auto* layer = new (std::nothrow) LoadingLayer();
+    if (!layer) return nullptr;
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool LoadingLayer::init() {
+    if (!Scene::init()) return false;
+    Node* root = shell::loadSceneInto(this, kLayerFile);
+    boxNode = shell::findChild(root, "Box", kLayerFile);
+    if (boxNode) {
+        if (ActionTimeline* timeline = CSLoader::createTimeline(kBoxFile)) {
+            boxNode->runAction(timeline);
+            timeline->gotoFrameAndPlay(0, 90, false);
+            timeline->setFrameEventCallFunc([this](Frame* frame) { onFrameEvent(frame); });
+        }
+        outerBoxNode = shell::findChild(boxNode, "OuterBoxNode", kLayerFile);
+    }
+    loadTotal = 0;
+    loadedCount = 0;
+    scheduleOnce([this](float dt) { loadstart(dt); }, 0, "loadstart");
+    scheduleOnce([this](float dt) { isEndanimation(dt); }, 6.0f, "isEndanimation");
+    auto* audio = AudioEngine::getInstance();
+    audio->preloadEffect("Loading/sound/pellicotta.mp3");
+    audio->preloadEffect("Loading/sound/pellicot.mp3");
+    audio->playEffect("Loading/sound/gb.mp3", false, 1.0f, 0.0f, 1.0f);
+    return true;
+}
+
+void LoadingLayer::onFrameEvent(Frame* frame) {
+    auto* event = dynamic_cast<EventFrame*>(frame);
+    if (!event || event->getEvent() != "123") return;
+    if (Node* emblem = shell::findChild(boxNode, "Pellic", kLayerFile)) {
+        emblem->runAction(Sequence::create(DelayTime::create(1.7f),
+                                           CallFuncN::create([this](Node* node) { startEmblem(node); })));
+    }
+    runAction(Sequence::create(DelayTime::create(1.8f), CallFuncN::create([this](Node* node) { playJingle(node); })));
+    schedule([this](float dt) { createZhi(dt); }, 0.096f, "createZhi");
+}
+
+void LoadingLayer::startEmblem(Node* emblem) {
+    emblem->setVisible(true);
+    emblem->runAction(RepeatForever::create(Sequence::create(
+        ScaleTo::create(1.2f, 1.0f), RotateBy::create(0.3f, 10), RotateBy::create(0.3f, -10),
+        RotateBy::create(0.3f, -10), RotateBy::create(0.3f, 10), DelayTime::create(0.5f))));
+}
+
+void LoadingLayer::playJingle(Node* scene) {
+    if (scene->getTag() != kJinglePlayedTag) {
+        AudioEngine::getInstance()->playEffect("Loading/sound/pellicot.mp3", false, 1.0f, 0.0f, 1.0f);
+        scene->runAction(Sequence::create(DelayTime::create(1.2f), CallFunc::create([] {
+            AudioEngine::getInstance()->playEffect("Loading/sound/pellicotta.mp3", false, 1.0f, 0.0f, 1.0f);
+        })));
+    }
+    scene->setTag(kJinglePlayedTag);
+}
+
+void LoadingLayer::createZhi(float) {
+    if (++burstCount > 3) {
+        burstCount = 0;
+        unschedule("createZhi");
+    }
+    Size visible = Director::getInstance()->getVisibleSize();
+    for (int i = 0; i < 20; ++i) emitPiece(visible);
+}
+
+void LoadingLayer::emitPiece(Size visible) {
+    if (!outerBoxNode) return;
+    char file[64];
+    std::snprintf(file, sizeof file, "Loading/Zhi%d.png", std::rand() % 4 + 1);
+    Sprite* piece = Sprite::create(file);
+    piece->setPosition(visible.width / 2, visible.height / 2 + 20);
+    if (float(std::rand()) / 2147483648.0f < 0.9f) {
+        auto red = uint8_t(120 + std::rand() % 130);
+        auto green = uint8_t(120 + std::rand() % 130);
+        auto blue = uint8_t(120 + std::rand() % 100);
+        piece->setColor({red, green, blue});
+    }
+    piece->setScale(float(std::rand() % 5 + 4) / 10);
+    outerBoxNode->addChild(piece);
+    float height = float(std::rand() % 100 + 200);
+    float x = float(std::rand() % 700 + 200);
+    float y = float(std::rand() % 200 + 70);
+    piece->runAction(Spawn::create(
+        RotateTo::create(1.5f, 1500), OrbitCamera::create(0.5f, 10, 0, 45, 180, 90, 0),
+        EaseSineInOut::create(Sequence::create(JumpTo::create(1.5f, Vec2(x, y), height, 1),
+                                               CallFuncN::create([](Node* node) { node->removeFromParent(); })))));
+    piece->runAction(Sequence::create(DelayTime::create(0.7f),
+                                      CallFuncN::create([](Node* node) { node->setGlobalZOrder(10000); })));
+}
+
+void LoadingLayer::loadstart(float) {
+    std::vector<std::string> paths;
+    loadingImgle(paths);
+    for (const std::string& path : paths) {
+        ++loadTotal;
+        TextureCache::instance().addImageAsync(path, [this](Texture* texture) { loadingCallback(texture); });
+    }
+    std::vector<std::string> sheets;
+    loadingGraphImgle(sheets);
+    for (const std::string& name : sheets) {
+        if (name.empty()) break;
+        ++loadTotal;
+        TextureCache::instance().addImageAsync(formatted("%s.png", name),
+                                               [this](Texture* texture) { loadingCallback(texture); });
+        SpriteFrameCache::instance().addSpriteFramesWithFile(formatted("%s.plist", name));
+    }
+}
+
+void LoadingLayer::loadingCallback(Ref*) {
+    if (++loadedCount != loadTotal) return;
+    allLoaded = true;
+    if (animationEnded) switchingScenarios();
+}
+
+void LoadingLayer::isEndanimation(float) {
+    if (allLoaded || loadTotal == 0) switchingScenarios();
+    animationEnded = true;
+}
+
+void LoadingLayer::switchingScenarios() { Director::getInstance()->replaceScene(HelloWorld::createScene()); }
+
+void LoadingLayer::loadingImgle(std::vector<std::string>&) {}
+
+void LoadingLayer::loadingGraphImgle(std::vector<std::string>&) {}

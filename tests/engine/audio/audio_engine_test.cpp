@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio.h"
+#include "engine/base.h"
+#include "engine/files.h"
+
+namespace fs = std::filesystem;
+using engine::AudioEngine;
+using engine::SoundRecord;
+
+namespace {
+
+void put16(std::ofstream& out, uint16_t v) { out.put(char(v & 0xff)).put(char(v >> 8)); }
+void put32(std::ofstream& out, uint32_t v) { put16(out, uint16_t(v & 0xffff)); put16(out, uint16_t(v >> 16)); }
+
+// A mono 16-bit PCM sine tone.
+void writeWav(const fs::path& path, double seconds) {
+    const uint32_t rate = 44100;
+    const auto samples = static_cast<uint32_t>(rate * seconds);
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    put32(out, 36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, rate);
+    put32(out, rate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, samples * 2);
+    for (uint32_t i = 0; i < samples; ++i)
+        put16(out, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * i / rate))));
+}
+
+class AudioTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+    void SetUp() override {
+        char pattern[] = "/tmp/zevrali-audio-XXXXXX";
+        root_ = mkdtemp(pattern);
+        writeWav(root_ / "sound/btn.wav", 0.2);
+        writeWav(root_ / "sound/bg.wav", 1.0);
+        fs::create_directories(root_ / "sound");
+        std::ofstream(root_ / "sound/broken.wav") << "this is not a sound";
+        engine::FileUtils::instance().setAssetRoot(root_.string());
+        engine::setLogSink([this](engine::LogLevel, const std::string&, const std::string& text) {
+            logLines_.push_back(text);
+        });
+    }
+    void TearDown() override {
+        AudioEngine::end();
+        engine::setLogSink(nullptr);
+        engine::FileUtils::instance().reset();
+        fs::remove_all(root_);
+    }
+    AudioEngine& audio() { return *AudioEngine::getInstance(); }
+
+    fs::path root_;
+    std::vector<std::string> logLines_;
+};
+
+TEST_F(AudioTest, EffectGetsAnIdAndARecordWithItsSettings) {
+    unsigned first = audio().playEffect("sound/btn.wav");
+    unsigned second = audio().playEffect("sound/btn.wav", false, 1.5f, -0.5f, 0.25f);
+    EXPECT_TRUE(audio().hasDevice());
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    ASSERT_EQ(audio().record().size(), 2u);
+    const SoundRecord& r = audio().record()[1];
+    EXPECT_EQ(r.kind, SoundRecord::Effect);
+    EXPECT_EQ(r.file, "sound/btn.wav");
+    EXPECT_FALSE(r.loop);
+    EXPECT_FLOAT_EQ(r.pitch, 1.5f);
+    EXPECT_FLOAT_EQ(r.pan, -0.5f);
+    EXPECT_FLOAT_EQ(r.gain, 0.25f);
+    EXPECT_EQ(r.id, second);
+    EXPECT_EQ(audio().record()[0].id, first);
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(AudioTest, SoundThatCannotBePlayedGivesZeroAndOneLogLine) {
+    struct Case { const char* file; bool music; };
+    const Case cases[] = {{"sound/missing.mp3", false}, {"sound/broken.wav", false},
+                          {"sound/missing.mp3", true},  {"sound/broken.wav", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.music ? " as music" : " as effect"));
+        logLines_.clear();
+        if (c.music) {
+            audio().playBackgroundMusic(c.file, true);
+            EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+        } else {
+            EXPECT_EQ(audio().playEffect(c.file), 0u);
+        }
+        EXPECT_TRUE(audio().record().empty());
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_NE(logLines_[0].find(c.file), std::string::npos) << logLines_[0];
+    }
+}
+
+TEST_F(AudioTest, StopEffectStopsOnlyThatEffect) {
+    unsigned a = audio().playEffect("sound/btn.wav", true);
+    unsigned b = audio().playEffect("sound/btn.wav", true);
+    EXPECT_TRUE(audio().isEffectPlaying(a));
+    EXPECT_TRUE(audio().isEffectPlaying(b));
+    audio().stopEffect(a);
+    EXPECT_FALSE(audio().isEffectPlaying(a));
+    EXPECT_TRUE(audio().isEffectPlaying(b));
+    audio().stopEffect(a);  // twice, and unknown ids, are harmless
+    audio().stopEffect(0);
+    audio().stopEffect(9999);
+    EXPECT_TRUE(audio().isEffectPlaying(b));
+    audio().stopAllEffects();
+    EXPECT_FALSE(audio().isEffectPlaying(b));
+}
+
+TEST_F(AudioTest, ManyLoopingEffectsAllPlay) {
+    std::vector<unsigned> ids;
+    for (int i = 0; i < 40; ++i) ids.push_back(audio().playEffect("sound/btn.wav", true));
+    for (unsigned id : ids) {
+        EXPECT_NE(id, 0u);
+        EXPECT_TRUE(audio().isEffectPlaying(id)) << id;
+    }
+}
+
+TEST_F(AudioTest, LoopingMusicIsPlayingUntilStopped) {
+    audio().preloadBackgroundMusic("sound/bg.wav");
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    audio().playBackgroundMusic("sound/bg.wav", true);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    ASSERT_EQ(audio().record().size(), 1u);
+    EXPECT_EQ(audio().record()[0].kind, SoundRecord::Music);
+    EXPECT_EQ(audio().record()[0].file, "sound/bg.wav");
+    EXPECT_TRUE(audio().record()[0].loop);
+    audio().stopBackgroundMusic();
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    audio().clearRecord();
+    EXPECT_TRUE(audio().record().empty());
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(AudioTest, WithoutADeviceEverythingWorksSilently) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    unsigned id = audio().playEffect("sound/btn.wav", true, 1.0f, 0.3f, 0.5f);
+    audio().playBackgroundMusic("sound/bg.wav", true);
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+
+    EXPECT_FALSE(audio().hasDevice());
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(audio().isEffectPlaying(id));
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    ASSERT_EQ(audio().record().size(), 2u);
+    EXPECT_FLOAT_EQ(audio().record()[0].pan, 0.3f);
+    EXPECT_EQ(logLines_.size(), 1u);  // the device, once
+    EXPECT_EQ(audio().playEffect("sound/missing.mp3"), 0u);
+    EXPECT_EQ(audio().record().size(), 2u);
+    audio().stopEffect(id);
+    audio().stopBackgroundMusic();
+    EXPECT_FALSE(audio().isEffectPlaying(id));
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+}
+
+}  // namespace

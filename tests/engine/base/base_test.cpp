@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base.h"
+
+namespace {
+
+using engine::AutoreleasePool;
+using engine::TaskQueue;
+
+TEST(Log, DesktopLinesHaveTheAndroidLogShape) {
+    engine::setLogSink(nullptr);
+    struct Case { engine::LogLevel level; const char* tag; const char* text; const char* line; };
+    const Case cases[] = {
+        {engine::LogLevel::Debug, "main", "start-up", "D/main: start-up\n"},
+        {engine::LogLevel::Info, "main", "", "I/main: \n"},
+        {engine::LogLevel::Warn, "engine", "a b", "W/engine: a b\n"},
+        {engine::LogLevel::Error, "engine", "100% %s %d", "E/engine: 100% %s %d\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        engine::log(c.level, c.tag, c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
+    testing::internal::CaptureStderr();
+    engine::logDebug("main", "hello");
+    engine::logError("missing file x.png");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "D/main: hello\nE/engine: missing file x.png\n");
+}
+
+TEST(Log, SinkSeesLinesInsteadOfStderrUntilCleared) {
+    std::vector<std::string> seen;
+    engine::setLogSink([&](engine::LogLevel, const std::string& tag, const std::string& text) {
+        seen.push_back(tag + "|" + text);
+    });
+    testing::internal::CaptureStderr();
+    engine::logDebug("main", "one");
+    engine::setLogSink(nullptr);
+    engine::logDebug("main", "two");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "D/main: two\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"main|one"});
+}
+
+// Counts live instances so a test sees exactly when an object is deleted.
+struct Tracked : engine::Ref {
+    explicit Tracked(int& live) : live_(live) { ++live_; }
+    ~Tracked() override { --live_; }
+    int& live_;
+};
+
+TEST(Ref, LastReleaseDeletes) {
+    int live = 0;
+    auto* obj = new Tracked(live);
+    EXPECT_EQ(obj->referenceCount(), 1);
+    obj->retain();
+    obj->release();
+    EXPECT_EQ(live, 1);
+    {
+        engine::RefPtr<Tracked> held(obj);
+        obj->release();  // the creation reference
+        EXPECT_EQ(live, 1);
+        engine::RefPtr<Tracked> copy = held;
+        EXPECT_EQ(obj->referenceCount(), 2);
+    }
+    EXPECT_EQ(live, 0);
+}
+
+TEST(AutoreleasePool, DrainReleasesUnlessRetained) {
+    AutoreleasePool::instance().drain();
+    int live = 0;
+    auto* dropped = engine::makeAutoreleased<Tracked>(live);
+    auto* kept = engine::makeAutoreleased<Tracked>(live);
+    kept->retain();
+    EXPECT_EQ(AutoreleasePool::instance().size(), 2u);
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(live, 1);
+    EXPECT_EQ(kept->referenceCount(), 1);
+    EXPECT_EQ(AutoreleasePool::instance().size(), 0u);
+    (void)dropped;
+    kept->release();
+    EXPECT_EQ(live, 0);
+}
+
+// An object autoreleased while the pool drains survives that drain.
+struct AutoreleasesOnDeath : engine::Ref {
+    AutoreleasesOnDeath(int& live, Tracked*& made) : live_(live), made_(made) {}
+    ~AutoreleasesOnDeath() override { made_ = engine::makeAutoreleased<Tracked>(live_); }
+    int& live_;
+    Tracked*& made_;
+};
+
+TEST(AutoreleasePool, ObjectsAutoreleasedDuringDrainWaitForTheNextDrain) {
+    AutoreleasePool::instance().drain();
+    int live = 0;
+    Tracked* made = nullptr;
+    engine::makeAutoreleased<AutoreleasesOnDeath>(live, made);
+    AutoreleasePool::instance().drain();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(live, 1);
+    EXPECT_EQ(AutoreleasePool::instance().size(), 1u);
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(live, 0);
+}
+
+TEST(TaskQueue, RunsInOrderAndTasksPostedWhileRunningWaitForTheNextRun) {
+    auto& queue = TaskQueue::instance();
+    queue.runPending();
+    std::vector<int> order;
+    queue.post([&] { order.push_back(1); });
+    queue.post([&] {
+        order.push_back(2);
+        queue.post([&] { order.push_back(4); });
+    });
+    queue.post([&] { order.push_back(3); });
+    EXPECT_EQ(queue.runPending(), 3);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(queue.empty());
+    EXPECT_EQ(queue.runPending(), 1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(queue.runPending(), 0);
+}
+
+TEST(TaskQueue, TasksFromWorkerThreadsAllArrive) {
+    auto& queue = TaskQueue::instance();
+    queue.runPending();
+    int ran = 0;
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&] {
+            for (int i = 0; i < 100; ++i) queue.post([&] { ++ran; });
+        });
+    for (auto& t : workers) t.join();
+    EXPECT_EQ(queue.runPending(), 400);
+    EXPECT_EQ(ran, 400);
+}
+
+}  // namespace

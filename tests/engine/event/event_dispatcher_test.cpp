@@ -1,0 +1,484 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/scene.h"
+
+using namespace engine;
+
+namespace {
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::getInstance()->reset();
+        dispatcher().reset();
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override {
+        dispatcher().reset();
+        Director::getInstance()->reset();
+    }
+
+    static EventDispatcher& dispatcher() { return EventDispatcher::instance(); }
+
+    // A touch listener that writes "<name>:<phase>" for every call.
+    EventListenerTouchOneByOne* recorder(const std::string& name, bool claims = true, bool swallows = false) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallows);
+        l->onTouchBegan = [this, name, claims](Touch*, Event*) {
+            calls.push_back(name + ":began");
+            return claims;
+        };
+        l->onTouchMoved = [this, name](Touch*, Event*) { calls.push_back(name + ":moved"); };
+        l->onTouchEnded = [this, name](Touch*, Event*) { calls.push_back(name + ":ended"); };
+        l->onTouchCancelled = [this, name](Touch*, Event*) { calls.push_back(name + ":cancelled"); };
+        return l;
+    }
+
+    Node* child(Node* parent, int z = 0) {
+        Node* n = Node::create();
+        parent->addChild(n, z);
+        return n;
+    }
+
+    void tap(int id = 0, Vec2 at = {10, 10}) {
+        dispatcher().dispatchTouchBegan(id, at);
+        dispatcher().dispatchTouchEnded(id, at);
+    }
+
+    Scene* scene = nullptr;
+    std::vector<std::string> calls;
+};
+
+using Calls = std::vector<std::string>;
+
+// ---------------------------------------------------------------- order
+
+// One listener per entry: at a fixed priority, or bound to the node called
+// `node` (made on first mention under `parent`, "" for the scene).
+struct OrderEntry {
+    std::string label;
+    bool sceneGraph;
+    int fixedPriority;
+    std::string node;
+    std::string parent;
+    int z;
+    float globalZ;
+};
+
+struct OrderCase {
+    const char* name;
+    std::vector<OrderEntry> entries;
+    Calls expected;
+};
+
+OrderEntry fixed(const std::string& label, int priority) { return {label, false, priority, "", "", 0, 0}; }
+OrderEntry onNode(const std::string& label, const std::string& node, int z = 0, const std::string& parent = "",
+                  float globalZ = 0) {
+    return {label, true, 0, node, parent, z, globalZ};
+}
+
+class DispatchOrder : public DispatcherTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(DispatchOrder, BeganAndKeysAskListenersInPriorityOrder) {
+    std::map<std::string, Node*> nodes;
+    std::vector<std::string> keyCalls;
+    for (const OrderEntry& e : GetParam().entries) {
+        auto* touch = EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [this, label = e.label](Touch*, Event*) {
+            calls.push_back(label);
+            return false;
+        };
+        auto* key = EventListenerKeyboard::create();
+        key->onKeyReleased = [&keyCalls, label = e.label](KeyCode, Event*) { keyCalls.push_back(label); };
+        if (!e.sceneGraph) {
+            dispatcher().addEventListenerWithFixedPriority(touch, e.fixedPriority);
+            dispatcher().addEventListenerWithFixedPriority(key, e.fixedPriority);
+            continue;
+        }
+        Node*& node = nodes[e.node];
+        if (!node) {
+            node = child(e.parent.empty() ? scene : nodes.at(e.parent), e.z);
+            node->setGlobalZOrder(e.globalZ);
+        }
+        dispatcher().addEventListenerWithSceneGraphPriority(touch, node);
+        dispatcher().addEventListenerWithSceneGraphPriority(key, node);
+    }
+
+    dispatcher().dispatchTouchBegan(0, {1, 1});
+    dispatcher().dispatchKeyReleased(KeyCode::Back);
+
+    EXPECT_EQ(calls, GetParam().expected);
+    EXPECT_EQ(keyCalls, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DispatchOrder,
+    ::testing::Values(
+        OrderCase{"NegativeFixedThenSceneGraphThenPositive",
+                  {fixed("plus1", 1), onNode("node", "a"), fixed("minus1", -1)},
+                  {"minus1", "node", "plus1"}},
+        OrderCase{"LowerFixedFirstTiesByRegistration",
+                  {fixed("two_a", 2), fixed("one", 1), fixed("two_b", 2), fixed("minus3", -3), fixed("minus1", -1)},
+                  {"minus3", "minus1", "one", "two_a", "two_b"}},
+        OrderCase{"HigherZFirst", {onNode("z0", "a", 0), onNode("z2", "b", 2), onNode("z1", "c", 1)},
+                  {"z2", "z1", "z0"}},
+        OrderCase{"SameZLaterArrivalFirst", {onNode("first", "a"), onNode("second", "b")}, {"second", "first"}},
+        OrderCase{"ChildAboveParentNegativeChildBelow",
+                  {onNode("parent", "p"), onNode("above", "c1", 1, "p"), onNode("below", "c2", -1, "p")},
+                  {"above", "parent", "below"}},
+        OrderCase{"GlobalZBeatsTreeOrder", {onNode("high_z", "a", 5), onNode("global", "b", 0, "", 1)},
+                  {"global", "high_z"}},
+        OrderCase{"OneNodeTwoListenersByRegistration", {onNode("first", "a"), onNode("second", "a")},
+                  {"first", "second"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- claiming
+
+TEST_F(DispatcherTest, OnlyClaimingListenersSeeMovesAndTheEnd) {
+    Touch seen;
+    auto* claimer = recorder("a");
+    claimer->onTouchMoved = [&](Touch* t, Event*) {
+        calls.push_back("a:moved");
+        seen = *t;
+    };
+    dispatcher().addEventListenerWithFixedPriority(claimer, 1);
+    dispatcher().addEventListenerWithFixedPriority(recorder("b", false), 2);
+    dispatcher().addEventListenerWithFixedPriority(recorder("c"), 3);
+
+    dispatcher().dispatchTouchBegan(7, {10, 20});
+    dispatcher().dispatchTouchMoved(7, {15, 25});
+    dispatcher().dispatchTouchMoved(7, {30, 40});
+    dispatcher().dispatchTouchEnded(7, {30, 40});
+
+    EXPECT_EQ(calls, (Calls{"a:began", "b:began", "c:began", "a:moved", "c:moved", "a:moved", "c:moved", "a:ended",
+                            "c:ended"}));
+    EXPECT_EQ(seen.id, 7);
+    EXPECT_EQ(seen.getStartLocation(), Vec2(10, 20));
+    EXPECT_EQ(seen.getPreviousLocation(), Vec2(15, 25));
+    EXPECT_EQ(seen.getLocation(), Vec2(30, 40));
+}
+
+TEST_F(DispatcherTest, CancelReachesClaimersAndPhasesOfUnknownTouchesAreIgnored) {
+    dispatcher().addEventListenerWithFixedPriority(recorder("a"), 1);
+    dispatcher().dispatchTouchMoved(3, {1, 1});
+    dispatcher().dispatchTouchEnded(3, {1, 1});
+    dispatcher().dispatchTouchBegan(3, {1, 1});
+    dispatcher().dispatchTouchCancelled(3, {1, 1});
+    dispatcher().dispatchTouchEnded(3, {1, 1});
+    EXPECT_EQ(calls, (Calls{"a:began", "a:cancelled"}));
+}
+
+TEST_F(DispatcherTest, BeganForATouchStillDownCancelsTheOldOne) {
+    dispatcher().addEventListenerWithFixedPriority(recorder("a"), 1);
+    dispatcher().dispatchTouchBegan(0, {1, 1});
+    dispatcher().dispatchTouchBegan(0, {2, 2});
+    dispatcher().dispatchTouchEnded(0, {2, 2});
+    EXPECT_EQ(calls, (Calls{"a:began", "a:cancelled", "a:began", "a:ended"}));
+}
+
+struct SwallowCase {
+    const char* name;
+    bool firstClaims;
+    bool firstSwallows;
+    Calls expected;
+};
+
+class Swallowing : public DispatcherTest, public ::testing::WithParamInterface<SwallowCase> {};
+
+TEST_P(Swallowing, OnlyAClaimingSwallowerHidesTheTouch) {
+    dispatcher().addEventListenerWithFixedPriority(recorder("first", GetParam().firstClaims, GetParam().firstSwallows),
+                                                   -1);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("second"), child(scene));
+    tap();
+    EXPECT_EQ(calls, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Swallowing,
+    ::testing::Values(SwallowCase{"ClaimsAndSwallows", true, true, {"first:began", "first:ended"}},
+                      SwallowCase{"SwallowsWithoutClaiming", false, true,
+                                  {"first:began", "second:began", "second:ended"}},
+                      SwallowCase{"ClaimsWithoutSwallowing", true, false,
+                                  {"first:began", "second:began", "first:ended", "second:ended"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DispatcherTest, StopPropagationEndsTheBegan) {
+    auto* stopper = EventListenerTouchOneByOne::create();
+    stopper->onTouchBegan = [this](Touch*, Event* e) {
+        calls.push_back("stopper:began");
+        e->stopPropagation();
+        return false;
+    };
+    dispatcher().addEventListenerWithFixedPriority(stopper, 1);
+    dispatcher().addEventListenerWithFixedPriority(recorder("later"), 2);
+    tap();
+    EXPECT_EQ(calls, (Calls{"stopper:began"}));
+}
+
+TEST_F(DispatcherTest, DisabledListenersAndListenersWithoutBeganAreSkipped) {
+    auto* disabled = recorder("disabled");
+    disabled->setEnabled(false);
+    auto* noBegan = recorder("nobegan");
+    noBegan->onTouchBegan = nullptr;
+    dispatcher().addEventListenerWithFixedPriority(disabled, 1);
+    dispatcher().addEventListenerWithFixedPriority(noBegan, 2);
+    dispatcher().addEventListenerWithFixedPriority(recorder("plain"), 3);
+    tap();
+    EXPECT_EQ(calls, (Calls{"plain:began", "plain:ended"}));
+}
+
+TEST_F(DispatcherTest, AListenerHoldsOneTouchAtATime) {
+    dispatcher().addEventListenerWithFixedPriority(recorder("a"), 1);
+    dispatcher().addEventListenerWithFixedPriority(recorder("b", true), 2);
+
+    dispatcher().dispatchTouchBegan(1, {1, 1});  // a and b claim it
+    calls.clear();
+    dispatcher().addEventListenerWithFixedPriority(recorder("c"), 3);
+    dispatcher().dispatchTouchBegan(2, {5, 5});  // only c is free
+    dispatcher().dispatchTouchMoved(2, {6, 6});
+    dispatcher().dispatchTouchEnded(1, {1, 1});
+    dispatcher().dispatchTouchEnded(2, {6, 6});
+    dispatcher().dispatchTouchBegan(3, {1, 1});
+
+    EXPECT_EQ(calls, (Calls{"c:began", "c:moved", "a:ended", "b:ended", "c:ended", "a:began", "b:began", "c:began"}));
+}
+
+// ---------------------------------------------------------------- changes during a dispatch
+
+TEST_F(DispatcherTest, ListenerRemovingItselfInBeganGetsNoMoreAndOthersGoOn) {
+    auto* self = recorder("self");
+    self->onTouchBegan = [this, self](Touch*, Event*) {
+        calls.push_back("self:began");
+        dispatcher().removeEventListener(self);
+        return true;
+    };
+    dispatcher().addEventListenerWithFixedPriority(self, 1);
+    dispatcher().addEventListenerWithFixedPriority(recorder("later"), 2);
+    dispatcher().dispatchTouchBegan(0, {1, 1});
+    dispatcher().dispatchTouchMoved(0, {2, 2});
+    dispatcher().dispatchTouchEnded(0, {2, 2});
+    EXPECT_EQ(calls, (Calls{"self:began", "later:began", "later:moved", "later:ended"}));
+    EXPECT_EQ(dispatcher().listenerCount(), 1u);
+}
+
+TEST_F(DispatcherTest, ListenerRemovedByAnEarlierOneIsNotAsked) {
+    auto* victim = recorder("victim");
+    auto* remover = recorder("remover");
+    remover->onTouchEnded = [this, victim](Touch*, Event*) {
+        calls.push_back("remover:ended");
+        dispatcher().removeEventListener(victim);
+    };
+    dispatcher().addEventListenerWithFixedPriority(remover, 1);
+    dispatcher().addEventListenerWithFixedPriority(victim, 2);
+    tap();
+    tap();
+    EXPECT_EQ(calls, (Calls{"remover:began", "victim:began", "remover:ended", "remover:began", "remover:ended"}));
+}
+
+TEST_F(DispatcherTest, RemovingAllInsideAHandlerSilencesTheRestOfTheDispatch) {
+    auto* clearer = recorder("clearer");
+    clearer->onTouchBegan = [this](Touch*, Event*) {
+        calls.push_back("clearer:began");
+        dispatcher().removeAllEventListeners();
+        return false;
+    };
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode, Event*) { calls.push_back("key"); };
+    dispatcher().addEventListenerWithFixedPriority(recorder("claimer"), -2);
+    dispatcher().addEventListenerWithFixedPriority(clearer, -1);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), child(scene));
+    dispatcher().addEventListenerWithSceneGraphPriority(keys, child(scene));
+
+    dispatcher().dispatchTouchBegan(0, {1, 1});
+    dispatcher().dispatchTouchEnded(0, {1, 1});
+    dispatcher().dispatchKeyReleased(KeyCode::Back);
+    tap();
+
+    EXPECT_EQ(calls, (Calls{"claimer:began", "clearer:began"}));
+    EXPECT_EQ(dispatcher().listenerCount(), 0u);
+}
+
+TEST_F(DispatcherTest, RemovingAllInAnEndedHandlerSkipsTheOtherClaimers) {
+    auto* first = recorder("first");
+    first->onTouchEnded = [this](Touch*, Event*) {
+        calls.push_back("first:ended");
+        dispatcher().removeAllEventListeners();
+    };
+    dispatcher().addEventListenerWithFixedPriority(first, 1);
+    dispatcher().addEventListenerWithFixedPriority(recorder("second"), 2);
+    tap();
+    EXPECT_EQ(calls, (Calls{"first:began", "second:began", "first:ended"}));
+}
+
+TEST_F(DispatcherTest, ListenerAddedDuringADispatchWaitsForTheNextEvent) {
+    auto* adder = recorder("adder", false);
+    adder->onTouchBegan = [this](Touch*, Event*) {
+        calls.push_back("adder:began");
+        if (dispatcher().listenerCount() == 1) dispatcher().addEventListenerWithFixedPriority(recorder("added"), 2);
+        return false;
+    };
+    dispatcher().addEventListenerWithFixedPriority(adder, 1);
+    tap(0);
+    tap(1);
+    EXPECT_EQ(calls, (Calls{"adder:began", "adder:began", "added:began", "added:ended"}));
+}
+
+TEST_F(DispatcherTest, ListenerMayDestroyItsOwnNodeInsideItsHandler) {
+    Node* node = child(scene);
+    auto* l = recorder("node");
+    l->onTouchBegan = [this, node](Touch*, Event*) {
+        calls.push_back("node:began");
+        node->removeFromParent();
+        AutoreleasePool::instance().drain();
+        return true;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(l, node);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("below"), child(scene, -1));
+    tap();
+    tap();
+    EXPECT_EQ(calls, (Calls{"node:began", "below:began", "below:ended", "below:began", "below:ended"}));
+}
+
+// ---------------------------------------------------------------- life of scene-graph listeners
+
+TEST_F(DispatcherTest, ListenerOfARemovedNodeNoLongerFires) {
+    Node* node = child(scene);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), node);
+    node->removeFromParent();
+    tap();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(dispatcher().listenerCount(), 0u);
+}
+
+TEST_F(DispatcherTest, ListenerWaitsWhileItsNodeIsOutOfTheRunningScene) {
+    RefPtr<Node> node = Node::create();
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), node.get());
+    tap();  // not yet in the scene
+    scene->addChild(node.get());
+    tap();
+    node->removeFromParentAndCleanup(false);
+    tap();  // detached but not cleaned up: kept, silent
+    scene->addChild(node.get());
+    tap();
+    EXPECT_EQ(calls, (Calls{"node:began", "node:ended", "node:began", "node:ended"}));
+}
+
+TEST_F(DispatcherTest, NodeRemovedDuringATouchEndsItsListenersPart) {
+    Node* node = child(scene);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), node);
+    dispatcher().dispatchTouchBegan(0, {1, 1});
+    node->removeFromParent();
+    AutoreleasePool::instance().drain();
+    dispatcher().dispatchTouchMoved(0, {2, 2});
+    dispatcher().dispatchTouchEnded(0, {2, 2});
+    EXPECT_EQ(calls, (Calls{"node:began"}));
+}
+
+TEST_F(DispatcherTest, ReplacingTheSceneDropsItsListeners) {
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("old"), child(scene));
+    Scene* next = Scene::create();
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("new"), child(next));
+    Director::getInstance()->replaceScene(next);
+    Director::getInstance()->mainLoop(1.0f / 60);
+    tap();
+    EXPECT_EQ(calls, (Calls{"new:began", "new:ended"}));
+    EXPECT_EQ(dispatcher().listenerCount(), 1u);
+}
+
+TEST_F(DispatcherTest, RemoveAllKeepsInternalListenersAndFixedOnesNeedIt) {
+    auto* internal = recorder("internal");
+    internal->setInternal(true);
+    dispatcher().addEventListenerWithFixedPriority(internal, -5);
+    dispatcher().addEventListenerWithFixedPriority(recorder("fixed"), -1);
+    Node* node = child(scene);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), node);
+    node->removeFromParent();  // takes only its own listener
+    EXPECT_EQ(dispatcher().listenerCount(), 2u);
+
+    dispatcher().removeAllEventListeners();
+    tap();
+    EXPECT_EQ(calls, (Calls{"internal:began", "internal:ended"}));
+    EXPECT_TRUE(internal->isRegistered());
+}
+
+TEST_F(DispatcherTest, RemoveEventListenersForNodeTakesOnlyThatNodes) {
+    Node* a = child(scene);
+    Node* b = child(scene);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("a1"), a);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("a2"), a);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("b", false), b);
+    dispatcher().removeEventListenersForNode(a);
+    tap();
+    EXPECT_EQ(calls, (Calls{"b:began"}));
+}
+
+TEST_F(DispatcherTest, BadRegistrationsAreRefusedWithoutHarm) {
+    std::vector<std::string> errors;
+    setLogSink([&](LogLevel level, const std::string&, const std::string& text) {
+        if (level == LogLevel::Error) errors.push_back(text);
+    });
+    auto* l = recorder("once");
+    dispatcher().addEventListenerWithFixedPriority(l, 1);
+    dispatcher().addEventListenerWithFixedPriority(l, 2);
+    dispatcher().addEventListenerWithSceneGraphPriority(l, child(scene));
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("no_node"), nullptr);
+    dispatcher().addEventListenerWithFixedPriority(nullptr, 1);
+    dispatcher().removeEventListener(nullptr);
+    setLogSink(nullptr);
+
+    tap();
+    EXPECT_EQ(calls, (Calls{"once:began", "once:ended"}));
+    EXPECT_EQ(errors.size(), 4u);
+    EXPECT_EQ(l->getFixedPriority(), 1);
+}
+
+// ---------------------------------------------------------------- keys
+
+TEST_F(DispatcherTest, BackKeyReachesTheKeyListenerOfANodeInTheScene) {
+    EXPECT_EQ(KeyCode::Back, static_cast<KeyCode>(6));
+    std::vector<std::pair<std::string, KeyCode>> keys;
+    auto keyRecorder = [&](const std::string& name) {
+        auto* l = EventListenerKeyboard::create();
+        l->onKeyPressed = [&keys, name](KeyCode k, Event*) { keys.emplace_back(name + ":pressed", k); };
+        l->onKeyReleased = [&keys, name](KeyCode k, Event*) { keys.emplace_back(name + ":released", k); };
+        return l;
+    };
+    Node* screen = child(scene);
+    dispatcher().addEventListenerWithSceneGraphPriority(keyRecorder("screen"), screen);
+    dispatcher().addEventListenerWithSceneGraphPriority(keyRecorder("detached"), Node::create());
+
+    dispatcher().dispatchKeyPressed(KeyCode::Back);
+    dispatcher().dispatchKeyReleased(KeyCode::Back);
+    screen->removeFromParent();
+    dispatcher().dispatchKeyReleased(KeyCode::Back);
+
+    using Keys = std::vector<std::pair<std::string, KeyCode>>;
+    EXPECT_EQ(keys, (Keys{{"screen:pressed", KeyCode::Back}, {"screen:released", KeyCode::Back}}));
+}
+
+TEST_F(DispatcherTest, KeyHandlerMayRemoveItsNodeAndStopThePropagation) {
+    std::vector<std::string> keys;
+    Node* prompt = child(scene, 1);
+    auto* top = EventListenerKeyboard::create();
+    top->onKeyReleased = [&keys, prompt](KeyCode, Event* e) {
+        keys.push_back("top");
+        prompt->removeFromParent();
+        e->stopPropagation();
+    };
+    auto* below = EventListenerKeyboard::create();
+    below->onKeyReleased = [&keys](KeyCode, Event*) { keys.push_back("below"); };
+    dispatcher().addEventListenerWithSceneGraphPriority(top, prompt);
+    dispatcher().addEventListenerWithSceneGraphPriority(below, child(scene));
+
+    dispatcher().dispatchKeyReleased(KeyCode::Back);
+    dispatcher().dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(keys, (std::vector<std::string>{"top", "below"}));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Shared fixture: a fresh asset root and writable folder in a temporary
+// directory, empty caches, and the engine's log lines collected.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/files.h"
+
+namespace engine::testing_files {
+
+namespace fs = std::filesystem;
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        root_ = fs::temp_directory_path() /
+                ("zevrali-files-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "assets");
+        fs::create_directories(root_ / "writable");
+        settle();
+        FileUtils::instance().reset();
+        FileUtils::instance().setAssetRoot(assets());
+        FileUtils::instance().setWritablePath(writable());
+        TextureCache::instance().removeAllTextures();
+        SpriteFrameCache::instance().removeAll();
+        setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
+            logs_.push_back({level, text});
+        });
+    }
+
+    void TearDown() override {
+        settle();
+        setLogSink(nullptr);
+        SpriteFrameCache::instance().removeAll();
+        TextureCache::instance().removeAllTextures();
+        FileUtils::instance().reset();
+        fs::remove_all(root_);
+    }
+
+    // Finishes every load and capture still under way.
+    static void settle() {
+        CaptureQueue::instance().reset();
+        while (TextureCache::instance().pendingAsyncLoads() > 0 || !TaskQueue::instance().empty()) {
+            TextureCache::instance().waitForAsyncLoads();
+            TaskQueue::instance().runPending();
+        }
+    }
+
+    std::string assets() const { return (root_ / "assets").string() + "/"; }
+    std::string writable() const { return (root_ / "writable").string() + "/"; }
+
+    static void writeFile(const fs::path& path, const std::string& bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    static std::string readFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // A w x h picture whose pixel (x, y) has the colour pixelAt(x, y).
+    static CapturedPixels makePixels(int w, int h) {
+        CapturedPixels pixels{w, h, {}};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t c = pixelAt(x, y);
+                for (int shift : {24, 16, 8, 0}) pixels.rgba.push_back(static_cast<uint8_t>(c >> shift));
+            }
+        return pixels;
+    }
+    static uint32_t pixelAt(int x, int y) {
+        return (static_cast<uint32_t>(x * 40) << 24) | (static_cast<uint32_t>(y * 60) << 16) | 0x8000u |
+               static_cast<uint32_t>(100 + x + y);
+    }
+
+    static void writePng(const fs::path& path, int w, int h) {
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(writePngAtomically(makePixels(w, h), path.string()));
+    }
+
+    int errorCount() const {
+        int n = 0;
+        for (const auto& line : logs_) n += line.level == LogLevel::Error;
+        return n;
+    }
+    std::string allLogs() const {
+        std::string all;
+        for (const auto& line : logs_) all += line.text + "\n";
+        return all;
+    }
+
+    fs::path root_;
+    std::vector<LogLine> logs_;
+};
+
+}  // namespace engine::testing_files

@@ -1,0 +1,104 @@
+#include <cstring>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "files_fixture.h"
+
+namespace engine::testing_files {
+namespace {
+
+uint32_t rgbaAt(SDL_Surface* surface, int x, int y) {
+    const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+TEST_F(FilesTest, LoadsAPngIntoAnRgbaSurfaceAndCachesItByFullPath) {
+    FileUtils::instance().addSearchPath("res");
+    writePng(root_ / "assets/res/image/pic.png", 5, 3);
+
+    Texture* texture = TextureCache::instance().addImage("image/pic.png");
+    ASSERT_NE(texture, nullptr) << allLogs();
+    EXPECT_EQ(texture->width(), 5);
+    EXPECT_EQ(texture->height(), 3);
+    EXPECT_EQ(texture->path(), (root_ / "assets/res/image/pic.png").string());
+    ASSERT_EQ(texture->surface()->format->format, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(rgbaAt(texture->surface(), x, y), pixelAt(x, y)) << x << "," << y;
+
+    EXPECT_EQ(TextureCache::instance().addImage("image/pic.png"), texture);
+    EXPECT_EQ(TextureCache::instance().addImage(texture->path()), texture);
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("image/pic.png"), texture);
+    EXPECT_EQ(errorCount(), 0) << allLogs();
+
+    TextureCache::instance().removeAllTextures();
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("image/pic.png"), nullptr);
+}
+
+TEST_F(FilesTest, PictureWithoutAlphaIsConvertedToOpaqueRgba) {
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(rgb, nullptr);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 10, 20, 30));
+    ASSERT_EQ(IMG_SavePNG(rgb, (root_ / "assets/rgb.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(rgb);
+
+    Texture* texture = TextureCache::instance().addImage("rgb.png");
+    ASSERT_NE(texture, nullptr) << allLogs();
+    ASSERT_EQ(texture->surface()->format->format, SDL_PIXELFORMAT_RGBA32);
+    EXPECT_EQ(rgbaAt(texture->surface(), 1, 1), 0x0a141effu);
+}
+
+TEST_F(FilesTest, MissingOrBrokenPictureLogsOneLineNamingTheFile) {
+    writePng(root_ / "assets/good.png", 16, 16);
+    const std::string png = readFile(root_ / "assets/good.png");
+    writeFile(root_ / "assets/garbage.png", "this is not a picture at all, just bytes");
+    writeFile(root_ / "assets/empty.png", "");
+    writeFile(root_ / "assets/truncated.png", png.substr(0, png.size() / 2));
+    for (const std::string name : {"garbage.png", "empty.png", "truncated.png", "nothere.png", "../good.png"}) {
+        logs_.clear();
+        EXPECT_EQ(TextureCache::instance().addImage(name), nullptr) << name;
+        ASSERT_EQ(errorCount(), 1) << name << "\n" << allLogs();
+        EXPECT_NE(logs_[0].text.find(name.substr(name.rfind('/') + 1)), std::string::npos) << logs_[0].text;
+        EXPECT_EQ(TextureCache::instance().getTextureForKey(name), nullptr);
+    }
+    // Failures are not remembered: once the file is fixed it loads.
+    fs::copy_file(root_ / "assets/good.png", root_ / "assets/garbage.png", fs::copy_options::overwrite_existing);
+    EXPECT_NE(TextureCache::instance().addImage("garbage.png"), nullptr);
+}
+
+TEST_F(FilesTest, UploadsOncePerRendererAndDropsCopiesWhenTheRendererGoes) {
+    writePng(root_ / "assets/pic.png", 4, 4);
+    Texture* texture = TextureCache::instance().addImage("pic.png");
+    ASSERT_NE(texture, nullptr);
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_Texture* gpu = texture->gpuTexture(renderer);
+    ASSERT_NE(gpu, nullptr);
+    EXPECT_EQ(texture->gpuTexture(renderer), gpu);
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(gpu, &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
+
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, gpu, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    // Blended over black: each channel is scaled by the picture's alpha.
+    const uint32_t drawn = rgbaAt(target, 2, 1);
+    const uint32_t source = pixelAt(2, 1);
+    const int alpha = int(source & 255);
+    ASSERT_LT(alpha, 255);
+    for (int shift : {24, 16, 8})
+        EXPECT_NEAR(int((drawn >> shift) & 255), int((source >> shift) & 255) * alpha / 255, 2) << shift;
+
+    Texture::releaseGpuTextures(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    // The texture must not touch the destroyed renderer's copy.
+    TextureCache::instance().removeAllTextures();
+}
+
+}  // namespace
+}  // namespace engine::testing_files

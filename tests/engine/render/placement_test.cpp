@@ -1,0 +1,121 @@
+// Where a sprite lands on screen: anchor, scale, rotation, mirroring and the
+// exact-fit stretch of the design area, at several output sizes.
+#include <vector>
+
+#include "render_fixture.h"
+
+namespace engine::render_test {
+namespace {
+
+struct Probe {
+    Vec2 design;
+    Rgba color;
+};
+
+struct PlacementCase {
+    const char* name;
+    Vec2 anchor;
+    Vec2 position;
+    float scaleX;
+    float scaleY;
+    float rotation;
+    std::vector<Probe> probes;
+};
+
+// The picture is 40x40: red top-left, green top-right, blue bottom-left,
+// white bottom-right.
+const std::vector<PlacementCase> kPlacements = {
+    {"centred anchor", {0.5f, 0.5f}, {200, 200}, 1, 1, 0,
+     {{{190, 210}, kRed}, {{210, 210}, kGreen}, {{190, 190}, kBlue}, {{210, 190}, kWhite},
+      {{175, 200}, kBlack}, {{225, 200}, kBlack}, {{200, 225}, kBlack}, {{200, 175}, kBlack}}},
+    {"corner anchor", {0, 0}, {200, 200}, 1, 1, 0,
+     {{{210, 230}, kRed}, {{230, 230}, kGreen}, {{210, 210}, kBlue}, {{230, 210}, kWhite},
+      {{195, 220}, kBlack}, {{220, 195}, kBlack}, {{220, 245}, kBlack}}},
+    {"scale 2 about the anchor", {0.5f, 0.5f}, {200, 200}, 2, 2, 0,
+     {{{180, 220}, kRed}, {{220, 220}, kGreen}, {{170, 170}, kBlue}, {{230, 170}, kWhite},
+      {{155, 200}, kBlack}, {{245, 200}, kBlack}}},
+    {"rotation 90 turns clockwise", {0.5f, 0.5f}, {200, 200}, 1, 1, 90,
+     {{{210, 210}, kRed}, {{210, 190}, kGreen}, {{190, 190}, kWhite}, {{190, 210}, kBlue}}},
+    {"negative scale x mirrors", {0.5f, 0.5f}, {200, 200}, -1, 1, 0,
+     {{{210, 210}, kRed}, {{190, 210}, kGreen}, {{210, 190}, kBlue}, {{190, 190}, kWhite}}},
+    {"negative scale y mirrors", {0.5f, 0.5f}, {200, 200}, 1, -1, 0,
+     {{{190, 190}, kRed}, {{210, 190}, kGreen}, {{190, 210}, kBlue}, {{210, 210}, kWhite}}},
+    {"stretched over the whole design area", {0, 0}, {0, 0}, 1136 / 40.0f, 640 / 40.0f, 0,
+     {{{2, 638}, kRed}, {{1134, 638}, kGreen}, {{2, 2}, kBlue}, {{1134, 2}, kWhite},
+      {{560, 330}, kRed}, {{576, 310}, kWhite}}},
+};
+
+struct OutputSize {
+    int width;
+    int height;
+};
+
+const OutputSize kOutputs[] = {{1136, 640}, {800, 480}, {568, 320}, {1024, 768}};
+
+TEST_F(RenderTest, SpriteLandsWhereItsTransformPutsItAtEveryOutputSize) {
+    writeQuadrantPng("quad.png", 40);
+    for (const OutputSize& output : kOutputs) {
+        useOutput(output.width, output.height);
+        for (const PlacementCase& c : kPlacements) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(output.width) + "x" +
+                         std::to_string(output.height));
+            Scene* scene = freshScene();
+            Sprite* sprite = Sprite::create("quad.png");
+            ASSERT_NE(sprite, nullptr);
+            sprite->setAnchorPoint(c.anchor);
+            sprite->setPosition(c.position);
+            sprite->setScaleX(c.scaleX);
+            sprite->setScaleY(c.scaleY);
+            sprite->setRotation(c.rotation);
+            scene->addChild(sprite);
+            CapturedPixels pixels = drawFrame();
+            ASSERT_EQ(pixels.width, output.width);
+            ASSERT_EQ(pixels.height, output.height);
+            for (const Probe& probe : c.probes) {
+                EXPECT_TRUE(colorNear(atDesign(pixels, probe.design), probe.color, 2))
+                    << "at design point (" << probe.design.x << ", " << probe.design.y << ")";
+            }
+        }
+    }
+}
+
+TEST_F(RenderTest, ExactFitFillsEveryPixelCornerToCornerWithoutBars) {
+    writeQuadrantPng("quad.png", 40);
+    for (const OutputSize& output : kOutputs) {
+        SCOPED_TRACE(std::to_string(output.width) + "x" + std::to_string(output.height));
+        useOutput(output.width, output.height);
+        Scene* scene = freshScene();
+        Sprite* sprite = Sprite::create("quad.png");
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScaleX(1136 / 40.0f);
+        sprite->setScaleY(640 / 40.0f);
+        scene->addChild(sprite);
+        CapturedPixels pixels = drawFrame();
+        int right = output.width - 1, bottom = output.height - 1;
+        EXPECT_TRUE(colorNear(pixelAt(pixels, 0, 0), kRed, 2));
+        EXPECT_TRUE(colorNear(pixelAt(pixels, right, 0), kGreen, 2));
+        EXPECT_TRUE(colorNear(pixelAt(pixels, 0, bottom), kBlue, 2));
+        EXPECT_TRUE(colorNear(pixelAt(pixels, right, bottom), kWhite, 2));
+    }
+}
+
+TEST_F(RenderTest, DesignSizeOfTheViewDecidesTheStretch) {
+    writeSolidPng("white.png", 10, 10, kWhite);
+    useOutput(800, 480);
+    Director::getInstance()->getOpenGLView()->setDesignResolutionSize(400, 240, ResolutionPolicy::ExactFit);
+    Scene* scene = runScene();
+    Sprite* sprite = Sprite::create("white.png");
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(200, 120);
+    scene->addChild(sprite);
+    CapturedPixels pixels = drawFrame();
+    // Design (200, 120) of a 400x240 area is the middle of the output; the
+    // 10-point picture covers 20 pixels up and to the right of it.
+    EXPECT_TRUE(colorNear(pixelAt(pixels, 410, 230), kWhite, 2));
+    EXPECT_TRUE(colorNear(pixelAt(pixels, 390, 230), kBlack, 2));
+    EXPECT_TRUE(colorNear(pixelAt(pixels, 410, 250), kBlack, 2));
+    EXPECT_TRUE(colorNear(pixelAt(pixels, 425, 210), kBlack, 2));
+}
+
+}  // namespace
+}  // namespace engine::render_test

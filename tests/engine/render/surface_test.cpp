@@ -1,0 +1,112 @@
+// The two surfaces behind SdlRenderer: a window (SDL's dummy video driver
+// here) and the offscreen one, and the renderer's life with the director and
+// the textures it uploaded.
+#include <SDL.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "render_fixture.h"
+
+namespace engine::render_test {
+namespace {
+
+std::vector<std::string> linesLoggedBy(const std::function<void()>& action) {
+    std::vector<std::string> lines;
+    setLogSink([&lines](LogLevel, const std::string&, const std::string& text) { lines.push_back(text); });
+    action();
+    setLogSink(nullptr);
+    return lines;
+}
+
+TEST_F(RenderTest, OffscreenRejectsAnEmptySize) {
+    for (auto [width, height] : {std::pair{0, 480}, std::pair{800, 0}, std::pair{-1, -1}}) {
+        std::unique_ptr<SdlRenderer> made;
+        auto lines = linesLoggedBy([&] { made = SdlRenderer::offscreen(width, height); });
+        EXPECT_EQ(made, nullptr);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(std::to_string(width) + "x" + std::to_string(height)), std::string::npos)
+            << lines[0];
+    }
+}
+
+TEST_F(RenderTest, OffscreenUsesTheSoftwareRendererAtTheAskedSize) {
+    useOutput(568, 320);
+    EXPECT_TRUE(renderer_->isSoftware());
+    EXPECT_EQ(renderer_->outputWidth(), 568);
+    EXPECT_EQ(renderer_->outputHeight(), 320);
+    CapturedPixels pixels = drawFrame();
+    ASSERT_EQ(pixels.rgba.size(), 568u * 320 * 4);
+    EXPECT_EQ(pixelAt(pixels, 0, 0), kBlack);
+    EXPECT_EQ(pixelAt(pixels, 567, 319), kBlack);
+}
+
+TEST_F(RenderTest, WindowRendererDrawsThroughTheSamePath) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 800, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    writeQuadrantPng("quad.png", 40);
+    {
+        std::unique_ptr<SdlRenderer> renderer;
+        linesLoggedBy([&] { renderer = SdlRenderer::forWindow(window); });
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->outputWidth(), 800);
+        EXPECT_EQ(renderer->outputHeight(), 480);
+        Director::getInstance()->setFrameRenderer(renderer.get());
+        Scene* scene = runScene();
+        Sprite* sprite = Sprite::create("quad.png");
+        sprite->setPosition(300, 300);
+        scene->addChild(sprite);
+
+        std::optional<bool> captured;
+        std::string path = assetRoot_ + "/window.png";
+        captureScreen([&captured](bool ok, const std::string&) { captured = ok; }, path);
+        Director::getInstance()->mainLoop(1.0f / 60);
+        CaptureQueue::instance().waitIdle();
+        TaskQueue::instance().runPending();
+        ASSERT_EQ(captured, std::optional<bool>(true));
+        std::optional<CapturedPixels> written = loadPng(path);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->width, 800);
+        EXPECT_EQ(written->height, 480);
+        EXPECT_TRUE(colorNear(atDesign(*written, {290, 310}), kRed, 2));
+        EXPECT_TRUE(colorNear(atDesign(*written, {310, 290}), kWhite, 2));
+        EXPECT_TRUE(colorNear(atDesign(*written, {330, 300}), kBlack, 2));
+        Director::getInstance()->reset();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(RenderTest, WindowRendererNeedsAWindow) {
+    std::unique_ptr<SdlRenderer> made;
+    auto lines = linesLoggedBy([&] { made = SdlRenderer::forWindow(nullptr); });
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(RenderTest, DestroyedRendererLeavesTheDirectorAndItsTexturesBehindCleanly) {
+    writeQuadrantPng("quad.png", 40);
+    useOutput(568, 320);
+    Scene* scene = freshScene();
+    Sprite* sprite = Sprite::create("quad.png");
+    sprite->setPosition(200, 200);
+    scene->addChild(sprite);
+    drawFrame();
+    ASSERT_EQ(Director::getInstance()->getFrameRenderer(), renderer_.get());
+
+    renderer_.reset();
+    EXPECT_EQ(Director::getInstance()->getFrameRenderer(), nullptr);
+    Director::getInstance()->mainLoop(1.0f / 60);
+
+    // The same picture, uploaded again for a new renderer.
+    useOutput(1136, 640);
+    CapturedPixels pixels = drawFrame();
+    EXPECT_TRUE(colorNear(atDesign(pixels, {190, 210}), kRed, 2));
+    EXPECT_TRUE(colorNear(atDesign(pixels, {210, 190}), kWhite, 2));
+}
+
+}  // namespace
+}  // namespace engine::render_test

@@ -1,0 +1,77 @@
+// The UI widgets as they appear on screen: the button's pressed picture while
+// held, the loading bar's filled part and the atlas label's digit cells.
+#include "engine/event.h"
+#include "engine/ui.h"
+#include "render_fixture.h"
+
+namespace engine::render_test {
+namespace {
+
+TEST_F(RenderTest, ButtonShowsItsPressedPictureOnlyWhileHeld) {
+    writeSolidPng("button/normal.png", 60, 30, kRed);
+    writeSolidPng("button/pressed.png", 60, 30, kGreen);
+    useOutput(800, 480);
+    Scene* scene = freshScene();
+    ui::Button* button = ui::Button::create("button/normal.png", "button/pressed.png");
+    button->setPosition(300, 300);
+    scene->addChild(button);
+    EventDispatcher& events = EventDispatcher::instance();
+
+    EXPECT_TRUE(colorNear(atDesign(drawFrame(), {300, 300}), kRed, 2));
+    events.dispatchTouchBegan(0, {300, 300});
+    EXPECT_TRUE(colorNear(atDesign(drawFrame(), {300, 300}), kGreen, 2));
+    events.dispatchTouchEnded(0, {300, 300});
+    EXPECT_TRUE(colorNear(atDesign(drawFrame(), {300, 300}), kRed, 2));
+}
+
+TEST_F(RenderTest, LoadingBarFillsFromTheLeftByItsPercent) {
+    writeSolidPng("bar.png", 100, 20, kWhite);
+    useOutput(1136, 640);
+    struct BarCase {
+        float percent;
+        Rgba leftQuarter;
+        Rgba rightQuarter;
+    };
+    const BarCase cases[] = {{0, kBlack, kBlack}, {50, kWhite, kBlack}, {100, kWhite, kWhite}};
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE("percent " + std::to_string(c.percent));
+        Scene* scene = freshScene();
+        ui::LoadingBar* bar = ui::LoadingBar::create("bar.png", c.percent);
+        bar->setPosition(300, 300);
+        scene->addChild(bar);
+        // The bar covers x 250..350.
+        CapturedPixels pixels = drawFrame();
+        EXPECT_TRUE(colorNear(atDesign(pixels, {260, 300}), c.leftQuarter, 2));
+        EXPECT_TRUE(colorNear(atDesign(pixels, {340, 300}), c.rightQuarter, 2));
+        EXPECT_TRUE(colorNear(atDesign(pixels, {245, 300}), kBlack, 2));
+    }
+    // The fill ends at the middle, not one cell off.
+    Scene* scene = freshScene();
+    ui::LoadingBar* bar = ui::LoadingBar::create("bar.png", 50);
+    bar->setPosition(300, 300);
+    scene->addChild(bar);
+    CapturedPixels pixels = drawFrame();
+    EXPECT_TRUE(colorNear(atDesign(pixels, {298, 300}), kWhite, 2));
+    EXPECT_TRUE(colorNear(atDesign(pixels, {302, 300}), kBlack, 2));
+}
+
+TEST_F(RenderTest, TextAtlasDrawsEachDigitFromItsCellOfTheStrip) {
+    // Cells for '0'..'3', 10x20 pixels each.
+    const Rgba cells[] = {kRed, kGreen, kBlue, kWhite};
+    writePng("digits.png", 40, 20, [&cells](int x, int) { return cells[x / 10]; });
+    useOutput(1136, 640);
+    Scene* scene = freshScene();
+    ui::TextAtlas* label = ui::TextAtlas::create("2130", "digits.png", 10, 20, "0");
+    label->setAnchorPoint({0, 0});
+    label->setPosition(100, 100);
+    scene->addChild(label);
+    CapturedPixels pixels = drawFrame();
+    EXPECT_TRUE(colorNear(atDesign(pixels, {105, 110}), kBlue, 2));
+    EXPECT_TRUE(colorNear(atDesign(pixels, {115, 110}), kGreen, 2));
+    EXPECT_TRUE(colorNear(atDesign(pixels, {125, 110}), kWhite, 2));
+    EXPECT_TRUE(colorNear(atDesign(pixels, {135, 110}), kRed, 2));
+    EXPECT_TRUE(colorNear(atDesign(pixels, {145, 110}), kBlack, 2));
+}
+
+}  // namespace
+}  // namespace engine::render_test

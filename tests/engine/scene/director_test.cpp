@@ -1,0 +1,144 @@
+// The director: running and replacing scenes, the frame loop, and reset.
+#include "scene_fixture.h"
+
+using namespace engine;
+using scenetest::flag;
+
+namespace {
+
+class DirectorLoopTest : public scenetest::DirectorTest {};
+
+class RecordingRenderer : public FrameRenderer {
+public:
+    void renderFrame(Scene* scene) override {
+        scenes.push_back(scene);
+        poolSizes.push_back(AutoreleasePool::instance().size());
+    }
+    std::vector<Scene*> scenes;
+    std::vector<size_t> poolSizes;
+};
+
+TEST_F(DirectorLoopTest, RunWithSceneEntersAtOnce) {
+    Scene* scene = Scene::create();
+    director().runWithScene(scene);
+    EXPECT_EQ(director().getRunningScene(), scene);
+    EXPECT_TRUE(scene->isRunning());
+}
+
+TEST_F(DirectorLoopTest, ReplaceSceneFromATimerTakesEffectOnTheNextFrame) {
+    Scene* first = runScene();
+    Node* node = Node::create();
+    first->addChild(node);
+    Scene* second = Scene::create();
+    RefPtr<Scene> keepSecond(second);
+    int fires = 0;
+    node->scheduleOnce(
+        [&](float) {
+            ++fires;
+            director().replaceScene(second);
+            EXPECT_EQ(director().getRunningScene(), first);
+            EXPECT_TRUE(first->isRunning());
+        },
+        0.1f, "leave");
+    frames(6);
+    ASSERT_EQ(fires, 1);
+    EXPECT_EQ(director().getRunningScene(), first);
+    EXPECT_FALSE(second->isRunning());
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), second);
+    EXPECT_TRUE(second->isRunning());
+    EXPECT_EQ(fires, 1);
+}
+
+TEST_F(DirectorLoopTest, LastReplaceInAFrameWinsAndTheOtherNeverEnters) {
+    runScene();
+    auto skippedDestroyed = flag();
+    Scene* skipped = Scene::create();
+    skipped->addChild(scenetest::WatchedNode::create(skippedDestroyed));
+    Scene* chosen = Scene::create();
+    director().replaceScene(skipped);
+    director().replaceScene(chosen);
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), chosen);
+    EXPECT_TRUE(*skippedDestroyed);
+}
+
+TEST_F(DirectorLoopTest, FrameRunsTasksThenSwitchesThenTicksThenDrawsThenDrains) {
+    RecordingRenderer renderer;
+    director().setFrameRenderer(&renderer);
+    Scene* first = runScene();
+    Scene* second = Scene::create();
+    director().replaceScene(second);
+
+    std::vector<std::string> order;
+    TaskQueue::instance().post([&] {
+        order.push_back(director().getRunningScene() == first ? "task before switch" : "task after switch");
+    });
+    second->scheduleOnce(
+        [&](float) { order.push_back(director().getRunningScene() == second ? "timer in new scene" : "timer early"); },
+        0, "t");
+    Node::create();  // something for the pool
+    frames(1);
+    director().setFrameRenderer(nullptr);
+
+    EXPECT_EQ(order, (std::vector<std::string>{"task before switch", "timer in new scene"}));
+    ASSERT_EQ(renderer.scenes.size(), 1u);
+    EXPECT_EQ(renderer.scenes[0], second);
+    EXPECT_GT(renderer.poolSizes[0], 0u) << "drawing comes before the pool drains";
+    EXPECT_EQ(AutoreleasePool::instance().size(), 0u);
+    EXPECT_EQ(director().getTotalFrames(), 1u);
+    EXPECT_NEAR(director().getGameTime(), 1.0 / 60, 1e-9);
+}
+
+TEST_F(DirectorLoopTest, FlagsOfTheFrameLoop) {
+    EXPECT_FALSE(director().hasEnded());
+    EXPECT_TRUE(director().isAnimating());
+    director().stopAnimation();
+    EXPECT_FALSE(director().isAnimating());
+    director().startAnimation();
+    EXPECT_TRUE(director().isAnimating());
+    director().setAnimationInterval(0.016666668f);
+    EXPECT_EQ(director().getAnimationInterval(), 0.016666668f);
+    director().end();
+    EXPECT_TRUE(director().hasEnded());
+}
+
+TEST_F(DirectorLoopTest, VisibleSizeComesFromTheViewsDesignSize) {
+    EXPECT_EQ(director().getVisibleSize(), Size(1136, 640));
+    GLView* view = GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480), 1.0f);
+    view->setDesignResolutionSize(1136, 640, ResolutionPolicy::ExactFit);
+    director().setOpenGLView(view);
+    frames(1);
+    ASSERT_EQ(director().getOpenGLView(), view) << "the director keeps the view alive";
+    EXPECT_EQ(director().getVisibleSize(), Size(1136, 640));
+    EXPECT_EQ(director().getWinSize(), Size(1136, 640));
+    EXPECT_EQ(director().getVisibleOrigin(), Vec2(0, 0));
+}
+
+TEST_F(DirectorLoopTest, ResetTakesDownTheRunningSceneAndEveryFlag) {
+    Scene* scene = runScene();
+    auto destroyed = flag();
+    Node* child = scenetest::WatchedNode::create(destroyed);
+    scene->addChild(child);
+    int fires = 0;
+    child->schedule([&](float) { ++fires; }, 0, "t");
+    director().setOpenGLView(GLView::createWithRect("x", Rect(0, 0, 10, 10)));
+    director().pause();
+    director().end();
+    director().stopAnimation();
+    frames(2);
+
+    director().reset();
+    EXPECT_TRUE(*destroyed);
+    EXPECT_EQ(director().getRunningScene(), nullptr);
+    EXPECT_EQ(director().getOpenGLView(), nullptr);
+    EXPECT_FALSE(director().isPaused());
+    EXPECT_FALSE(director().hasEnded());
+    EXPECT_TRUE(director().isAnimating());
+    EXPECT_EQ(director().getTotalFrames(), 0u);
+    EXPECT_EQ(director().getGameTime(), 0.0);
+    frames(2);
+    EXPECT_EQ(fires, 0);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Reference counting, the auto-release pool and the running state of the tree.
+#include "scene_fixture.h"
+
+using namespace engine;
+using scenetest::flag;
+using scenetest::WatchedNode;
+
+namespace {
+
+class LifetimeTest : public scenetest::DirectorTest {};
+
+TEST_F(LifetimeTest, UnusedNodeDiesWhenThePoolDrainsAfterTheFrame) {
+    auto destroyed = flag();
+    WatchedNode::create(destroyed);
+    EXPECT_FALSE(*destroyed);
+    frames(1);
+    EXPECT_TRUE(*destroyed);
+}
+
+TEST_F(LifetimeTest, ChildLivesWithItsParentAndDiesAfterTheFrameItWasRemovedIn) {
+    Scene* scene = runScene();
+    auto destroyed = flag();
+    WatchedNode* child = WatchedNode::create(destroyed);
+    scene->addChild(child);
+    frames(3);
+    ASSERT_FALSE(*destroyed);
+    EXPECT_EQ(child->referenceCount(), 1);
+
+    scene->removeChild(child);
+    EXPECT_FALSE(*destroyed) << "a removed child must stay usable until the frame ends";
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_FALSE(child->isRunning());
+    frames(1);
+    EXPECT_TRUE(*destroyed);
+}
+
+TEST_F(LifetimeTest, ChildRemovedWithoutCleanupKeepsItsTimerAndCanBeAddedAgain) {
+    Scene* scene = runScene();
+    Node* child = Node::create();
+    scene->addChild(child);
+    int fires = 0;
+    child->schedule([&](float) { ++fires; }, 0, "tick");
+    frames(1);
+    ASSERT_EQ(fires, 1);
+
+    RefPtr<Node> keep(child);
+    child->removeFromParentAndCleanup(false);
+    frames(2);
+    EXPECT_EQ(fires, 1) << "a node out of the running scene waits";
+    EXPECT_TRUE(child->isScheduled("tick"));
+    scene->addChild(child);
+    frames(2);
+    EXPECT_EQ(fires, 3);
+}
+
+TEST_F(LifetimeTest, CleanupStopsTimersUpdatesAndActionsOfTheWholeSubtree) {
+    Scene* scene = runScene();
+    Node* parent = Node::create();
+    Node* grandchild = Node::create();
+    parent->addChild(grandchild);
+    scene->addChild(parent);
+    grandchild->schedule([](float) {}, 0.5f, "blink");
+    grandchild->scheduleUpdate();
+    grandchild->runAction(scenetest::TimedAction::create(10));
+    RefPtr<Node> keep(grandchild);
+
+    scene->removeChild(parent);
+    EXPECT_FALSE(grandchild->isScheduled("blink"));
+    EXPECT_FALSE(director().getScheduler().isScheduledUpdate(grandchild));
+    EXPECT_EQ(grandchild->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(LifetimeTest, ReplacedSceneIsTakenDownWithItsChildrenAndTheirTimers) {
+    Scene* first = runScene();
+    auto sceneDestroyed = flag();
+    auto childDestroyed = flag();
+    auto* holder = WatchedNode::create(sceneDestroyed);
+    first->addChild(holder);
+    WatchedNode* child = WatchedNode::create(childDestroyed);
+    holder->addChild(child);
+    int fires = 0;
+    child->schedule([&](float) { ++fires; }, 0, "tick");
+    frames(2);
+    ASSERT_EQ(fires, 2);
+
+    Scene* second = Scene::create();
+    director().replaceScene(second);
+    EXPECT_EQ(director().getRunningScene(), first) << "the switch waits for the next frame";
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), second);
+    EXPECT_TRUE(second->isRunning());
+    EXPECT_TRUE(*sceneDestroyed);
+    EXPECT_TRUE(*childDestroyed);
+    frames(3);
+    EXPECT_EQ(fires, 2);
+}
+
+TEST_F(LifetimeTest, EnterAndExitReachEveryNodeOfTheRunningTree) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    Scene* scene = runScene();
+    EXPECT_TRUE(scene->isRunning());
+    scene->addChild(parent);
+    EXPECT_TRUE(parent->isRunning()) << "adding to a running parent enters at once";
+    EXPECT_TRUE(child->isRunning());
+
+    Node* late = Node::create();
+    child->addChild(late);
+    EXPECT_TRUE(late->isRunning());
+
+    RefPtr<Node> keep(parent);
+    parent->removeFromParent();
+    EXPECT_FALSE(parent->isRunning());
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_FALSE(late->isRunning());
+}
+
+TEST_F(LifetimeTest, AChildCannotHaveTwoParents) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* child = Node::create();
+    a->addChild(child);
+    b->addChild(child);
+    EXPECT_EQ(child->getParent(), a);
+    EXPECT_EQ(b->getChildrenCount(), 0u);
+    a->addChild(a);
+    EXPECT_EQ(a->getChildrenCount(), 1u);
+}
+
+TEST_F(LifetimeTest, CleanupHooksSeeEveryNodeOfARemovedSubtree) {
+    static std::vector<Node*>* seen = new std::vector<Node*>();
+    static bool installed = false;
+    if (!installed) {
+        Node::addCleanupHook([](Node* n) { seen->push_back(n); });
+        installed = true;
+    }
+    Scene* scene = runScene();
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    scene->addChild(parent);
+    seen->clear();
+    scene->removeChild(parent);
+    EXPECT_EQ(*seen, (std::vector<Node*>{parent, child}));
+}
+
+TEST_F(LifetimeTest, DestroyedNodeLeavesNoTimerOrActionBehind) {
+    Scene* scene = runScene();
+    auto actionDestroyed = flag();
+    {
+        RefPtr<Node> node(Node::create());
+        scene->addChild(node.get());
+        node->schedule([](float) { FAIL() << "timer of a destroyed node fired"; }, 0.1f, "late");
+        node->runAction(scenetest::TimedAction::create(10, actionDestroyed));
+        frames(1);
+        // Taken out without clean-up, then let go: only the destructor can tidy up.
+        node->removeFromParentAndCleanup(false);
+    }
+    frames(1);
+    EXPECT_TRUE(*actionDestroyed);
+    frames(10);
+}
+
+}  // namespace

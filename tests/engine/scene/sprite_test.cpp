@@ -1,0 +1,160 @@
+// Sprites with real pictures: size, replacement by file, sheet frames and
+// what they hand the canvas.
+#include <filesystem>
+#include <fstream>
+
+#include "scene_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct DrawCall {
+    Texture* texture;
+    Rect source;
+    Vec2 corners[4];
+    Color3B tint;
+    float alpha;
+};
+
+class RecordingCanvas : public Canvas {
+public:
+    void drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color3B tint,
+                     float alpha) override {
+        DrawCall call{texture, sourcePixels, {corners[0], corners[1], corners[2], corners[3]}, tint, alpha};
+        calls.push_back(call);
+    }
+    void fillQuad(const Vec2*, Color3B, float) override { ++fills; }
+    std::vector<DrawCall> calls;
+    int fills = 0;
+};
+
+class SpriteTest : public scenetest::DirectorTest {
+protected:
+    static void SetUpTestSuite() {
+        dir() = std::filesystem::path(ZEVRALI_BINARY_DIR) / "scene_sprite_test";
+        std::filesystem::create_directories(dir());
+        writePicture("wide.png", 30, 20);
+        writePicture("tall.png", 8, 40);
+        writePicture("sheet.png", 64, 32);
+        std::ofstream(dir() / "sheet.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key>
+  <dict>
+    <key>star.png</key>
+    <dict><key>frame</key><string>{{16,4},{10,12}}</string></dict>
+  </dict>
+</dict></plist>
+)";
+    }
+    void SetUp() override {
+        DirectorTest::SetUp();
+        setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
+            if (level == LogLevel::Error) errors.push_back(text);
+        });
+    }
+    void TearDown() override {
+        setLogSink(nullptr);
+        SpriteFrameCache::instance().removeAll();
+        TextureCache::instance().removeAllTextures();
+        DirectorTest::TearDown();
+    }
+
+    static std::filesystem::path& dir() {
+        static std::filesystem::path d;
+        return d;
+    }
+    static std::string file(const std::string& name) { return (dir() / name).string(); }
+    static void writePicture(const std::string& name, int w, int h) {
+        CapturedPixels pixels;
+        pixels.width = w;
+        pixels.height = h;
+        pixels.rgba.assign(static_cast<size_t>(w * h * 4), 200);
+        ASSERT_TRUE(writePngAtomically(pixels, file(name))) << name;
+    }
+    bool loggedAbout(const std::string& what) const {
+        for (const std::string& line : errors)
+            if (line.find(what) != std::string::npos) return true;
+        return false;
+    }
+
+    std::vector<std::string> errors;
+};
+
+TEST_F(SpriteTest, SpriteTakesThePictureSizeAndDrawsItsQuadThroughTheTransform) {
+    Sprite* sprite = Sprite::create(file("wide.png"));
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(30, 20));
+    EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(sprite->getImageName(), file("wide.png"));
+    EXPECT_EQ(sprite->typeName(), "Sprite");
+
+    sprite->setPosition(100, 50);
+    sprite->setColor({120, 130, 140});
+    RecordingCanvas canvas;
+    sprite->draw(canvas, sprite->nodeToParentTransform(), 0.5f);
+    ASSERT_EQ(canvas.calls.size(), 1u);
+    const DrawCall& call = canvas.calls[0];
+    EXPECT_EQ(call.texture, sprite->getTexture());
+    EXPECT_EQ(call.source, Rect(0, 0, 30, 20));
+    EXPECT_EQ(call.corners[0], Vec2(85, 40));
+    EXPECT_EQ(call.corners[1], Vec2(115, 40));
+    EXPECT_EQ(call.corners[2], Vec2(85, 60));
+    EXPECT_EQ(call.corners[3], Vec2(115, 60));
+    EXPECT_EQ(call.tint, (Color3B{120, 130, 140}));
+    EXPECT_EQ(call.alpha, 0.5f);
+}
+
+TEST_F(SpriteTest, MissingPictureGivesASpriteThatDrawsNothing) {
+    Sprite* sprite = Sprite::create(file("absent.png"));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+    EXPECT_TRUE(loggedAbout("absent.png")) << "the cache names the missing file";
+    RecordingCanvas canvas;
+    sprite->draw(canvas, Affine{}, 1);
+    EXPECT_TRUE(canvas.calls.empty());
+}
+
+TEST_F(SpriteTest, ReplacingThePictureResizesAndAFailedReplacementKeepsTheOld) {
+    Sprite* sprite = Sprite::create(file("wide.png"));
+    ASSERT_TRUE(sprite->setTexture(file("tall.png")));
+    EXPECT_EQ(sprite->getContentSize(), Size(8, 40));
+    EXPECT_EQ(sprite->getImageName(), file("tall.png"));
+    Texture* tall = sprite->getTexture();
+
+    EXPECT_FALSE(sprite->setTexture(file("absent.png")));
+    EXPECT_EQ(sprite->getTexture(), tall);
+    EXPECT_EQ(sprite->getContentSize(), Size(8, 40));
+    EXPECT_EQ(sprite->getImageName(), file("tall.png"));
+}
+
+TEST_F(SpriteTest, SheetFrameDrawsItsPartOfThePicture) {
+    SpriteFrameCache::instance().addSpriteFramesWithFile(file("sheet.plist"), file("sheet.png"));
+    Sprite* sprite = Sprite::createWithSpriteFrameName("star.png");
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(10, 12));
+    EXPECT_EQ(sprite->getImageName(), "star.png");
+    RecordingCanvas canvas;
+    sprite->draw(canvas, Affine{}, 1);
+    ASSERT_EQ(canvas.calls.size(), 1u);
+    EXPECT_EQ(canvas.calls[0].source, Rect(16, 4, 10, 12));
+    EXPECT_EQ(canvas.calls[0].corners[3], Vec2(10, 12));
+
+    EXPECT_FALSE(sprite->setSpriteFrame("moon.png"));
+    EXPECT_TRUE(loggedAbout("moon.png"));
+    EXPECT_EQ(sprite->getImageName(), "star.png");
+}
+
+TEST_F(SpriteTest, SpriteKeepsItsPictureAliveAfterTheCacheLetsGo) {
+    Sprite* sprite = Sprite::create(file("wide.png"));
+    RefPtr<Sprite> keep(sprite);
+    TextureCache::instance().removeAllTextures();
+    frames(1);
+    ASSERT_NE(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getTexture()->width(), 30);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The view's sizes and the mapping of screen pixels to design points; the
+// application object.
+#include "scene_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(GLViewTest, FrameSizeIsTheRectangleTimesTheZoom) {
+    RefPtr<GLView> view(GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480), 1.5f));
+    EXPECT_EQ(view->getTitle(), "Zevrali");
+    EXPECT_EQ(view->getFrameSize(), Size(1200, 720));
+    EXPECT_EQ(view->getFrameZoom(), 1.5f);
+    AutoreleasePool::instance().drain();
+}
+
+TEST(GLViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
+    RefPtr<GLView> view(GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480)));
+    view->setDesignResolutionSize(1136, 640, ResolutionPolicy::ExactFit);
+    EXPECT_EQ(view->getVisibleSize(), Size(1136, 640));
+    EXPECT_EQ(view->getVisibleOrigin(), Vec2(0, 0));
+
+    struct Case {
+        Vec2 pixel;
+        Vec2 design;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 640}},        // top-left of the screen
+        {{800, 480}, {1136, 0}},   // bottom-right
+        {{400, 240}, {568, 320}},  // centre
+        {{100, 120}, {142, 480}},
+    };
+    for (const Case& c : cases) {
+        Vec2 got = view->screenToDesign(c.pixel);
+        EXPECT_NEAR(got.x, c.design.x, 1e-3f) << c.pixel.x << "," << c.pixel.y;
+        EXPECT_NEAR(got.y, c.design.y, 1e-3f) << c.pixel.x << "," << c.pixel.y;
+    }
+
+    view->setFrameSize({2400, 1080});  // another aspect ratio: still the whole design area
+    Vec2 corner = view->screenToDesign({2400, 0});
+    EXPECT_NEAR(corner.x, 1136, 1e-3f);
+    EXPECT_NEAR(corner.y, 640, 1e-3f);
+    AutoreleasePool::instance().drain();
+}
+
+TEST(GLViewTest, ImpossibleDesignSizeIsRefused) {
+    RefPtr<GLView> view(GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480)));
+    view->setDesignResolutionSize(0, 640, ResolutionPolicy::ExactFit);
+    EXPECT_EQ(view->getDesignResolutionSize(), Size(1136, 640));
+    view->setFrameSize({0, 0});
+    EXPECT_EQ(view->screenToDesign({10, 10}), Vec2(0, 0)) << "no division by a zero frame";
+    AutoreleasePool::instance().drain();
+}
+
+TEST(GLViewTest, ContextAttributesAreKeptForTheHost) {
+    GLContextAttrs attrs;
+    attrs.depthBits = 16;
+    attrs.multisamplingCount = 4;
+    GLView::setGLContextAttrs(attrs);
+    EXPECT_EQ(GLView::getGLContextAttrs().depthBits, 16);
+    EXPECT_EQ(GLView::getGLContextAttrs().multisamplingCount, 4);
+    GLView::setGLContextAttrs(GLContextAttrs{});
+}
+
+class TestApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+TEST(ApplicationTest, TheApplicationObjectRegistersItselfWhileItLives) {
+    EXPECT_EQ(Application::getInstance(), nullptr);
+    {
+        TestApp app;
+        EXPECT_EQ(Application::getInstance(), &app);
+    }
+    EXPECT_EQ(Application::getInstance(), nullptr);
+}
+
+}  // namespace

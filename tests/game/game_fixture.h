@@ -1,0 +1,94 @@
+// A fresh install of the game, launched headless on the real assets with a
+// store in a temporary data folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "engine/audio.h"
+#include "engine/platform.h"
+#include "engine/store.h"
+#include "engine/testing.h"
+#include "engine/ui.h"
+#include "shell/app_delegate.h"
+#include "shell/loading_layer.h"
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("zevrali-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        engine::testing::DriverOptions options;
+        options.assetRoot = ZEVRALI_SOURCE_DIR;
+        options.dataDir = dataDir_.string() + "/";
+        driver_ = std::make_unique<engine::testing::Driver>(options);
+        engine::JniHelper::clearHostMethods();
+        engine::JniHelper::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V",
+                                              [this] { ++interstitials_; });
+    }
+
+    void TearDown() override {
+        driver_.reset();
+        app_.reset();
+        engine::JniHelper::clearHostMethods();
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    // Keys written before the launch, as a previous run would have left them.
+    void launch() {
+        app_ = std::make_unique<AppDelegate>();
+        ASSERT_TRUE(driver_->launch());
+        driver_->frames(1);
+    }
+
+    // Through the intro to the main menu.
+    void launchToMenu() {
+        launch();
+        driver_->wait(6.1);
+        ASSERT_EQ(driver_->screenName(), "HelloWorld");
+    }
+
+    void launchToSelect() {
+        launchToMenu();
+        tapNode("play");
+        ASSERT_EQ(driver_->screenName(), "Select");
+    }
+
+    engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
+    engine::testing::Driver& driver() { return *driver_; }
+
+    engine::Node* node(const std::string& path) {
+        std::vector<engine::Node*> all = driver_->findAll(path);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    void tapNode(const std::string& path) {
+        engine::Node* target = driver_->findVisible(path);
+        ASSERT_NE(target, nullptr) << "no visible " << path;
+        driver_->tap(engine::testing::Driver::worldCentre(target));
+    }
+
+    // Files of the sounds started since the last call.
+    std::vector<std::string> soundsPlayed() {
+        const auto& record = engine::AudioEngine::getInstance()->record();
+        std::vector<std::string> files;
+        for (size_t i = soundsSeen_; i < record.size(); ++i) files.push_back(record[i].file);
+        soundsSeen_ = record.size();
+        return files;
+    }
+
+    int interstitials_ = 0;
+    std::filesystem::path dataDir_;
+
+private:
+    static inline int counter_ = 0;
+    std::unique_ptr<engine::testing::Driver> driver_;
+    std::unique_ptr<AppDelegate> app_;
+    size_t soundsSeen_ = 0;
+};

@@ -1,0 +1,98 @@
+#include "game_fixture.h"
+
+#include "engine/scenefile.h"
+
+
+TEST_F(GameTest, BackKeyOpensAndClosesThePrompt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;  // "back", "no", "yes"
+        bool promptOpen;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"back", {"back"}, true, false},
+        {"back back", {"back", "back"}, false, false},
+        {"back no", {"back", "no"}, false, false},
+        {"back yes", {"back", "yes"}, true, true},
+        {"three backs", {"back", "back", "back"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        launchToSelect();
+        for (const std::string& step : c.steps) {
+            if (step == "back") {
+                driver().keyBack();
+            } else {
+                engine::Node* exit = node("exit");
+                ASSERT_NE(exit, nullptr);
+                // yes sits left of the centre, no right of it.
+                float dx = step == "yes" ? -100.0f : 100.0f;
+                driver().tap({568 + dx, 320});
+            }
+        }
+        EXPECT_EQ(driver().findVisible("exit") != nullptr, c.promptOpen);
+        EXPECT_EQ(engine::Director::getInstance()->isPaused(), c.promptOpen);
+        EXPECT_EQ(engine::Director::getInstance()->hasEnded(), c.ended);
+        EXPECT_LE(driver().findAll("exit").size(), 1u);
+        TearDown();
+    }
+}
+
+TEST_F(GameTest, TouchesUnderTheOpenPromptReachNothing) {
+    launchToSelect();
+    driver().keyBack();
+    soundsPlayed();
+    for (const char* target : {"0", "home"}) tapNode(target);
+    driver().frames(2);
+    EXPECT_EQ(driver().screenName(), "Select");
+    EXPECT_TRUE(soundsPlayed().empty());
+    EXPECT_TRUE(engine::Director::getInstance()->isPaused());
+}
+
+TEST_F(GameTest, PauseFreezesTimersAndTimelinesUntilThePromptCloses) {
+    launch();
+    driver().wait(3.0);
+    ASSERT_EQ(driver().screenName(), "LoadingLayer");
+    // The intro has no prompt: the back key does nothing there.
+    driver().keyBack();
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    driver().wait(3.1);
+    ASSERT_EQ(driver().screenName(), "HelloWorld");
+
+    engine::Node* menu = driver().runningScene()->getChildren()[0].get();
+    engine::Node* root = menu->getChildren().back().get();
+    auto* timeline = dynamic_cast<engine::ActionTimeline*>(
+        engine::Director::getInstance()->getActionManager().getActionByTag(-1, root));
+    ASSERT_NE(timeline, nullptr);
+    int fired = 0;
+    menu->schedule([&fired](float) { ++fired; }, 0.5f, "probe");
+
+    driver().wait(1.0);
+    int firedBefore = fired;
+    EXPECT_GE(firedBefore, 1);
+    driver().keyBack();
+    ASSERT_TRUE(engine::Director::getInstance()->isPaused());
+    int frameBefore = timeline->getCurrentFrame();
+    driver().wait(2.0);
+    EXPECT_EQ(fired, firedBefore);
+    EXPECT_EQ(timeline->getCurrentFrame(), frameBefore);
+    driver().keyBack();
+    driver().wait(1.0);
+    EXPECT_GT(fired, firedBefore);
+    EXPECT_NE(timeline->getCurrentFrame(), frameBefore);
+}
+
+TEST_F(GameTest, BackgroundWithThePromptOpenKeepsItOpenAndPaused) {
+    launchToMenu();
+    driver().keyBack();
+    driver().background();
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+    driver().frames(30);
+    driver().foreground();
+    driver().frames(1);
+    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+    EXPECT_TRUE(engine::Director::getInstance()->isPaused());
+    EXPECT_NE(driver().findVisible("exit"), nullptr);
+}

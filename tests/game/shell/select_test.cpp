@@ -1,0 +1,120 @@
+#include "game_fixture.h"
+
+using engine::ui::Button;
+
+namespace {
+
+Button* button(engine::Node* node) { return dynamic_cast<Button*>(node); }
+
+}  // namespace
+
+TEST_F(GameTest, FreshInstallShowsNoBadgeAndOnlyTheFirstActivityPlays) {
+    launchToMenu();
+    EXPECT_EQ(driver().findVisible("look/new"), nullptr);
+    EXPECT_NE(node("look/new"), nullptr);
+    tapNode("play");
+    ASSERT_EQ(driver().screenName(), "Select");
+    for (const char* locked : {"1", "2", "3"}) {
+        SCOPED_TRACE(locked);
+        EXPECT_NE(driver().findVisible(std::string(locked) + "/s"), nullptr);
+        soundsPlayed();
+        tapNode(locked);
+        EXPECT_EQ(driver().screenName(), "Select");
+        EXPECT_TRUE(soundsPlayed().empty());
+    }
+    soundsPlayed();
+    tapNode("0");
+    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/btn.mp3"});
+    driver().frames(1);
+    EXPECT_NE(driver().screenName(), "Select");
+}
+
+// Which activities are done decides which buttons show their completion
+// picture and which are unlocked.
+TEST_F(GameTest, CompletionKeysUnlockTheNextActivity) {
+    struct Case {
+        bool done[4];
+        bool unlocked[4];
+    };
+    const Case cases[] = {
+        {{false, false, false, false}, {true, false, false, false}},
+        {{true, false, false, false}, {true, true, false, false}},
+        {{true, true, true, true}, {true, true, true, true}},
+        // Only possible with a store edited by hand.
+        {{false, false, true, false}, {true, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (int i = 0; i < 4; ++i)
+            if (c.done[i]) store().setBoolForKey(("isOK_" + std::to_string(i)).c_str(), true);
+        launchToSelect();
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE("activity " + std::to_string(i));
+            Button* b = button(node(std::to_string(i)));
+            ASSERT_NE(b, nullptr);
+            std::string picture = "image/select/0" + std::to_string(i + 1) + "_01.png";
+            EXPECT_EQ(b->normalImage() == picture, c.done[i]);
+            EXPECT_EQ(b->pressedImage() == picture, c.done[i]);
+            EXPECT_EQ(b->isTouchEnabled(), c.unlocked[i]);
+            if (i > 0) EXPECT_EQ(driver().findVisible(std::to_string(i) + "/s") != nullptr, !c.unlocked[i]);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(GameTest, PressingAndSlidingOffPlaysTheSoundButDoesNothing) {
+    launchToMenu();
+    engine::Node* play = driver().findVisible("play");
+    ASSERT_NE(play, nullptr);
+    soundsPlayed();
+    driver().press(engine::testing::Driver::worldCentre(play));
+    driver().move({5, 5});
+    driver().release();
+    driver().frames(2);
+    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/btn.mp3"});
+    EXPECT_EQ(driver().screenName(), "HelloWorld");
+}
+
+TEST_F(GameTest, HomeReturnsToTheMenuWithOrWithoutTheAdvertisement) {
+    for (bool hostHasMethod : {true, false}) {
+        SCOPED_TRACE(hostHasMethod);
+        SetUp();
+        if (!hostHasMethod) engine::JniHelper::clearHostMethods();
+        launchToSelect();
+        tapNode("home");
+        driver().frames(1);
+        EXPECT_EQ(driver().screenName(), "HelloWorld");
+        EXPECT_EQ(interstitials_, hostHasMethod ? 1 : 0);
+        TearDown();
+    }
+}
+
+TEST_F(GameTest, AlbumButtonClearsTheNewPhotoBadge) {
+    store().setBoolForKey("isHaveNew", true);
+    launchToMenu();
+    EXPECT_NE(driver().findVisible("look/new"), nullptr);
+    tapNode("look");
+    EXPECT_EQ(driver().findVisible("look/new"), nullptr);
+    EXPECT_FALSE(store().getBoolForKey("isHaveNew", true));
+}
+
+TEST_F(GameTest, MenuPlacesPlayAndLookAndStartsTheMusicOnce) {
+    launchToMenu();
+    engine::Node* zan = node("zan");
+    ASSERT_NE(zan, nullptr);
+    EXPECT_FALSE(zan->isVisible());
+    EXPECT_EQ(node("look")->getPosition(), zan->getPosition());
+    for (const char* hidden : {"more", "mail", "zan"}) EXPECT_EQ(driver().findVisible(hidden), nullptr) << hidden;
+    auto musicStarts = [] {
+        int n = 0;
+        for (const auto& r : engine::AudioEngine::getInstance()->record())
+            n += r.kind == engine::SoundRecord::Music && r.file == "sound/bg.mp3" && r.loop;
+        return n;
+    };
+    EXPECT_EQ(musicStarts(), 1);
+    tapNode("play");
+    tapNode("home");
+    driver().frames(1);
+    ASSERT_EQ(driver().screenName(), "HelloWorld");
+    EXPECT_EQ(musicStarts(), 1);
+}
