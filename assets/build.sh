@@ -126,7 +126,8 @@ build_sounds() {
 }
 
 # Every file a scene names must exist in res/ and every sheet frame it names must be in
-# one of the sheets it lists; a scene that breaks either is not copied.
+# one of the sheets it lists, and every timeline track must name a node of the tree;
+# a scene that breaks any of these is not copied.
 check_scene() { # src.json
   local src=$1 ref sheet frames=""
   jq -e '.format == "zevrali-scene" and .version == 1 and (.root | type == "object")' "$src" >/dev/null \
@@ -134,6 +135,11 @@ check_scene() { # src.json
   while IFS= read -r ref; do
     [ -f "$RES/$ref" ] || [ -f "$ASSETS/scenes/${ref%.csb}.json" ] || fail "$src: names missing file '$ref'"
   done < <(jq -r '[.. | objects | (.image?, .normal?, .pressed?, .disabled?, .file?, .charMap?) | strings] | unique[]' "$src")
+  while IFS= read -r ref; do
+    fail "$src: timeline track names node '$ref' that is not in the tree"
+  done < <(jq -r 'def child($n): if . == null then null else ((.children // []) | map(select(.name == $n)) | first) end;
+                  . as $doc | (.timeline.tracks // [])[] | .node | select(. != "" and . != ".")
+                  | select(. as $p | ($doc.root | reduce ($p | split("/"))[] as $n (.; child($n))) == null)' "$src")
   while IFS= read -r sheet; do
     [ -f "$RES/$sheet" ] || fail "$src: names missing sprite sheet '$sheet'"
     frames+=$(grep -o '<key>[^<]*\.png</key>' "$RES/$sheet" | sed 's/<key>\(.*\)<\/key>/\1/')$'\n'

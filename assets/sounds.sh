@@ -61,7 +61,7 @@ snd_gb() {
   rm -rf "$tmp"
 }
 
-# Jingle, first part: a rising plucked arpeggio (about 1.1 s).
+# Jingle, first half: a rising plucked arpeggio (about 1.1 s).
 snd_pellicot() {
   local out=$1 tmp; tmp=$(mktemp -d)
   pluck_note "$tmp/1.wav" C5 0.18 -4
@@ -72,7 +72,7 @@ snd_pellicot() {
   rm -rf "$tmp"
 }
 
-# Jingle, second part: a bright "ta-da" chord with a sparkle on top (about 1.6 s).
+# Jingle, second half: a bright "ta-da" chord with a sparkle on top (about 1.6 s).
 snd_pellicotta() {
   local out=$1 tmp; tmp=$(mktemp -d)
   "${SOX[@]}" -n -r 44100 "$tmp/chord.wav" synth 1.6 pluck C5 pluck E5 pluck G5 pluck C6 \

@@ -197,22 +197,16 @@ private:
         std::string value = joined(w, 3, w.size());
         auto* store = engine::UserDefault::getInstance();
         double number;
+        // Read as the game reads: with the type the value implies and its zero default.
         if (value == "true" || value == "false") {
-            bool want = value == "true";
-            // Read with both defaults, so a missing key or one of another type is told apart.
-            bool a = store->getBoolForKey(key, false), b = store->getBoolForKey(key, true);
-            if (a != b) fail("key " + w[2] + " = " + value, "no bool stored");
-            if (a != want) fail("key " + w[2] + " = " + value, a ? "true" : "false");
+            bool got = store->getBoolForKey(key, false);
+            if (got != (value == "true")) fail("key " + w[2] + " = " + value, got ? "true" : "false");
         } else if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            std::string want = value.substr(1, value.size() - 2);
-            std::string got = store->getStringForKey(key, "\x01");
-            if (got == "\x01") fail("key " + w[2] + " = " + value, "no string stored");
-            if (got != want) fail("key " + w[2] + " = " + value, "\"" + got + "\"");
+            std::string got = store->getStringForKey(key, "");
+            if (got != value.substr(1, value.size() - 2)) fail("key " + w[2] + " = " + value, "\"" + got + "\"");
         } else if (isNumber(value, number) && number == std::floor(number)) {
-            int want = int(number);
-            int a = store->getIntegerForKey(key, 0), b = store->getIntegerForKey(key, 1);
-            if (a != b) fail("key " + w[2] + " = " + value, "no integer stored");
-            if (a != want) fail("key " + w[2] + " = " + value, std::to_string(a));
+            int got = store->getIntegerForKey(key, 0);
+            if (got != int(number)) fail("key " + w[2] + " = " + value, std::to_string(got));
         } else {
             fail("true, false, an integer or a \"string\"", value);
         }

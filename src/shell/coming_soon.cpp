@@ -21,10 +21,10 @@ bool ComingSoon::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* picture = engine::Sprite::create("image/select/activity" + std::to_string(activity) + ".png");
+    auto* picture = engine::Sprite::create("image/select/btn" + std::to_string(activity) + ".png");
     picture->setPosition(visible.width / 2, visible.height / 2);
     addChild(picture);
-    auto* home = engine::ui::Button::create("image/select/home.png", "image/select/home.png");
+    auto* home = engine::ui::Button::create("image/select/home.png", "image/select/home_p.png");
     home->setName("home");
     home->setPosition(100, visible.height - 90);
     home->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { homeEvent(sender, type); });

@@ -1,5 +1,7 @@
 #include "files/worker_thread.h"
 
+#include <SDL.h>
+
 namespace engine {
 
 WorkerThread::WorkerThread() : thread_([this] { run(); }) {}
@@ -29,6 +31,13 @@ void WorkerThread::waitIdle() {
 }
 
 void WorkerThread::run() {
+    runJobs();
+    // SDL keeps per-thread data (its error text) that it frees only for
+    // threads it created itself.
+    SDL_TLSCleanup();
+}
+
+void WorkerThread::runJobs() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });

@@ -23,6 +23,7 @@ public:
 
 private:
     void run();
+    void runJobs();
 
     std::mutex mutex_;
     std::condition_variable wake_;

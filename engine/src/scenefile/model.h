@@ -15,7 +15,7 @@ namespace engine::scenefile {
 
 // Limits that keep a hostile or broken file from exhausting the stack or memory.
 inline constexpr size_t kMaxFileBytes = 16u << 20;
-inline constexpr int kMaxJsonNesting = 128;
+inline constexpr int kMaxJsonNesting = 256;
 inline constexpr int kMaxNodeDepth = 64;
 inline constexpr int kMaxNodesPerFile = 10000;
 inline constexpr int kMaxNodesBuilt = 20000;

@@ -83,6 +83,8 @@ OrderEntry onNode(const std::string& label, const std::string& node, int z = 0, 
     return {label, true, 0, node, parent, z, globalZ};
 }
 
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
 class DispatchOrder : public DispatcherTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(DispatchOrder, BeganAndKeysAskListenersInPriorityOrder) {
@@ -188,6 +190,8 @@ struct SwallowCase {
     bool firstSwallows;
     Calls expected;
 };
+
+void PrintTo(const SwallowCase& c, std::ostream* os) { *os << c.name; }
 
 class Swallowing : public DispatcherTest, public ::testing::WithParamInterface<SwallowCase> {};
 
@@ -327,6 +331,24 @@ TEST_F(DispatcherTest, ListenerAddedDuringADispatchWaitsForTheNextEvent) {
     tap(0);
     tap(1);
     EXPECT_EQ(calls, (Calls{"adder:began", "adder:began", "added:began", "added:ended"}));
+}
+
+TEST_F(DispatcherTest, ListenerRemovedAndAddedAgainDuringADispatchWaitsForTheNextEvent) {
+    auto* moved = recorder("moved");
+    auto* mover = recorder("mover", false);
+    mover->onTouchBegan = [this, moved](Touch*, Event*) {
+        calls.push_back("mover:began");
+        if (moved->getFixedPriority() == 2) {
+            dispatcher().removeEventListener(moved);
+            dispatcher().addEventListenerWithFixedPriority(moved, 3);
+        }
+        return false;
+    };
+    dispatcher().addEventListenerWithFixedPriority(mover, 1);
+    dispatcher().addEventListenerWithFixedPriority(moved, 2);
+    tap(0);
+    tap(1);
+    EXPECT_EQ(calls, (Calls{"mover:began", "mover:began", "moved:began", "moved:ended"}));
 }
 
 TEST_F(DispatcherTest, ListenerMayDestroyItsOwnNodeInsideItsHandler) {

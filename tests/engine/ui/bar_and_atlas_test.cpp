@@ -12,6 +12,8 @@ struct PercentCase {
     float kept;
 };
 
+void PrintTo(const PercentCase& c, std::ostream* os) { *os << c.given << " -> " << c.kept; }
+
 class LoadingBarPercent : public UiTest, public ::testing::WithParamInterface<PercentCase> {};
 
 TEST_P(LoadingBarPercent, IsClampedToTheBar) {
@@ -51,6 +53,8 @@ struct AtlasSizeCase {
     int itemHeight;
     Size expected;
 };
+
+void PrintTo(const AtlasSizeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class TextAtlasSize : public UiTest, public ::testing::WithParamInterface<AtlasSizeCase> {};
 

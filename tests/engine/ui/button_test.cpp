@@ -41,6 +41,8 @@ struct PhaseCase {
     bool reachesListenerBelow;
 };
 
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
+
 class ButtonPhases : public UiTest, public ::testing::WithParamInterface<PhaseCase> {};
 
 TEST_P(ButtonPhases, CallbackSeesThePhasesOfItsTouch) {

@@ -1,0 +1,78 @@
+// A temporary asset root with real scene files and PNGs, a headless director
+// running an empty scene, and the engine's log lines captured.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+#include "engine/scene.h"
+#include "engine/scenefile.h"
+
+namespace scenefile_test {
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        root_ = std::filesystem::temp_directory_path() /
+                ("zevrali-scenefile-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(root_);
+        engine::FileUtils::instance().reset();
+        engine::FileUtils::instance().setAssetRoot(root_.string());
+        engine::setLogSink([this](engine::LogLevel, const std::string&, const std::string& text) {
+            logs_.push_back(text);
+        });
+        engine::Director::getInstance()->reset();
+        scene_ = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene_);
+    }
+
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::instance().drain();
+        engine::TextureCache::instance().removeAllTextures();
+        engine::SpriteFrameCache::instance().removeAll();
+        engine::setLogSink(nullptr);
+        engine::FileUtils::instance().reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    void writeFile(const std::string& name, const std::string& content) {
+        auto path = root_ / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+
+    void writePng(const std::string& name, int width, int height) {
+        auto path = root_ / name;
+        std::filesystem::create_directories(path.parent_path());
+        engine::CapturedPixels pixels;
+        pixels.width = width;
+        pixels.height = height;
+        pixels.rgba.assign(static_cast<size_t>(width * height * 4), 200);
+        ASSERT_TRUE(engine::writePngAtomically(pixels, path.string()));
+    }
+
+    // A scene document around a root node and an optional timeline.
+    static std::string document(const std::string& root, const std::string& timeline = "") {
+        std::string doc = R"({"format": "zevrali-scene", "version": 1, "root": )" + root;
+        if (!timeline.empty()) doc += R"(, "timeline": )" + timeline;
+        return doc + "}";
+    }
+
+    void tick(int frames = 1, float dt = 1.0f / 60) {
+        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
+    }
+
+    std::filesystem::path root_;
+    std::vector<std::string> logs_;
+    engine::Scene* scene_ = nullptr;
+};
+
+}  // namespace scenefile_test
