@@ -20,6 +20,11 @@
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Cases that loop over a table call SetUp again: drop the old run first.
+        driver_.reset();
+        app_.reset();
+        interstitials_ = 0;
+        soundsSeen_ = 0;
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("zevrali-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::remove_all(dataDir_);

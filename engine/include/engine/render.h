@@ -64,11 +64,11 @@ private:
     struct DesignToPixels {
         float scaleX = 1;
         float scaleY = 1;
-        float outputHeight = 0;
+        int outputWidth = 0;
+        int outputHeight = 0;
     };
     void updateDesignToPixels();
-    void drawQuad(SDL_Texture* texture, const Vec2 corners[4], const float uv[4][2], Color3B color,
-                  float alpha);
+    void reportDrawFailure(int sdlResult);
 
     std::unique_ptr<render::Surface> surface_;
     DesignToPixels toPixels_;

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -220,7 +221,9 @@ std::string Driver::pathOf(const Node* node) {
 
 bool Driver::shot(const std::string& path) {
     std::optional<bool> result;
-    captureScreen([&result](bool ok, const std::string&) { result = ok; }, path);
+    // A script names its file relative to where it runs, not to the writable folder.
+    std::string target = std::filesystem::absolute(path).string();
+    captureScreen([&result](bool ok, const std::string&) { result = ok; }, target);
     // The capture is taken by the next drawn frame and written on a worker;
     // its callback arrives through the task queue of a later frame.
     for (int i = 0; i < 600 && !result; ++i) {

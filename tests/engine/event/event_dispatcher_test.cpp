@@ -402,6 +402,18 @@ TEST_F(DispatcherTest, NodeRemovedDuringATouchEndsItsListenersPart) {
     EXPECT_EQ(calls, (Calls{"node:began"}));
 }
 
+TEST_F(DispatcherTest, NodeDetachedDuringATouchHearsNoMoreOfIt) {
+    RefPtr<Node> node = child(scene);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), node.get());
+    dispatcher().dispatchTouchBegan(0, {1, 1});
+    node->removeFromParentAndCleanup(false);
+    dispatcher().dispatchTouchMoved(0, {2, 2});
+    dispatcher().dispatchTouchEnded(0, {2, 2});
+    scene->addChild(node.get());
+    tap(1);
+    EXPECT_EQ(calls, (Calls{"node:began", "node:began", "node:ended"}));
+}
+
 TEST_F(DispatcherTest, ReplacingTheSceneDropsItsListeners) {
     dispatcher().addEventListenerWithSceneGraphPriority(recorder("old"), child(scene));
     Scene* next = Scene::create();

@@ -8,7 +8,7 @@ using scenetest::TimedAction;
 
 namespace {
 
-class ActionManagerTest : public scenetest::DirectorTest {
+class SceneActionManagerTest : public scenetest::DirectorTest {
 protected:
     Node* runningNode() {
         if (!scene_) scene_ = runScene();
@@ -19,7 +19,7 @@ protected:
     Scene* scene_ = nullptr;
 };
 
-TEST_F(ActionManagerTest, RunActionStartsItAndFinishedActionsAreStoppedAndReleased) {
+TEST_F(SceneActionManagerTest, RunActionStartsItAndFinishedActionsAreStoppedAndReleased) {
     Node* node = runningNode();
     auto destroyed = flag();
     TimedAction* action = TimedAction::create(0.05f, destroyed);
@@ -37,7 +37,7 @@ TEST_F(ActionManagerTest, RunActionStartsItAndFinishedActionsAreStoppedAndReleas
     EXPECT_TRUE(*destroyed);
 }
 
-TEST_F(ActionManagerTest, ActionsOfATargetOutsideTheRunningSceneWait) {
+TEST_F(SceneActionManagerTest, ActionsOfATargetOutsideTheRunningSceneWait) {
     runScene();
     RefPtr<Node> offstage(Node::create());
     RefPtr<TimedAction> action(TimedAction::create(1));
@@ -49,7 +49,7 @@ TEST_F(ActionManagerTest, ActionsOfATargetOutsideTheRunningSceneWait) {
     EXPECT_EQ(action->steps, 1);
 }
 
-TEST_F(ActionManagerTest, StopByTagAndByPointer) {
+TEST_F(SceneActionManagerTest, StopByTagAndByPointer) {
     Node* node = runningNode();
     RefPtr<TimedAction> tagged(TimedAction::create(10));
     tagged->setTag(5);
@@ -69,7 +69,7 @@ TEST_F(ActionManagerTest, StopByTagAndByPointer) {
     EXPECT_EQ(tagged->referenceCount(), heldWhileRunning - 1) << "the manager let go of it";
 }
 
-TEST_F(ActionManagerTest, SameActionIsNotRunTwice) {
+TEST_F(SceneActionManagerTest, SameActionIsNotRunTwice) {
     Node* node = runningNode();
     TimedAction* action = TimedAction::create(1);
     node->runAction(action);
@@ -79,7 +79,7 @@ TEST_F(ActionManagerTest, SameActionIsNotRunTwice) {
     EXPECT_EQ(action->steps, 1);
 }
 
-TEST_F(ActionManagerTest, StepMayAddAndRemoveActions) {
+TEST_F(SceneActionManagerTest, StepMayAddAndRemoveActions) {
     Node* node = runningNode();
     RefPtr<TimedAction> victim(TimedAction::create(10));
     RefPtr<TimedAction> added(TimedAction::create(10));
@@ -99,7 +99,7 @@ TEST_F(ActionManagerTest, StepMayAddAndRemoveActions) {
     EXPECT_EQ(added->steps, 2) << "an action added in a step starts on the next frame";
 }
 
-TEST_F(ActionManagerTest, StepMayRemoveItsOwnTarget) {
+TEST_F(SceneActionManagerTest, StepMayRemoveItsOwnTarget) {
     Node* node = runningNode();
     auto actionDestroyed = flag();
     TimedAction* action = TimedAction::create(10, actionDestroyed);
@@ -110,7 +110,7 @@ TEST_F(ActionManagerTest, StepMayRemoveItsOwnTarget) {
     frames(2);
 }
 
-TEST_F(ActionManagerTest, PausedDirectorFreezesActionsAndTimers) {
+TEST_F(SceneActionManagerTest, PausedDirectorFreezesActionsAndTimers) {
     Node* node = runningNode();
     RefPtr<TimedAction> action(TimedAction::create(10));
     node->runAction(action.get());

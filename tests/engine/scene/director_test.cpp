@@ -6,7 +6,7 @@ using scenetest::flag;
 
 namespace {
 
-class DirectorLoopTest : public scenetest::DirectorTest {};
+class SceneDirectorLoopTest : public scenetest::DirectorTest {};
 
 class RecordingRenderer : public FrameRenderer {
 public:
@@ -18,14 +18,14 @@ public:
     std::vector<size_t> poolSizes;
 };
 
-TEST_F(DirectorLoopTest, RunWithSceneEntersAtOnce) {
+TEST_F(SceneDirectorLoopTest, RunWithSceneEntersAtOnce) {
     Scene* scene = Scene::create();
     director().runWithScene(scene);
     EXPECT_EQ(director().getRunningScene(), scene);
     EXPECT_TRUE(scene->isRunning());
 }
 
-TEST_F(DirectorLoopTest, ReplaceSceneFromATimerTakesEffectOnTheNextFrame) {
+TEST_F(SceneDirectorLoopTest, ReplaceSceneFromATimerTakesEffectOnTheNextFrame) {
     Scene* first = runScene();
     Node* node = Node::create();
     first->addChild(node);
@@ -50,7 +50,7 @@ TEST_F(DirectorLoopTest, ReplaceSceneFromATimerTakesEffectOnTheNextFrame) {
     EXPECT_EQ(fires, 1);
 }
 
-TEST_F(DirectorLoopTest, LastReplaceInAFrameWinsAndTheOtherNeverEnters) {
+TEST_F(SceneDirectorLoopTest, LastReplaceInAFrameWinsAndTheOtherNeverEnters) {
     runScene();
     auto skippedDestroyed = flag();
     Scene* skipped = Scene::create();
@@ -63,7 +63,7 @@ TEST_F(DirectorLoopTest, LastReplaceInAFrameWinsAndTheOtherNeverEnters) {
     EXPECT_TRUE(*skippedDestroyed);
 }
 
-TEST_F(DirectorLoopTest, FrameRunsTasksThenSwitchesThenTicksThenDrawsThenDrains) {
+TEST_F(SceneDirectorLoopTest, FrameRunsTasksThenSwitchesThenTicksThenDrawsThenDrains) {
     RecordingRenderer renderer;
     director().setFrameRenderer(&renderer);
     Scene* first = runScene();
@@ -90,7 +90,7 @@ TEST_F(DirectorLoopTest, FrameRunsTasksThenSwitchesThenTicksThenDrawsThenDrains)
     EXPECT_NEAR(director().getGameTime(), 1.0 / 60, 1e-9);
 }
 
-TEST_F(DirectorLoopTest, FlagsOfTheFrameLoop) {
+TEST_F(SceneDirectorLoopTest, FlagsOfTheFrameLoop) {
     EXPECT_FALSE(director().hasEnded());
     EXPECT_TRUE(director().isAnimating());
     director().stopAnimation();
@@ -103,7 +103,7 @@ TEST_F(DirectorLoopTest, FlagsOfTheFrameLoop) {
     EXPECT_TRUE(director().hasEnded());
 }
 
-TEST_F(DirectorLoopTest, VisibleSizeComesFromTheViewsDesignSize) {
+TEST_F(SceneDirectorLoopTest, VisibleSizeComesFromTheViewsDesignSize) {
     EXPECT_EQ(director().getVisibleSize(), Size(1136, 640));
     GLView* view = GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480), 1.0f);
     view->setDesignResolutionSize(1136, 640, ResolutionPolicy::ExactFit);
@@ -115,7 +115,7 @@ TEST_F(DirectorLoopTest, VisibleSizeComesFromTheViewsDesignSize) {
     EXPECT_EQ(director().getVisibleOrigin(), Vec2(0, 0));
 }
 
-TEST_F(DirectorLoopTest, ResetTakesDownTheRunningSceneAndEveryFlag) {
+TEST_F(SceneDirectorLoopTest, ResetTakesDownTheRunningSceneAndEveryFlag) {
     Scene* scene = runScene();
     auto destroyed = flag();
     Node* child = scenetest::WatchedNode::create(destroyed);

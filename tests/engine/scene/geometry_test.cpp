@@ -5,7 +5,7 @@ using namespace engine;
 
 namespace {
 
-class GeometryTest : public scenetest::DirectorTest {};
+class SceneGeometryTest : public scenetest::DirectorTest {};
 
 void expectRectNear(const Rect& actual, const Rect& expected, const std::string& what) {
     constexpr float eps = 1e-3f;
@@ -30,7 +30,7 @@ struct BoxCase {
     Rect expected;
 };
 
-TEST_F(GeometryTest, BoundingBoxFollowsPositionAnchorScaleAndRotation) {
+TEST_F(SceneGeometryTest, BoundingBoxFollowsPositionAnchorScaleAndRotation) {
     const Size size{100, 50};
     const BoxCase cases[] = {
         {"anchor at the corner", {10, 20}, {0, 0}, 1, 1, 0, {10, 20, 100, 50}},
@@ -54,7 +54,7 @@ TEST_F(GeometryTest, BoundingBoxFollowsPositionAnchorScaleAndRotation) {
     }
 }
 
-TEST_F(GeometryTest, WorldAndNodeSpaceAreInversesThroughTheParents) {
+TEST_F(SceneGeometryTest, WorldAndNodeSpaceAreInversesThroughTheParents) {
     Node* parent = Node::create();
     parent->setPosition(100, 50);
     parent->setScale(2);
@@ -72,7 +72,7 @@ TEST_F(GeometryTest, WorldAndNodeSpaceAreInversesThroughTheParents) {
     expectPointNear(child->convertToNodeSpace({140, 100}), {10, 5}, "back again");
 }
 
-TEST_F(GeometryTest, OrbitFlipFoldsTheNodeAroundItsAnchor) {
+TEST_F(SceneGeometryTest, OrbitFlipFoldsTheNodeAroundItsAnchor) {
     Node* node = Node::create();
     node->setContentSize({40, 20});
     node->setAnchorPoint({0.5f, 0.5f});
@@ -108,7 +108,7 @@ TEST_F(GeometryTest, OrbitFlipFoldsTheNodeAroundItsAnchor) {
     EXPECT_EQ(node->getBoundingBox(), Rect(80, 90, 40, 20)) << "the flip never changes the box";
 }
 
-TEST_F(GeometryTest, LayerAndSceneCoverTheVisibleAreaFromTheCorner) {
+TEST_F(SceneGeometryTest, LayerAndSceneCoverTheVisibleAreaFromTheCorner) {
     Layer* layer = Layer::create();
     EXPECT_EQ(layer->getContentSize(), Size(1136, 640));
     EXPECT_EQ(layer->getAnchorPoint(), Vec2(0, 0));

@@ -1,4 +1,6 @@
 // Reference counting, the auto-release pool and the running state of the tree.
+#include <algorithm>
+
 #include "scene_fixture.h"
 
 using namespace engine;
@@ -7,9 +9,9 @@ using scenetest::WatchedNode;
 
 namespace {
 
-class LifetimeTest : public scenetest::DirectorTest {};
+class SceneLifetimeTest : public scenetest::DirectorTest {};
 
-TEST_F(LifetimeTest, UnusedNodeDiesWhenThePoolDrainsAfterTheFrame) {
+TEST_F(SceneLifetimeTest, UnusedNodeDiesWhenThePoolDrainsAfterTheFrame) {
     auto destroyed = flag();
     WatchedNode::create(destroyed);
     EXPECT_FALSE(*destroyed);
@@ -17,7 +19,7 @@ TEST_F(LifetimeTest, UnusedNodeDiesWhenThePoolDrainsAfterTheFrame) {
     EXPECT_TRUE(*destroyed);
 }
 
-TEST_F(LifetimeTest, ChildLivesWithItsParentAndDiesAfterTheFrameItWasRemovedIn) {
+TEST_F(SceneLifetimeTest, ChildLivesWithItsParentAndDiesAfterTheFrameItWasRemovedIn) {
     Scene* scene = runScene();
     auto destroyed = flag();
     WatchedNode* child = WatchedNode::create(destroyed);
@@ -34,7 +36,7 @@ TEST_F(LifetimeTest, ChildLivesWithItsParentAndDiesAfterTheFrameItWasRemovedIn) 
     EXPECT_TRUE(*destroyed);
 }
 
-TEST_F(LifetimeTest, ChildRemovedWithoutCleanupKeepsItsTimerAndCanBeAddedAgain) {
+TEST_F(SceneLifetimeTest, ChildRemovedWithoutCleanupKeepsItsTimerAndCanBeAddedAgain) {
     Scene* scene = runScene();
     Node* child = Node::create();
     scene->addChild(child);
@@ -53,7 +55,7 @@ TEST_F(LifetimeTest, ChildRemovedWithoutCleanupKeepsItsTimerAndCanBeAddedAgain) 
     EXPECT_EQ(fires, 3);
 }
 
-TEST_F(LifetimeTest, CleanupStopsTimersUpdatesAndActionsOfTheWholeSubtree) {
+TEST_F(SceneLifetimeTest, CleanupStopsTimersUpdatesAndActionsOfTheWholeSubtree) {
     Scene* scene = runScene();
     Node* parent = Node::create();
     Node* grandchild = Node::create();
@@ -70,7 +72,7 @@ TEST_F(LifetimeTest, CleanupStopsTimersUpdatesAndActionsOfTheWholeSubtree) {
     EXPECT_EQ(grandchild->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(LifetimeTest, ReplacedSceneIsTakenDownWithItsChildrenAndTheirTimers) {
+TEST_F(SceneLifetimeTest, ReplacedSceneIsTakenDownWithItsChildrenAndTheirTimers) {
     Scene* first = runScene();
     auto sceneDestroyed = flag();
     auto childDestroyed = flag();
@@ -95,7 +97,7 @@ TEST_F(LifetimeTest, ReplacedSceneIsTakenDownWithItsChildrenAndTheirTimers) {
     EXPECT_EQ(fires, 2);
 }
 
-TEST_F(LifetimeTest, EnterAndExitReachEveryNodeOfTheRunningTree) {
+TEST_F(SceneLifetimeTest, EnterAndExitReachEveryNodeOfTheRunningTree) {
     Node* parent = Node::create();
     Node* child = Node::create();
     parent->addChild(child);
@@ -116,7 +118,7 @@ TEST_F(LifetimeTest, EnterAndExitReachEveryNodeOfTheRunningTree) {
     EXPECT_FALSE(late->isRunning());
 }
 
-TEST_F(LifetimeTest, AChildCannotHaveTwoParents) {
+TEST_F(SceneLifetimeTest, AChildCannotHaveTwoParents) {
     Node* a = Node::create();
     Node* b = Node::create();
     Node* child = Node::create();
@@ -128,7 +130,7 @@ TEST_F(LifetimeTest, AChildCannotHaveTwoParents) {
     EXPECT_EQ(a->getChildrenCount(), 1u);
 }
 
-TEST_F(LifetimeTest, CleanupHooksSeeEveryNodeOfARemovedSubtree) {
+TEST_F(SceneLifetimeTest, CleanupHooksSeeEveryNodeOfARemovedSubtree) {
     static std::vector<Node*>* seen = new std::vector<Node*>();
     static bool installed = false;
     if (!installed) {
@@ -143,9 +145,36 @@ TEST_F(LifetimeTest, CleanupHooksSeeEveryNodeOfARemovedSubtree) {
     seen->clear();
     scene->removeChild(parent);
     EXPECT_EQ(*seen, (std::vector<Node*>{parent, child}));
+
+    // A node let go of without a clean-up is reported as it dies, so no
+    // listener is left bound to a dead node.
+    Node* dropped = Node::create();
+    scene->addChild(dropped);
+    dropped->removeFromParentAndCleanup(false);
+    seen->clear();
+    frames(1);
+    EXPECT_NE(std::find(seen->begin(), seen->end(), dropped), seen->end());
 }
 
-TEST_F(LifetimeTest, DestroyedNodeLeavesNoTimerOrActionBehind) {
+TEST_F(SceneLifetimeTest, RemoveAllChildrenTakesEveryChildOutOfTheRunningScene) {
+    Scene* scene = runScene();
+    auto firstDestroyed = flag();
+    auto secondDestroyed = flag();
+    WatchedNode* first = WatchedNode::create(firstDestroyed);
+    WatchedNode* second = WatchedNode::create(secondDestroyed);
+    scene->addChild(first);
+    scene->addChild(second);
+    frames(1);
+    scene->removeAllChildren();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_FALSE(second->isRunning());
+    frames(1);
+    EXPECT_TRUE(*firstDestroyed);
+    EXPECT_TRUE(*secondDestroyed);
+}
+
+TEST_F(SceneLifetimeTest, DestroyedNodeLeavesNoTimerOrActionBehind) {
     Scene* scene = runScene();
     auto actionDestroyed = flag();
     {

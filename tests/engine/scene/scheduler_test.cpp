@@ -9,7 +9,7 @@ namespace {
 // The game's frame interval as the launch stores it.
 constexpr float kFrame = 0.016666668f;
 
-class SchedulerTest : public scenetest::DirectorTest {
+class SceneSchedulerTest : public scenetest::DirectorTest {
 protected:
     Node* runningNode() {
         if (!scene_) scene_ = runScene();
@@ -48,7 +48,7 @@ std::vector<int> everyFrameFrom(int first, int last) {
     return out;
 }
 
-TEST_F(SchedulerTest, TimersFireOnTheFramesTheirTimesFallOn) {
+TEST_F(SceneSchedulerTest, TimersFireOnTheFramesTheirTimesFallOn) {
     const TimingCase cases[] = {
         {"one-shot after 0 s fires on the first frame", 0, 0, 0, 5, {1}},
         {"one-shot after 6.0 s fires on frame 360, not 361", 0, 0, 6.0f, 400, {360}},
@@ -71,7 +71,7 @@ TEST_F(SchedulerTest, TimersFireOnTheFramesTheirTimesFallOn) {
     }
 }
 
-TEST_F(SchedulerTest, RepeatingTimerFiresOncePerIntervalOverManyFrames) {
+TEST_F(SceneSchedulerTest, RepeatingTimerFiresOncePerIntervalOverManyFrames) {
     const std::pair<int, int> framesAndFires[] = {{60, 10}, {360, 62}, {3600, 625}};
     for (auto [frames, expectedFires] : framesAndFires) {
         director().reset();
@@ -83,7 +83,7 @@ TEST_F(SchedulerTest, RepeatingTimerFiresOncePerIntervalOverManyFrames) {
     }
 }
 
-TEST_F(SchedulerTest, CallbackGetsTheTimeSinceItsPreviousFire) {
+TEST_F(SceneSchedulerTest, CallbackGetsTheTimeSinceItsPreviousFire) {
     std::vector<float> elapsed;
     runningNode()->schedule([&](float e) { elapsed.push_back(e); }, 0.05f, 1, 0.1f, "t");
     director().mainLoop(0.06f);
@@ -94,7 +94,7 @@ TEST_F(SchedulerTest, CallbackGetsTheTimeSinceItsPreviousFire) {
     EXPECT_NEAR(elapsed[1], 0.06f, 1e-5f);
 }
 
-TEST_F(SchedulerTest, LongFrameCatchesUpOnMissedFires) {
+TEST_F(SceneSchedulerTest, LongFrameCatchesUpOnMissedFires) {
     int fires = 0;
     runningNode()->schedule([&](float) { ++fires; }, 0.1f, 4, 0, "t");
     director().mainLoop(0.35f);
@@ -103,7 +103,7 @@ TEST_F(SchedulerTest, LongFrameCatchesUpOnMissedFires) {
     EXPECT_EQ(fires, 5) << "repeat 4 ends after five fires";
 }
 
-TEST_F(SchedulerTest, SchedulingAKeyAgainReplacesTheTimer) {
+TEST_F(SceneSchedulerTest, SchedulingAKeyAgainReplacesTheTimer) {
     Node* node = runningNode();
     int oldFires = 0, newFires = 0;
     node->schedule([&](float) { ++oldFires; }, 0.1f, "t");
@@ -115,7 +115,7 @@ TEST_F(SchedulerTest, SchedulingAKeyAgainReplacesTheTimer) {
     EXPECT_FALSE(node->isScheduled("t"));
 }
 
-TEST_F(SchedulerTest, KeysArePerNode) {
+TEST_F(SceneSchedulerTest, KeysArePerNode) {
     Node* a = runningNode();
     Node* b = runningNode();
     int fa = 0, fb = 0;
@@ -127,7 +127,7 @@ TEST_F(SchedulerTest, KeysArePerNode) {
     EXPECT_EQ(fb, 2);
 }
 
-TEST_F(SchedulerTest, TimersAndUpdatesOfANodeOutsideTheRunningSceneWait) {
+TEST_F(SceneSchedulerTest, TimersAndUpdatesOfANodeOutsideTheRunningSceneWait) {
     runScene();
     RefPtr<Node> offstage(Node::create());
     int fires = 0;
@@ -152,7 +152,7 @@ public:
     double total = 0;
 };
 
-TEST_F(SchedulerTest, UpdateRunsOncePerFrameWhileRunningAndNotPaused) {
+TEST_F(SceneSchedulerTest, UpdateRunsOncePerFrameWhileRunningAndNotPaused) {
     Scene* scene = runScene();
     RefPtr<CountingNode> node(CountingNode::create());
     node->scheduleUpdate();
@@ -174,7 +174,7 @@ TEST_F(SchedulerTest, UpdateRunsOncePerFrameWhileRunningAndNotPaused) {
     EXPECT_EQ(node->updates, 4);
 }
 
-TEST_F(SchedulerTest, TimerMayUnscheduleItselfAndOthersFromItsCallback) {
+TEST_F(SceneSchedulerTest, TimerMayUnscheduleItselfAndOthersFromItsCallback) {
     Node* a = runningNode();
     Node* b = runningNode();
     int fa = 0, fb = 0, fc = 0;
@@ -192,7 +192,7 @@ TEST_F(SchedulerTest, TimerMayUnscheduleItselfAndOthersFromItsCallback) {
     EXPECT_EQ(fc, 4) << "a timer added in a callback starts on the next frame";
 }
 
-TEST_F(SchedulerTest, TimerRescheduledFromItsOwnCallbackStartsAfresh) {
+TEST_F(SceneSchedulerTest, TimerRescheduledFromItsOwnCallbackStartsAfresh) {
     Node* node = runningNode();
     std::vector<int> frames;
     std::function<void(float)> again = [&](float) {
@@ -204,7 +204,7 @@ TEST_F(SchedulerTest, TimerRescheduledFromItsOwnCallbackStartsAfresh) {
     EXPECT_EQ(frames, (std::vector<int>{30, 60, 90}));
 }
 
-TEST_F(SchedulerTest, NodeMayRemoveItselfFromItsOwnTimer) {
+TEST_F(SceneSchedulerTest, NodeMayRemoveItselfFromItsOwnTimer) {
     Scene* scene = runScene();
     auto destroyed = scenetest::flag();
     scenetest::WatchedNode* node = scenetest::WatchedNode::create(destroyed);
@@ -228,7 +228,7 @@ TEST_F(SchedulerTest, NodeMayRemoveItselfFromItsOwnTimer) {
     EXPECT_EQ(fires, 1);
 }
 
-TEST_F(SchedulerTest, TimerMayRemoveTheNodeOfALaterTimer) {
+TEST_F(SceneSchedulerTest, TimerMayRemoveTheNodeOfALaterTimer) {
     Scene* scene = runScene();
     Node* first = Node::create();
     RefPtr<Node> second(Node::create());
@@ -241,7 +241,7 @@ TEST_F(SchedulerTest, TimerMayRemoveTheNodeOfALaterTimer) {
     EXPECT_EQ(secondFires, 0);
 }
 
-TEST_F(SchedulerTest, GlobalTimerWithoutANodeAlwaysRuns) {
+TEST_F(SceneSchedulerTest, GlobalTimerWithoutANodeAlwaysRuns) {
     int fires = 0;
     director().getScheduler().schedule([&](float) { ++fires; }, nullptr, 0, 2, 0, "global");
     tick(5);

@@ -29,7 +29,7 @@ public:
     int fills = 0;
 };
 
-class SpriteTest : public scenetest::DirectorTest {
+class SceneSpriteTest : public scenetest::DirectorTest {
 protected:
     static void SetUpTestSuite() {
         dir() = std::filesystem::path(ZEVRALI_BINARY_DIR) / "scene_sprite_test";
@@ -49,6 +49,8 @@ protected:
     }
     void SetUp() override {
         DirectorTest::SetUp();
+        FileUtils::instance().reset();
+        FileUtils::instance().setAssetRoot(dir().string());
         setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
             if (level == LogLevel::Error) errors.push_back(text);
         });
@@ -57,6 +59,7 @@ protected:
         setLogSink(nullptr);
         SpriteFrameCache::instance().removeAll();
         TextureCache::instance().removeAllTextures();
+        FileUtils::instance().reset();
         DirectorTest::TearDown();
     }
 
@@ -64,13 +67,13 @@ protected:
         static std::filesystem::path d;
         return d;
     }
-    static std::string file(const std::string& name) { return (dir() / name).string(); }
+    static std::string path(const std::string& name) { return (dir() / name).string(); }
     static void writePicture(const std::string& name, int w, int h) {
         CapturedPixels pixels;
         pixels.width = w;
         pixels.height = h;
         pixels.rgba.assign(static_cast<size_t>(w * h * 4), 200);
-        ASSERT_TRUE(writePngAtomically(pixels, file(name))) << name;
+        ASSERT_TRUE(writePngAtomically(pixels, path(name))) << name;
     }
     bool loggedAbout(const std::string& what) const {
         for (const std::string& line : errors)
@@ -78,16 +81,22 @@ protected:
         return false;
     }
 
+    std::string loggedErrors() const {
+        std::string all;
+        for (const std::string& line : errors) all += line + "\n";
+        return all;
+    }
+
     std::vector<std::string> errors;
 };
 
-TEST_F(SpriteTest, SpriteTakesThePictureSizeAndDrawsItsQuadThroughTheTransform) {
-    Sprite* sprite = Sprite::create(file("wide.png"));
+TEST_F(SceneSpriteTest, SpriteTakesThePictureSizeAndDrawsItsQuadThroughTheTransform) {
+    Sprite* sprite = Sprite::create("wide.png");
     ASSERT_NE(sprite, nullptr);
-    ASSERT_NE(sprite->getTexture(), nullptr);
+    ASSERT_NE(sprite->getTexture(), nullptr) << loggedErrors();
     EXPECT_EQ(sprite->getContentSize(), Size(30, 20));
     EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_EQ(sprite->getImageName(), file("wide.png"));
+    EXPECT_EQ(sprite->getImageName(), "wide.png");
     EXPECT_EQ(sprite->typeName(), "Sprite");
 
     sprite->setPosition(100, 50);
@@ -106,8 +115,8 @@ TEST_F(SpriteTest, SpriteTakesThePictureSizeAndDrawsItsQuadThroughTheTransform) 
     EXPECT_EQ(call.alpha, 0.5f);
 }
 
-TEST_F(SpriteTest, MissingPictureGivesASpriteThatDrawsNothing) {
-    Sprite* sprite = Sprite::create(file("absent.png"));
+TEST_F(SceneSpriteTest, MissingPictureGivesASpriteThatDrawsNothing) {
+    Sprite* sprite = Sprite::create("absent.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
@@ -117,21 +126,21 @@ TEST_F(SpriteTest, MissingPictureGivesASpriteThatDrawsNothing) {
     EXPECT_TRUE(canvas.calls.empty());
 }
 
-TEST_F(SpriteTest, ReplacingThePictureResizesAndAFailedReplacementKeepsTheOld) {
-    Sprite* sprite = Sprite::create(file("wide.png"));
-    ASSERT_TRUE(sprite->setTexture(file("tall.png")));
+TEST_F(SceneSpriteTest, ReplacingThePictureResizesAndAFailedReplacementKeepsTheOld) {
+    Sprite* sprite = Sprite::create("wide.png");
+    ASSERT_TRUE(sprite->setTexture("tall.png"));
     EXPECT_EQ(sprite->getContentSize(), Size(8, 40));
-    EXPECT_EQ(sprite->getImageName(), file("tall.png"));
+    EXPECT_EQ(sprite->getImageName(), "tall.png");
     Texture* tall = sprite->getTexture();
 
-    EXPECT_FALSE(sprite->setTexture(file("absent.png")));
+    EXPECT_FALSE(sprite->setTexture("absent.png"));
     EXPECT_EQ(sprite->getTexture(), tall);
     EXPECT_EQ(sprite->getContentSize(), Size(8, 40));
-    EXPECT_EQ(sprite->getImageName(), file("tall.png"));
+    EXPECT_EQ(sprite->getImageName(), "tall.png");
 }
 
-TEST_F(SpriteTest, SheetFrameDrawsItsPartOfThePicture) {
-    SpriteFrameCache::instance().addSpriteFramesWithFile(file("sheet.plist"), file("sheet.png"));
+TEST_F(SceneSpriteTest, SheetFrameDrawsItsPartOfThePicture) {
+    SpriteFrameCache::instance().addSpriteFramesWithFile("sheet.plist", "sheet.png");
     Sprite* sprite = Sprite::createWithSpriteFrameName("star.png");
     ASSERT_NE(sprite, nullptr);
     ASSERT_NE(sprite->getTexture(), nullptr);
@@ -148,8 +157,8 @@ TEST_F(SpriteTest, SheetFrameDrawsItsPartOfThePicture) {
     EXPECT_EQ(sprite->getImageName(), "star.png");
 }
 
-TEST_F(SpriteTest, SpriteKeepsItsPictureAliveAfterTheCacheLetsGo) {
-    Sprite* sprite = Sprite::create(file("wide.png"));
+TEST_F(SceneSpriteTest, SpriteKeepsItsPictureAliveAfterTheCacheLetsGo) {
+    Sprite* sprite = Sprite::create("wide.png");
     RefPtr<Sprite> keep(sprite);
     TextureCache::instance().removeAllTextures();
     frames(1);

@@ -5,7 +5,7 @@ using namespace engine;
 
 namespace {
 
-class TreeTest : public scenetest::DirectorTest {};
+class SceneTreeTest : public scenetest::DirectorTest {};
 
 Node* named(const std::string& name, int z = 0, float globalZ = 0) {
     Node* n = Node::create();
@@ -21,7 +21,7 @@ std::vector<std::string> names(const std::vector<Node*>& nodes) {
     return out;
 }
 
-TEST_F(TreeTest, LookUpByNameAndTagSeesDirectChildrenOnly) {
+TEST_F(SceneTreeTest, LookUpByNameAndTagSeesDirectChildrenOnly) {
     Node* root = named("root");
     Node* button = named("play");
     button->setTag(7);
@@ -42,7 +42,7 @@ TEST_F(TreeTest, LookUpByNameAndTagSeesDirectChildrenOnly) {
     EXPECT_EQ(root->getChildByTag(-1), nullptr) << "-1 is no tag";
 }
 
-TEST_F(TreeTest, AddChildWithNameAndZOrderSetsBoth) {
+TEST_F(SceneTreeTest, AddChildWithNameAndZOrderSetsBoth) {
     Node* root = named("root");
     Node* child = Node::create();
     root->addChild(child, 9999, "exit");
@@ -56,7 +56,7 @@ TEST_F(TreeTest, AddChildWithNameAndZOrderSetsBoth) {
     EXPECT_EQ(kept->getLocalZOrder(), -3) << "plain addChild keeps the node's own z-order";
 }
 
-TEST_F(TreeTest, SortedChildrenGoByZOrderThenArrival) {
+TEST_F(SceneTreeTest, SortedChildrenGoByZOrderThenArrival) {
     Node* root = named("root");
     root->addChild(named("a"), 1);
     root->addChild(named("b"), -1);
@@ -70,6 +70,7 @@ TEST_F(TreeTest, SortedChildrenGoByZOrderThenArrival) {
 }
 
 struct DrawOrderCase {
+    const char* name;
     const char* what;
     std::vector<std::string> expected;
     bool visibleOnly;
@@ -84,9 +85,9 @@ struct DrawOrderCase {
 //     frontBehind z -5
 //   top    z 1, global z 10000  (drawn last although it arrived among the others)
 //   late   z 0
-class DrawOrderTest : public TreeTest, public ::testing::WithParamInterface<DrawOrderCase> {};
+class SceneDrawOrderTest : public SceneTreeTest, public ::testing::WithParamInterface<DrawOrderCase> {};
 
-TEST_P(DrawOrderTest, InOrderByZThenStableByGlobalZ) {
+TEST_P(SceneDrawOrderTest, InOrderByZThenStableByGlobalZ) {
     Node* root = named("root");
     Node* back = named("back");
     back->addChild(named("backChild"));
@@ -105,16 +106,17 @@ TEST_P(DrawOrderTest, InOrderByZThenStableByGlobalZ) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DrawOrderTest,
+    Cases, SceneDrawOrderTest,
     ::testing::Values(
-        DrawOrderCase{"every node",
+        DrawOrderCase{"EveryNode", "every node",
                       {"back", "backChild", "root", "mid", "midChild", "late", "frontBehind", "front", "top"},
                       false},
-        DrawOrderCase{"hidden subtrees left out",
+        DrawOrderCase{"VisibleOnly", "hidden subtrees left out",
                       {"back", "backChild", "root", "late", "frontBehind", "front", "top"},
-                      true}));
+                      true}),
+    [](const ::testing::TestParamInfo<DrawOrderCase>& info) { return std::string(info.param.name); });
 
-TEST_F(TreeTest, GlobalZOrderLiftsANodeAboveLaterSiblingsAndKeepsTiesInTreeOrder) {
+TEST_F(SceneTreeTest, GlobalZOrderLiftsANodeAboveLaterSiblingsAndKeepsTiesInTreeOrder) {
     Node* root = named("root");
     Node* box = named("box");
     root->addChild(box);
@@ -132,7 +134,7 @@ TEST_F(TreeTest, GlobalZOrderLiftsANodeAboveLaterSiblingsAndKeepsTiesInTreeOrder
     EXPECT_EQ(names(drawOrder(root, true)), (std::vector<std::string>{"cover", "root", "box", "piece1", "piece2"}));
 }
 
-TEST_F(TreeTest, DrawOrderOfHiddenRootIsEmptyWhenOnlyVisibleCount) {
+TEST_F(SceneTreeTest, DrawOrderOfHiddenRootIsEmptyWhenOnlyVisibleCount) {
     Node* root = named("root");
     root->addChild(named("child"));
     root->setVisible(false);

@@ -6,7 +6,7 @@ using namespace engine;
 
 namespace {
 
-TEST(GLViewTest, FrameSizeIsTheRectangleTimesTheZoom) {
+TEST(SceneGLViewTest, FrameSizeIsTheRectangleTimesTheZoom) {
     RefPtr<GLView> view(GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480), 1.5f));
     EXPECT_EQ(view->getTitle(), "Zevrali");
     EXPECT_EQ(view->getFrameSize(), Size(1200, 720));
@@ -14,7 +14,7 @@ TEST(GLViewTest, FrameSizeIsTheRectangleTimesTheZoom) {
     AutoreleasePool::instance().drain();
 }
 
-TEST(GLViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
+TEST(SceneGLViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
     RefPtr<GLView> view(GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480)));
     view->setDesignResolutionSize(1136, 640, ResolutionPolicy::ExactFit);
     EXPECT_EQ(view->getVisibleSize(), Size(1136, 640));
@@ -43,7 +43,7 @@ TEST(GLViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
     AutoreleasePool::instance().drain();
 }
 
-TEST(GLViewTest, ImpossibleDesignSizeIsRefused) {
+TEST(SceneGLViewTest, ImpossibleDesignSizeIsRefused) {
     RefPtr<GLView> view(GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480)));
     view->setDesignResolutionSize(0, 640, ResolutionPolicy::ExactFit);
     EXPECT_EQ(view->getDesignResolutionSize(), Size(1136, 640));
@@ -52,7 +52,7 @@ TEST(GLViewTest, ImpossibleDesignSizeIsRefused) {
     AutoreleasePool::instance().drain();
 }
 
-TEST(GLViewTest, ContextAttributesAreKeptForTheHost) {
+TEST(SceneGLViewTest, ContextAttributesAreKeptForTheHost) {
     GLContextAttrs attrs;
     attrs.depthBits = 16;
     attrs.multisamplingCount = 4;
@@ -69,7 +69,7 @@ public:
     void applicationWillEnterForeground() override {}
 };
 
-TEST(ApplicationTest, TheApplicationObjectRegistersItselfWhileItLives) {
+TEST(SceneApplicationTest, TheApplicationObjectRegistersItselfWhileItLives) {
     EXPECT_EQ(Application::getInstance(), nullptr);
     {
         TestApp app;

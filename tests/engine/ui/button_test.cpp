@@ -222,8 +222,8 @@ TEST_F(UiTest, NewBindingReplacesTheOldOneEvenFromInsideTheCallback) {
     std::vector<int> third;
     second.clear();
     button->addTouchEventListener([&](Ref*, ui::TouchEventType type) {
-        second.push_back(static_cast<int>(type));
         button->addTouchEventListener(recordInto(third));
+        second.push_back(static_cast<int>(type));  // this closure must outlive its own replacement
     });
     tapAt(kInside);
     EXPECT_EQ(second, (std::vector<int>{0}));

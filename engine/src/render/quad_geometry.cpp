@@ -1,0 +1,126 @@
+#include "render/quad_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine::render {
+namespace {
+
+// Tiles of at most this many pixels a side stay far from the overflow.
+constexpr float kTilePixels = 128;
+constexpr int kMaxTilesPerSide = 64;
+
+struct Vec {
+    float x, y;
+};
+
+Vec operator-(SDL_FPoint a, SDL_FPoint b) { return {a.x - b.x, a.y - b.y}; }
+float dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+float cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+float length(Vec a) { return std::sqrt(dot(a, a)); }
+
+SDL_FPoint lerp(const SDL_FPoint corners[4], float s, float t) {
+    // Corners of an affine image of a rectangle: bl + s*(br-bl) + t*(tl-bl).
+    Vec across = corners[1] - corners[0];
+    Vec up = corners[2] - corners[0];
+    return {corners[0].x + s * across.x + t * up.x, corners[0].y + s * across.y + t * up.y};
+}
+
+struct Range {
+    float from = 0, to = 1;
+};
+
+// The part of the quad's (s, t) square whose image can touch the output.
+bool visibleRange(const PixelQuad& quad, int width, int height, Range& s, Range& t) {
+    Vec across = quad.corners[1] - quad.corners[0];
+    Vec up = quad.corners[2] - quad.corners[0];
+    float det = cross(across, up);
+    if (det == 0 || !std::isfinite(det)) return false;
+    const SDL_FPoint screen[4] = {{0, 0}, {float(width), 0}, {0, float(height)}, {float(width), float(height)}};
+    float sMin = INFINITY, sMax = -INFINITY, tMin = INFINITY, tMax = -INFINITY;
+    for (const SDL_FPoint& p : screen) {
+        Vec d = p - quad.corners[0];
+        float ps = cross(d, up) / det;
+        float pt = cross(across, d) / det;
+        sMin = std::min(sMin, ps), sMax = std::max(sMax, ps);
+        tMin = std::min(tMin, pt), tMax = std::max(tMax, pt);
+    }
+    s = {std::max(0.0f, sMin), std::min(1.0f, sMax)};
+    t = {std::max(0.0f, tMin), std::min(1.0f, tMax)};
+    return s.from < s.to && t.from < t.to;
+}
+
+int tilesFor(float pixels) {
+    return std::clamp(static_cast<int>(std::ceil(pixels / kTilePixels)), 1, kMaxTilesPerSide);
+}
+
+bool tileOutside(const SDL_Vertex* v[4], int width, int height) {
+    float minX = v[0]->position.x, maxX = minX, minY = v[0]->position.y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, v[i]->position.x), maxX = std::max(maxX, v[i]->position.x);
+        minY = std::min(minY, v[i]->position.y), maxY = std::max(maxY, v[i]->position.y);
+    }
+    return maxX < 0 || maxY < 0 || minX > width || minY > height;
+}
+
+}  // namespace
+
+bool isFlat(const PixelQuad& quad) {
+    float area = std::fabs(cross(quad.corners[1] - quad.corners[0], quad.corners[2] - quad.corners[0]));
+    return !(area >= 1e-3f);
+}
+
+std::optional<RectangleOnScreen> asRectangle(const PixelQuad& quad) {
+    Vec across = quad.corners[1] - quad.corners[0];
+    Vec up = quad.corners[2] - quad.corners[0];
+    float w = length(across), h = length(up);
+    if (!(w > 0 && h > 0)) return std::nullopt;
+    if (std::fabs(dot(across, up)) > 1e-4f * w * h) return std::nullopt;
+    // On screen (y down) an upright picture has its top above: across x up < 0.
+    bool mirrored = cross(across, up) > 0;
+    Vec rightward = mirrored ? Vec{-across.x, -across.y} : across;
+    double angle = std::atan2(rightward.y, rightward.x) * 180.0 / M_PI;
+    double nearestQuarter = std::round(angle / 90.0) * 90.0;
+    if (std::fabs(angle - nearestQuarter) < 1e-3) angle = nearestQuarter;
+    if (angle < 0) angle += 360;
+    if (angle >= 360) angle -= 360;
+    float cx = (quad.corners[0].x + quad.corners[3].x) / 2;
+    float cy = (quad.corners[0].y + quad.corners[3].y) / 2;
+    // Turned a quarter, the picture's width runs along the screen's y.
+    return RectangleOnScreen{{cx - w / 2, cy - h / 2, w, h}, angle, mirrored};
+}
+
+int drawTiled(SDL_Renderer* renderer, SDL_Texture* texture, const PixelQuad& quad, const SDL_FPoint uv[4],
+              SDL_Color color, int outputWidth, int outputHeight) {
+    Range s, t;
+    if (!visibleRange(quad, outputWidth, outputHeight, s, t)) return 0;
+    float across = length(quad.corners[1] - quad.corners[0]) * (s.to - s.from);
+    float up = length(quad.corners[2] - quad.corners[0]) * (t.to - t.from);
+    int columns = tilesFor(across), rows = tilesFor(up);
+
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(static_cast<size_t>(columns + 1) * (rows + 1));
+    for (int row = 0; row <= rows; ++row) {
+        float tv = t.from + (t.to - t.from) * row / rows;
+        for (int column = 0; column <= columns; ++column) {
+            float sv = s.from + (s.to - s.from) * column / columns;
+            vertices.push_back({lerp(quad.corners, sv, tv), color, lerp(uv, sv, tv)});
+        }
+    }
+    std::vector<int> indices;
+    indices.reserve(static_cast<size_t>(columns) * rows * 6);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            int bl = row * (columns + 1) + column, br = bl + 1, tl = bl + columns + 1, tr = tl + 1;
+            const SDL_Vertex* tile[4] = {&vertices[bl], &vertices[br], &vertices[tl], &vertices[tr]};
+            if (tileOutside(tile, outputWidth, outputHeight)) continue;
+            indices.insert(indices.end(), {bl, br, tl, tl, br, tr});
+        }
+    }
+    if (indices.empty()) return 0;
+    return SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                              static_cast<int>(indices.size()));
+}
+
+}  // namespace engine::render
