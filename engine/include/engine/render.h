@@ -18,6 +18,7 @@ namespace render {
 // Where an SdlRenderer draws to: owns the SDL_Renderer (and, offscreen, the
 // surface behind it).
 class Surface;
+struct PixelQuad;
 }  // namespace render
 
 class SdlRenderer : public FrameRenderer, public Canvas {
@@ -68,6 +69,7 @@ private:
         int outputHeight = 0;
     };
     void updateDesignToPixels();
+    render::PixelQuad toPixelQuad(const Vec2 corners[4]) const;
     void reportDrawFailure(int sdlResult);
 
     std::unique_ptr<render::Surface> surface_;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render.h"
 #include "render/draw_list.h"
+#include "render/quad_geometry.h"
 #include "render/surface.h"
 
 namespace engine {
@@ -14,20 +16,30 @@ namespace {
 // coordinates; such quads (and NaN ones from a degenerate transform) are skipped.
 constexpr float kMaxPixelCoordinate = 1 << 24;
 
-// Corners arrive bottom-left, bottom-right, top-left, top-right.
-constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+// SDL's turned and mirrored copies go through a surface the size of the
+// destination; beyond a few screens' worth the quad is tiled instead.
+constexpr float kMaxTurnedCopyScreens = 4;
 
 Uint8 alphaByte(float alpha) {
     return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
 }
 
-bool isDrawable(const SDL_Vertex vertices[4]) {
-    for (int i = 0; i < 4; ++i) {
-        const SDL_FPoint& p = vertices[i].position;
+bool isDrawable(const render::PixelQuad& quad) {
+    for (const SDL_FPoint& p : quad.corners) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
         if (std::fabs(p.x) > kMaxPixelCoordinate || std::fabs(p.y) > kMaxPixelCoordinate) return false;
     }
-    return true;
+    return !render::isFlat(quad);
+}
+
+bool isWholePixels(const Rect& r) {
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    return whole(r.origin.x) && whole(r.origin.y) && whole(r.size.width) && whole(r.size.height);
+}
+
+SDL_Rect toSdlRect(const Rect& r) {
+    return {static_cast<int>(std::lround(r.origin.x)), static_cast<int>(std::lround(r.origin.y)),
+            static_cast<int>(std::lround(r.size.width)), static_cast<int>(std::lround(r.size.height))};
 }
 
 Size designSize() {
@@ -53,6 +65,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
 
 SdlRenderer::SdlRenderer(std::unique_ptr<render::Surface> surface) : surface_(std::move(surface)) {
     SDL_SetRenderDrawBlendMode(sdlRenderer(), SDL_BLENDMODE_BLEND);
+    updateDesignToPixels();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -84,7 +97,7 @@ void SdlRenderer::updateDesignToPixels() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer(), &w, &h);
     Size design = designSize();
-    toPixels_ = {w / design.width, h / design.height, static_cast<float>(h)};
+    toPixels_ = {w / design.width, h / design.height, w, h};
 }
 
 void SdlRenderer::renderFrame(Scene* scene) {
@@ -104,37 +117,73 @@ void SdlRenderer::renderFrame(Scene* scene) {
 void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color3B tint,
                               float alpha) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
+    Uint8 a = alphaByte(alpha);
+    render::PixelQuad quad = toPixelQuad(corners);
+    if (a == 0 || !isDrawable(quad)) return;
     SDL_Texture* gpu = texture->gpuTexture(sdlRenderer());
     if (!gpu) return;
+
+    std::optional<render::RectangleOnScreen> rect = render::asRectangle(quad);
+    bool copyable = rect && isWholePixels(sourcePixels);
+    if (copyable && rect->angle == 0 && !rect->mirrored) {
+        SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(gpu, a);
+        SDL_Rect source = toSdlRect(sourcePixels);
+        reportDrawFailure(SDL_RenderCopyF(sdlRenderer(), gpu, &source, &rect->destination));
+        return;
+    }
+    float outputArea = static_cast<float>(toPixels_.outputWidth) * toPixels_.outputHeight;
+    if (copyable && rect->destination.w * rect->destination.h <= kMaxTurnedCopyScreens * outputArea) {
+        SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(gpu, a);
+        SDL_Rect source = toSdlRect(sourcePixels);
+        reportDrawFailure(SDL_RenderCopyExF(sdlRenderer(), gpu, &source, &rect->destination, rect->angle, nullptr,
+                                            rect->mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE));
+        return;
+    }
+    // Geometry takes its colour from the vertices alone.
+    SDL_SetTextureColorMod(gpu, 255, 255, 255);
+    SDL_SetTextureAlphaMod(gpu, 255);
     float w = static_cast<float>(texture->width());
     float h = static_cast<float>(texture->height());
     float left = sourcePixels.minX() / w, right = sourcePixels.maxX() / w;
     float top = sourcePixels.minY() / h, bottom = sourcePixels.maxY() / h;
-    const float uv[4][2] = {{left, bottom}, {right, bottom}, {left, top}, {right, top}};
-    drawQuad(gpu, corners, uv, tint, alpha);
+    const SDL_FPoint uv[4] = {{left, bottom}, {right, bottom}, {left, top}, {right, top}};
+    reportDrawFailure(render::drawTiled(sdlRenderer(), gpu, quad, uv, {tint.r, tint.g, tint.b, a},
+                                        toPixels_.outputWidth, toPixels_.outputHeight));
 }
 
 void SdlRenderer::fillQuad(const Vec2 corners[4], Color3B color, float alpha) {
-    const float uv[4][2] = {};
-    drawQuad(nullptr, corners, uv, color, alpha);
+    Uint8 a = alphaByte(alpha);
+    render::PixelQuad quad = toPixelQuad(corners);
+    if (a == 0 || !isDrawable(quad)) return;
+    std::optional<render::RectangleOnScreen> rect = render::asRectangle(quad);
+    if (rect && std::fmod(rect->angle, 90.0) == 0) {
+        SDL_FRect box = rect->destination;
+        if (rect->angle == 90 || rect->angle == 270) {
+            box = {box.x + (box.w - box.h) / 2, box.y + (box.h - box.w) / 2, box.h, box.w};
+        }
+        SDL_SetRenderDrawColor(sdlRenderer(), color.r, color.g, color.b, a);
+        reportDrawFailure(SDL_RenderFillRectF(sdlRenderer(), &box));
+        return;
+    }
+    const SDL_FPoint uv[4] = {};
+    reportDrawFailure(render::drawTiled(sdlRenderer(), nullptr, quad, uv, {color.r, color.g, color.b, a},
+                                        toPixels_.outputWidth, toPixels_.outputHeight));
 }
 
-void SdlRenderer::drawQuad(SDL_Texture* texture, const Vec2 corners[4], const float uv[4][2], Color3B color,
-                           float alpha) {
-    Uint8 a = alphaByte(alpha);
-    if (a == 0) return;
-    SDL_Vertex vertices[4];
+render::PixelQuad SdlRenderer::toPixelQuad(const Vec2 corners[4]) const {
+    render::PixelQuad quad;
     for (int i = 0; i < 4; ++i) {
-        vertices[i].position = {corners[i].x * toPixels_.scaleX,
-                                toPixels_.outputHeight - corners[i].y * toPixels_.scaleY};
-        vertices[i].color = {color.r, color.g, color.b, a};
-        vertices[i].tex_coord = {uv[i][0], uv[i][1]};
+        quad.corners[i] = {corners[i].x * toPixels_.scaleX, toPixels_.outputHeight - corners[i].y * toPixels_.scaleY};
     }
-    if (!isDrawable(vertices)) return;
-    if (SDL_RenderGeometry(sdlRenderer(), texture, vertices, 4, kQuadIndices, 6) != 0 && !drawFailureLogged_) {
-        drawFailureLogged_ = true;
-        logError(std::string("render: cannot draw a quad: ") + SDL_GetError());
-    }
+    return quad;
+}
+
+void SdlRenderer::reportDrawFailure(int sdlResult) {
+    if (sdlResult == 0 || drawFailureLogged_) return;
+    drawFailureLogged_ = true;
+    logError(std::string("render: cannot draw a quad: ") + SDL_GetError());
 }
 
 CapturedPixels SdlRenderer::readPixels() const {

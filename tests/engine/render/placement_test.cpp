@@ -1,5 +1,6 @@
 // Where a sprite lands on screen: anchor, scale, rotation, mirroring and the
 // exact-fit stretch of the design area, at several output sizes.
+#include <functional>
 #include <vector>
 
 #include "render_fixture.h"
@@ -115,6 +116,56 @@ TEST_F(RenderTest, DesignSizeOfTheViewDecidesTheStretch) {
     EXPECT_TRUE(colorNear(pixelAt(pixels, 390, 230), kBlack, 2));
     EXPECT_TRUE(colorNear(pixelAt(pixels, 410, 250), kBlack, 2));
     EXPECT_TRUE(colorNear(pixelAt(pixels, 425, 210), kBlack, 2));
+}
+
+}  // namespace
+}  // namespace engine::render_test
+
+namespace engine::render_test {
+namespace {
+
+// SDL's own rasteriser overflows on triangles this large (and crashed on
+// them); they must draw, and correctly.
+TEST_F(RenderTest, ScreenSizedPicturesDrawTurnedMirroredAndSkewed) {
+    writePng("big.png", 1136, 640, [](int x, int y) {
+        bool left = x < 568, top = y < 320;
+        if (top) return left ? kRed : kGreen;
+        return left ? kBlue : kWhite;
+    });
+    struct BigCase {
+        const char* name;
+        std::function<void(Node* parent, Sprite* sprite)> arrange;
+        Vec2 offsetFromCentre;
+        Rgba expected;
+    };
+    const BigCase cases[] = {
+        {"upright", [](Node*, Sprite*) {}, {-200, 100}, kRed},
+        {"mirrored by scale", [](Node*, Sprite* s) { s->setScaleX(-1); }, {-200, 100}, kGreen},
+        {"mirrored by scale y", [](Node*, Sprite* s) { s->setScaleY(-1); }, {-200, 100}, kBlue},
+        {"orbit flip", [](Node*, Sprite* s) { s->setOrbit({true, 1, 180, 0}); }, {-200, 100}, kGreen},
+        {"half turn", [](Node*, Sprite* s) { s->setRotation(180); }, {-200, 100}, kWhite},
+        {"turned and enlarged", [](Node*, Sprite* s) { s->setRotation(30); s->setScale(3); }, {50, 50}, kGreen},
+        {"skewed by the parent",
+         [](Node* p, Sprite* s) { p->setScaleX(2); s->setRotation(45); }, {60, 60}, kRed},
+        {"enlarged far beyond the screen", [](Node*, Sprite* s) { s->setScale(400); s->setRotation(10); },
+         {-30, 30}, kRed},
+    };
+    for (const OutputSize& output : {OutputSize{1136, 640}, OutputSize{800, 480}}) {
+        useOutput(output.width, output.height);
+        for (const BigCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(output.width) + "x" +
+                         std::to_string(output.height));
+            Scene* scene = freshScene();
+            Node* parent = Node::create();
+            parent->setPosition(568, 320);
+            scene->addChild(parent);
+            Sprite* sprite = Sprite::create("big.png");
+            parent->addChild(sprite);
+            c.arrange(parent, sprite);
+            CapturedPixels pixels = drawFrame();
+            EXPECT_TRUE(colorNear(atDesign(pixels, Vec2(568, 320) + c.offsetFromCentre), c.expected, 2));
+        }
+    }
 }
 
 }  // namespace
