@@ -31,7 +31,9 @@ Sprite* spriteOf(Texture* picture) {
     return sprite;
 }
 
-RefPtr<Scene> busyScene() {
+// `busy`: a quarter of the sprites turned, a fifth enlarged, a sixth
+// translucent; otherwise every sprite upright at its own size.
+RefPtr<Scene> screenOfSprites(bool busy) {
     Scene* scene = Scene::create();
     Texture* background = makePicture(1136, 640, 120, 200, 240);
     Sprite* back = spriteOf(background);
@@ -42,6 +44,10 @@ RefPtr<Scene> busyScene() {
     for (int i = 0; i < 99; ++i) {
         Sprite* sprite = spriteOf(items[i % 3]);
         sprite->setPosition(static_cast<float>(40 + (i % 11) * 100), static_cast<float>(40 + (i / 11) * 65));
+        if (!busy) {
+            scene->addChild(sprite);
+            continue;
+        }
         if (i % 4 == 1) sprite->setRotation(static_cast<float>(i * 7));
         if (i % 5 == 2) sprite->setScale(1.4f);
         if (i % 6 == 3) sprite->setOpacity(150);
@@ -52,7 +58,7 @@ RefPtr<Scene> busyScene() {
 
 void BM_FrameOfAHundredSprites(benchmark::State& state) {
     auto renderer = SdlRenderer::offscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    RefPtr<Scene> scene = busyScene();
+    RefPtr<Scene> scene = screenOfSprites(state.range(2) != 0);
     AutoreleasePool::instance().drain();
     for (auto _ : state) {
         renderer->renderFrame(scene.get());
@@ -66,13 +72,17 @@ void BM_FrameOfAHundredSprites(benchmark::State& state) {
     renderer.reset();
     AutoreleasePool::instance().drain();
 }
-BENCHMARK(BM_FrameOfAHundredSprites)->Args({1136, 640})->Args({800, 480})->Args({1920, 1080})
+BENCHMARK(BM_FrameOfAHundredSprites)
+    ->ArgNames({"width", "height", "busy"})
+    ->Args({1136, 640, 0})
+    ->Args({1136, 640, 1})
+    ->Args({800, 480, 1})
     ->Unit(benchmark::kMillisecond);
 
 // What a capture adds to its frame on the game thread: reading the pixels back.
 void BM_ReadPixelsOfAFrame(benchmark::State& state) {
     auto renderer = SdlRenderer::offscreen(1136, 640);
-    RefPtr<Scene> scene = busyScene();
+    RefPtr<Scene> scene = screenOfSprites(true);
     AutoreleasePool::instance().drain();
     renderer->renderFrame(scene.get());
     for (auto _ : state) {

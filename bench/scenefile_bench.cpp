@@ -93,6 +93,33 @@ void BM_LoadTimelineFromString(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTimelineFromString)->Unit(benchmark::kMicrosecond);
 
+// A file of `count` nodes that names no pictures: the parse and the tree
+// building alone, without image decoding.
+std::string pictureFreeDocument(int count) {
+    std::string groups;
+    const int perGroup = 10;
+    for (int g = 0; g * perGroup + 1 < count; ++g) {
+        std::string members;
+        for (int i = 0; i < perGroup - 1 && g * perGroup + i + 2 < count; ++i)
+            members += std::string(i ? "," : "") + node(i % 2 ? "node" : "sprite", "n" + std::to_string(i), i);
+        groups += std::string(g ? "," : "") + node("node", "g" + std::to_string(g), g, R"("scale": 0.9)", members);
+    }
+    return R"({"format": "zevrali-scene", "version": 1, "root": )" + node("layer", "screen", 0, "", groups) + "}";
+}
+
+void BM_LoadPictureFreeFile(benchmark::State& state) {
+    prepareAssets();
+    const std::string doc = pictureFreeDocument(int(state.range(0)));
+    size_t nodes = 0;
+    for (auto _ : state) {
+        engine::Node* root = engine::CSLoader::createNodeFromString(doc, "Nodes.csb");
+        nodes = engine::drawOrder(root, false).size();
+        engine::AutoreleasePool::instance().drain();
+    }
+    state.counters["nodes"] = double(nodes);
+}
+BENCHMARK(BM_LoadPictureFreeFile)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 void BM_StepTimelineOneFrame(benchmark::State& state) {
     prepareAssets();
     const std::string doc = screenDocument();

@@ -1,11 +1,13 @@
 #include "shell/activities.h"
 
+#include "room/soft_room.h"
 #include "shell/coming_soon.h"
 
 namespace shell {
 
 engine::Scene* activityScene(int index) {
     if (index < 0 || index > 3) return nullptr;
+    if (index == 0) return SoftRoom::createScene();
     return ComingSoon::createScene(index);
 }
 

@@ -27,7 +27,7 @@ public:
     // accelerated driver is available. nullptr (logged) when neither works.
     // The window must outlive the renderer.
     static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window);
-    // A software renderer drawing into a `width` x `height` RGBA surface.
+    // A software renderer drawing into a `width` x `height` surface of its own.
     // nullptr (logged) for a non-positive size or when SDL fails.
     static std::unique_ptr<SdlRenderer> offscreen(int width, int height);
 

@@ -1,0 +1,192 @@
+#include "room/soft_room.h"
+
+#include "bag/pack_up.h"
+#include "engine/audio.h"
+#include "engine/event.h"
+#include "engine/store.h"
+#include "shell/admob_helper.h"
+#include "shell/exit.h"
+#include "shell/hello_world.h"
+#include "shell/screen.h"
+#include "shell/select.h"
+
+using engine::ui::Button;
+using engine::ui::TouchEventType;
+
+namespace {
+
+const char* const kSceneFile = "SoftRoomScene.csb";
+const char* const kEffectFile = "TXNode.csb";
+const char* const kHintFile = "SoftShow.csb";
+const char* const kClickSound = "sound/click.mp3";
+const int kThingsToDo = 15;
+const int kEffectLastFrame = 145;
+const float kSecondsToSelection = 1.0f;
+
+std::string roomPicture(int stem) { return "image/" + std::string("room/") + std::to_string(stem) + "-1.png"; }
+
+}  // namespace
+
+SoftRoom* SoftRoom::create() { return shell::createZeroed<SoftRoom>(); }
+
+engine::Scene* SoftRoom::createScene() { return shell::createSceneWith<SoftRoom>(); }
+
+bool SoftRoom::init() {
+    if (!Layer::init()) return false;
+    Exit::setExit(this);
+    engine::Node* root = shell::loadSceneInto(this, kSceneFile);
+    packUp = nullptr;
+    itemNum = kThingsToDo;
+    if (root) {
+        itemLabel = dynamic_cast<engine::ui::TextAtlas*>(shell::findChild(root, "item", kSceneFile));
+        showItemNum();
+        effectNode = shell::findChild(root, "tx", kSceneFile);
+        if (effectNode && (effectTimeline = engine::CSLoader::createTimeline(kEffectFile)))
+            effectNode->runAction(effectTimeline);
+        bindButtons(root);
+        bindItems(root);
+    }
+    engine::AudioEngine::getInstance()->preloadEffect(kClickSound);
+    return true;
+}
+
+void SoftRoom::bindButtons(engine::Node* root) {
+    using namespace std::placeholders;
+    if ((nextBtn = shell::findButton(root, "next", kSceneFile))) {
+        nextBtn->setVisible(false);
+        nextBtn->addTouchEventListener(std::bind(&SoftRoom::nextEvent, this, _1, _2));
+    }
+    if (Button* home = shell::findButton(root, "home", kSceneFile))
+        home->addTouchEventListener(std::bind(&SoftRoom::homeEvent, this, _1, _2));
+    if (Button* hint = shell::findButton(root, "hit", kSceneFile))
+        hint->addTouchEventListener(std::bind(&SoftRoom::hintEvent, this, _1, _2));
+    if (Button* bag = shell::findButton(root, "bao", kSceneFile))
+        bag->addTouchEventListener(std::bind(&SoftRoom::baoEvent, this, _1, _2));
+}
+
+void SoftRoom::bindItems(engine::Node* root) {
+    using namespace std::placeholders;
+    for (int i = 0; i <= 5; ++i)
+        if (Button* b = shell::findButton(root, "m" + std::to_string(i), kSceneFile))
+            b->addTouchEventListener(std::bind(&SoftRoom::btnEvent_0, this, _1, _2, b));
+    for (int i = 0; i <= 3; ++i)
+        if (Button* b = shell::findButton(root, std::to_string(i), kSceneFile))
+            b->addTouchEventListener(std::bind(&SoftRoom::btnEvent_1, this, _1, _2, b, i));
+    for (int i = 0; i <= 2; ++i) {
+        engine::Node* partner = shell::findChild(root, "xs" + std::to_string(i), kSceneFile);
+        if (partner) partner->setVisible(false);
+        if (Button* b = shell::findButton(root, "x" + std::to_string(i), kSceneFile))
+            b->addTouchEventListener(std::bind(&SoftRoom::btnEvent_2, this, _1, _2, b, partner));
+    }
+    auto* picture = dynamic_cast<engine::Sprite*>(shell::findChild(root, "ts0", kSceneFile));
+    if (Button* b = shell::findButton(root, "t0", kSceneFile))
+        b->addTouchEventListener(std::bind(&SoftRoom::btnEvent_3, this, _1, _2, b, picture));
+}
+
+void SoftRoom::showItemNum() {
+    if (itemLabel) itemLabel->setString(std::to_string(itemNum));
+}
+
+void SoftRoom::setItemNum() {
+    itemNum -= 1;
+    showItemNum();
+    if (itemNum > 0) return;
+    engine::UserDefault::getInstance()->setBoolForKey("isOK_0", true);
+    scheduleOnce([this](float elapsed) { showNext(elapsed); }, kSecondsToSelection, "showNext");
+}
+
+void SoftRoom::setAndPlay(engine::Vec2 point) {
+    engine::AudioEngine::getInstance()->playEffect(kClickSound);
+    if (!effectNode || !effectTimeline) return;
+    effectNode->setPosition(point);
+    effectTimeline->gotoFrameAndPlay(0, kEffectLastFrame, false);
+}
+
+void SoftRoom::btnEvent_0(engine::Ref*, TouchEventType type, Button* button) {
+    if (type != TouchEventType::ENDED) return;
+    setItemNum();
+    setAndPlay(button->getPosition());
+    button->removeFromParent();
+}
+
+void SoftRoom::btnEvent_1(engine::Ref*, TouchEventType type, Button* button, int index) {
+    if (type != TouchEventType::ENDED) return;
+    setItemNum();
+    setAndPlay(button->getPosition());
+    button->setTouchEnabled(false);
+    button->loadTextureNormal(roomPicture(index));
+    button->loadTexturePressed(roomPicture(index));
+}
+
+void SoftRoom::btnEvent_2(engine::Ref*, TouchEventType type, Button* button, engine::Node* partner) {
+    if (type != TouchEventType::ENDED) return;
+    setItemNum();
+    setAndPlay(button->getPosition());
+    button->removeFromParent();
+    if (partner) partner->setVisible(true);
+}
+
+void SoftRoom::btnEvent_3(engine::Ref*, TouchEventType type, Button* button, engine::Sprite* picture) {
+    if (type != TouchEventType::ENDED) return;
+    setItemNum();
+    setAndPlay(button->getPosition());
+    button->removeFromParent();
+    if (picture) picture->setTexture(roomPicture(4));
+}
+
+void SoftRoom::baoEvent(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::ENDED) return;
+    if (packUp) {
+        packUp->setVisible(true);
+        return;
+    }
+    packUp = PackUp::create();
+    if (!packUp) return;
+    addChild(packUp);
+    scheduleUpdate();
+}
+
+void SoftRoom::update(float) {
+    if (!packUp || !packUp->allPacked) return;
+    unscheduleUpdate();
+    setItemNum();
+}
+
+void SoftRoom::hintEvent(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::BEGAN) shell::playButtonSound();
+    if (type != TouchEventType::ENDED) return;
+    engine::Node* overlay = shell::loadSceneInto(this, kHintFile);
+    if (!overlay) return;
+    using namespace std::placeholders;
+    if (Button* back = shell::findButton(overlay, "back", kHintFile))
+        back->addTouchEventListener(std::bind(&SoftRoom::showBackEvent, this, _1, _2, overlay));
+}
+
+void SoftRoom::showBackEvent(engine::Ref*, TouchEventType type, engine::Node* overlay) {
+    if (type == TouchEventType::BEGAN) shell::playButtonSound();
+    if (type == TouchEventType::ENDED) removeChild(overlay, true);
+}
+
+void SoftRoom::takeDownBag() {
+    if (!packUp) return;
+    // Nothing may read the bag once it is gone, not even this frame's check.
+    unscheduleUpdate();
+    std::exchange(packUp, nullptr)->removePackup();
+}
+
+void SoftRoom::showNext(float) {
+    takeDownBag();
+    engine::EventDispatcher::instance().removeAllEventListeners();
+    engine::Director::getInstance()->replaceScene(Select::createScene());
+}
+
+void SoftRoom::homeEvent(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::BEGAN) shell::playButtonSound();
+    if (type != TouchEventType::ENDED) return;
+    AdmobHelper::displayInterstitial();
+    takeDownBag();
+    engine::EventDispatcher::instance().removeAllEventListeners();
+    engine::Director::getInstance()->replaceScene(HelloWorld::createScene());
+}
+
+void SoftRoom::nextEvent(engine::Ref*, TouchEventType) {}

@@ -1,0 +1,51 @@
+// The room tidying activity: fourteen items to tap and the bag to pack,
+// counted down from 15 on a label; at 0 the activity is done.
+#pragma once
+
+#include "engine/scene.h"
+#include "engine/scenefile.h"
+#include "engine/ui.h"
+
+class PackUp;
+
+class SoftRoom : public engine::Layer {
+public:
+    static SoftRoom* create();
+    static engine::Scene* createScene();
+    bool init() override;
+    std::string typeName() const override { return "SoftRoom"; }
+
+    // Counts one thing done; at 0 records the activity and leaves a second later.
+    void setItemNum();
+    // The tap effect at `point`, in the coordinates of the room's tree.
+    void setAndPlay(engine::Vec2 point);
+    void showNext(float elapsed);
+    // The per-frame check of the bag while it is not packed.
+    void update(float dt) override;
+
+    void btnEvent_0(engine::Ref* sender, engine::ui::TouchEventType type, engine::ui::Button* button);
+    void btnEvent_1(engine::Ref* sender, engine::ui::TouchEventType type, engine::ui::Button* button, int index);
+    void btnEvent_2(engine::Ref* sender, engine::ui::TouchEventType type, engine::ui::Button* button,
+                    engine::Node* partner);
+    void btnEvent_3(engine::Ref* sender, engine::ui::TouchEventType type, engine::ui::Button* button,
+                    engine::Sprite* picture);
+    void baoEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    void hintEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    void showBackEvent(engine::Ref* sender, engine::ui::TouchEventType type, engine::Node* overlay);
+    void homeEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    void nextEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+
+    int itemNum;
+    engine::ui::TextAtlas* itemLabel;
+    engine::ui::Button* nextBtn;
+    PackUp* packUp;
+    engine::Node* effectNode;
+    engine::ActionTimeline* effectTimeline;
+
+private:
+    void bindButtons(engine::Node* root);
+    void bindItems(engine::Node* root);
+    void showItemNum();
+    // Dismantles the bag layer, if any, and stops watching it.
+    void takeDownBag();
+};
