@@ -12,8 +12,8 @@
 namespace engine {
 namespace {
 
-// Beyond this many pixels SDL's software rasteriser overflows its fixed-point
-// coordinates; such quads (and NaN ones from a degenerate transform) are skipped.
+// SDL turns coordinates into ints (and fixed point) on the way; quads reaching
+// beyond this many pixels, and NaN ones from a degenerate transform, are skipped.
 constexpr float kMaxPixelCoordinate = 1 << 24;
 
 // SDL's turned and mirrored copies go through a surface the size of the

@@ -97,6 +97,26 @@ TEST_F(RenderTest, ChildIsPlacedThroughItsParentsTransform) {
     EXPECT_TRUE(colorNear(atDesign(pixels, {140, 110}), kBlack, 2));
 }
 
+TEST_F(RenderTest, TurnedFillCoversItsDiamondOnly) {
+    for (auto [width, height] : {std::pair{1136, 640}, std::pair{800, 480}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        useOutput(width, height);
+        Scene* scene = freshScene();
+        FilledBox* box = FilledBox::create({100, 100}, {255, 255, 0});
+        box->setAnchorPoint({0.5f, 0.5f});
+        box->setPosition(300, 300);
+        box->setRotation(45);
+        scene->addChild(box);
+        CapturedPixels pixels = drawFrame();
+        // The diamond reaches about 70 points out along the axes, not into the corners.
+        EXPECT_TRUE(colorNear(atDesign(pixels, {300, 300}), {255, 255, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(atDesign(pixels, {360, 300}), {255, 255, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(atDesign(pixels, {300, 240}), {255, 255, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(atDesign(pixels, {345, 345}), kBlack, 2));
+        EXPECT_TRUE(colorNear(atDesign(pixels, {255, 255}), kBlack, 2));
+    }
+}
+
 struct OrderCase {
     const char* name;
     int redZ;

@@ -144,6 +144,7 @@ TEST_F(RenderTest, ScreenSizedPicturesDrawTurnedMirroredAndSkewed) {
         {"mirrored by scale y", [](Node*, Sprite* s) { s->setScaleY(-1); }, {-200, 100}, kBlue},
         {"orbit flip", [](Node*, Sprite* s) { s->setOrbit({true, 1, 180, 0}); }, {-200, 100}, kGreen},
         {"half turn", [](Node*, Sprite* s) { s->setRotation(180); }, {-200, 100}, kWhite},
+        {"quarter turn", [](Node*, Sprite* s) { s->setRotation(90); }, {-200, 100}, kBlue},
         {"turned and enlarged", [](Node*, Sprite* s) { s->setRotation(30); s->setScale(3); }, {50, 50}, kGreen},
         {"skewed by the parent",
          [](Node* p, Sprite* s) { p->setScaleX(2); s->setRotation(45); }, {60, 60}, kRed},
