@@ -1,0 +1,206 @@
+// A writer process is killed at random moments while it sets keys; the store
+// it leaves behind must open cleanly and hold every set that had returned.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base.h"
+#include "engine/store.h"
+
+namespace fs = std::filesystem;
+using engine::UserDefault;
+
+namespace {
+
+constexpr int kRounds = 40;
+constexpr int kRoundsPerFolder = 10;
+constexpr int kKeysPerRound = 1000000;
+constexpr int kStoreComplained = 3;
+constexpr int kPipeFailed = 4;
+constexpr int kRanOut = 5;
+
+std::string keyName(int i) { return "k" + std::to_string(i); }
+bool boolValue(int i) { return i % 2 == 1; }
+std::string stringValue(int i) { return "value " + std::to_string(i); }
+
+// Keys cycle through the three types so every kind of write is interrupted.
+void setKey(UserDefault& store, int i) {
+    std::string key = keyName(i);
+    switch (i % 3) {
+        case 0: store.setBoolForKey(key.c_str(), boolValue(i)); break;
+        case 1: store.setIntegerForKey(key.c_str(), i); break;
+        default: store.setStringForKey(key.c_str(), stringValue(i)); break;
+    }
+}
+
+// Reads with a default no set could have written, so a lost key shows.
+bool holdsKey(UserDefault& store, int i) {
+    std::string key = keyName(i);
+    switch (i % 3) {
+        case 0: return store.getBoolForKey(key.c_str(), !boolValue(i)) == boolValue(i);
+        case 1: return store.getIntegerForKey(key.c_str(), -1) == i;
+        default: return store.getStringForKey(key.c_str(), "<missing>") == stringValue(i);
+    }
+}
+
+// The child: sets keys from `first` on, and reports each i once both of its
+// sets have returned. Never returns; the parent kills it.
+[[noreturn]] void runWriter(const std::string& path, int first, int reportFd) {
+    engine::setLogSink([](engine::LogLevel level, const std::string&, const std::string&) {
+        if (level == engine::LogLevel::Error) _exit(kStoreComplained);
+    });
+    UserDefault::setFilePath(path);
+    UserDefault* store = UserDefault::getInstance();
+    for (int i = first; i < first + kKeysPerRound; ++i) {
+        setKey(*store, i);
+        store->setIntegerForKey("counter", i);
+        if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(kPipeFailed);
+    }
+    _exit(kRanOut);
+}
+
+// Collects the child's reports; false once the pipe is closed.
+bool readReports(int fd, int timeoutMs, std::optional<int>& last) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return true;
+    int value;
+    ssize_t got = read(fd, &value, sizeof value);
+    if (got <= 0) return false;
+    if (got == static_cast<ssize_t>(sizeof value)) last = value;
+    return true;
+}
+
+class StoreCrashTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zevrali-store-crash-XXXXXX";
+        root_ = mkdtemp(pattern);
+        engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& text) {
+            logLines_.push_back(tag + ": " + text);
+        });
+    }
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        UserDefault::setFilePath("");
+        engine::setLogSink(nullptr);
+        fs::remove_all(root_);
+    }
+
+    struct Kill {
+        int afterMs;
+        bool rightAfterReport;  // wait for the next report past afterMs, then kill at once
+    };
+
+    // Runs one writer from `first` until killed; the last i it reported.
+    std::optional<int> writeUntilKilled(const std::string& path, int first, Kill kill) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            ADD_FAILURE() << "pipe failed";
+            return std::nullopt;
+        }
+        pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            runWriter(path, first, fds[1]);
+        }
+        close(fds[1]);
+        std::optional<int> last;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kill.afterMs);
+        bool open = true;
+        while (open && std::chrono::steady_clock::now() < deadline) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            open = readReports(fds[0], std::max<int>(0, static_cast<int>(left.count())), last);
+        }
+        if (open && kill.rightAfterReport) {
+            std::optional<int> before = last;
+            for (int tries = 0; open && last == before && tries < 50; ++tries) open = readReports(fds[0], 100, last);
+        }
+        killChild(child);
+        // Reports already in the pipe were sent before the kill.
+        while (readReports(fds[0], 1000, last)) {}
+        close(fds[0]);
+        return last;
+    }
+
+    void killChild(pid_t child) {
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status))
+            ADD_FAILURE() << "the writer stopped by itself with status " << WEXITSTATUS(status)
+                          << " (3: the store logged an error, 4: pipe, 5: ran out of keys)";
+    }
+
+    std::vector<fs::path> asideFiles(const std::string& dir) const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
+        return found;
+    }
+
+    std::string root_;
+    std::vector<std::string> logLines_;
+};
+
+TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMs(1, 30);
+
+    std::string dir;
+    std::string path;
+    // Ranges [first, last] of reported keys written into the current folder.
+    std::vector<std::pair<int, int>> reported;
+    std::optional<int> counter;
+
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round % kRoundsPerFolder == 0) {
+            // A fresh folder now and then, so kills also land while the store is created.
+            dir = root_ + "/" + std::to_string(round);
+            fs::create_directories(dir);
+            path = dir + "/UserDefault.sqlite";
+            reported.clear();
+            counter.reset();
+        }
+        const int first = round * kKeysPerRound;
+        const Kill kill{delayMs(random), round % 2 == 1};
+        UserDefault::destroyInstance();
+        std::optional<int> last = writeUntilKilled(path, first, kill);
+        if (last) reported.emplace_back(first, *last);
+
+        logLines_.clear();
+        UserDefault::setFilePath(path);
+        UserDefault& store = *UserDefault::getInstance();
+        EXPECT_TRUE(logLines_.empty()) << "opening after the kill logged: " << logLines_.front();
+        EXPECT_TRUE(asideFiles(dir).empty()) << "the store was moved aside";
+
+        for (auto [from, to] : reported)
+            for (int i = from; i <= to; ++i) ASSERT_TRUE(holdsKey(store, i)) << "lost " << keyName(i);
+
+        int now = store.getIntegerForKey("counter", -1);
+        if (last) {
+            // Its last report, or the one set after it that had no time to be reported.
+            EXPECT_TRUE(now == *last || now == *last + 1) << "counter " << now << " after report " << *last;
+        } else {
+            EXPECT_TRUE(now == counter.value_or(-1) || now == first) << "counter " << now << " with no report";
+        }
+        counter = now;
+        EXPECT_TRUE(logLines_.empty()) << "reading after the kill logged: " << logLines_.front();
+        if (HasFatalFailure()) return;
+    }
+    UserDefault::destroyInstance();
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+# Seeds a store in a fresh data folder with SEED, then runs EXE once per
+# script in SCRIPTS (";"-separated) on that same folder; each run must pass.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/data)
+execute_process(COMMAND ${SEED} ${WORK}/data/UserDefault.sqlite isOK_0 true isHaveNew true
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "seeding the store failed (${status}): ${out}${err}")
+endif()
+foreach(script ${SCRIPTS})
+  execute_process(COMMAND ${EXE} --headless --data-dir ${WORK}/data --assets ${ASSETS} --script ${script}
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${script}:\n${out}${err}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the run of ${script} ended with status ${status}")
+  endif()
+endforeach()
