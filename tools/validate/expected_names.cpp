@@ -57,6 +57,13 @@ ScreenUse exitPrompt() {
     return {"exit prompt", false, {}, {"Exit/bg.png", "Exit/0.png", "Exit/yes.png", "Exit/no.png"}};
 }
 
+// The stand-in shown for an activity whose screen is not built yet.
+ScreenUse comingSoon() {
+    return {"coming soon", false, {},
+            joined<std::string>({numbered("image/select/btn", 0, 3, ".png"),
+                                 {"image/select/home.png", "image/select/home_p.png"}})};
+}
+
 // The pointing hand that the face washing and breakfast screens show.
 ScreenUse fingerHint() { return {"finger hint", false, {{"FingerNode.csb", {}, TimelineUse{40, {}}}}, {}}; }
 
@@ -98,7 +105,7 @@ ScreenUse bagPacking() {
 
 const std::vector<ScreenUse>& gameNameTable() {
     static const std::vector<ScreenUse> table = {intro(),       mainMenu(),   selection(), exitPrompt(),
-                                                 fingerHint(),  roomTidying(), bagPacking()};
+                                                 fingerHint(),  comingSoon(),  roomTidying(), bagPacking()};
     return table;
 }
 

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::RefPtr;
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
 
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -88,7 +88,9 @@ public:
 };
 
 struct Sheet {
-    bool readable = false;
+    // Whether the frame list could be read; a sheet that is missing or
+    // broken is reported once, not again by every frame taken from it.
+    bool known = false;
     std::set<std::string> frames;
 };
 
@@ -133,7 +135,7 @@ private:
         fs::path res = fs::path(root_) / "res";
         std::error_code error;
         if (!fs::is_directory(res, error)) {
-            report_.problems.push_back({"res", "", "the asset folder " + quoted(res.string()) + " is missing"});
+            report_.problems.push_back({"res", "", "the asset folder " + inQuotes(res.string()) + " is missing"});
             return false;
         }
         for (auto it = fs::recursive_directory_iterator(res, error); !error && it != fs::recursive_directory_iterator();
@@ -155,11 +157,11 @@ private:
         if (known != pictures_.end()) return known->second;
         std::string what;
         if (!engine::FileUtils::instance().isFileExist(name)) {
-            what = "picture " + quoted(name) + " not found";
+            what = "picture " + inQuotes(name) + " not found";
         } else {
             std::string error;
             if (!engine::TextureCache::instance().addImage(name, &error))
-                what = "picture " + quoted(name) + " cannot be decoded: " + error;
+                what = "picture " + inQuotes(name) + " cannot be decoded: " + error;
         }
         return pictures_[name] = what;
     }
@@ -171,13 +173,13 @@ private:
         Sheet& result = sheets_[plist];
         std::optional<std::string> xml = engine::FileUtils::instance().getContents(plist);
         if (!xml) return result;  // the reference to it says so
-        result.readable = true;
         std::string error;
         std::optional<engine::SpriteSheetDescription> description = engine::parseSpriteSheetPlist(*xml, error);
         if (!description) {
             problem(plist, "", error);
             return result;
         }
+        result.known = true;
         for (const auto& frame : description->frames) result.frames.insert(frame.name);
         std::string picture = sheetPicture(plist, *description);
         if (const std::string& what = pictureProblem(picture); !what.empty()) {
@@ -186,7 +188,7 @@ private:
             for (const auto& frame : description->frames)
                 if (frame.rect.maxX() > float(texture->width()) || frame.rect.maxY() > float(texture->height()))
                     problem(plist, "frames/" + frame.name,
-                            "lies outside the picture " + quoted(picture) + " (" + std::to_string(texture->width()) +
+                            "lies outside the picture " + inQuotes(picture) + " (" + std::to_string(texture->width()) +
                                 "x" + std::to_string(texture->height()) + ")");
         }
         return result;
@@ -234,9 +236,13 @@ private:
         for (const std::string& parent : instancedBy_[file]) sheetsFor(parent, sheets, visited);
     }
 
+    // Unknown sheets count as having the frame.
     bool hasFrame(const std::set<std::string>& sheetNames, const std::string& frame) {
         return std::any_of(sheetNames.begin(), sheetNames.end(),
-                           [&](const std::string& plist) { return sheet(plist).frames.count(frame) > 0; });
+                           [&](const std::string& plist) {
+                               const Sheet& info = sheet(plist);
+                               return !info.known || info.frames.count(frame) > 0;
+                           });
     }
 
     std::string sheetHolding(const std::string& frame) {
@@ -263,7 +269,7 @@ private:
                 if (!hasFrame(sheetNames, ref.name)) {
                     std::string holder = sheetHolding(ref.name);
                     problem(file, ref.where,
-                            "frame " + quoted(ref.name) + " is in none of the file's sprite sheets" +
+                            "frame " + inQuotes(ref.name) + " is in none of the file's sprite sheets" +
                                 (holder.empty() ? "" : " (" + holder + " has it; list it under \"spriteSheets\")"));
                 }
                 break;
@@ -275,10 +281,10 @@ private:
                 break;
             case RefKind::Instance:
                 if (!files.isFileExist(ref.name))
-                    problem(file, ref.where, "instance file " + quoted(ref.name) + " not found");
+                    problem(file, ref.where, "instance file " + inQuotes(ref.name) + " not found");
                 break;
             case RefKind::SpriteSheet:
-                if (!files.isFileExist(ref.name)) problem(file, ref.where, "sprite sheet " + quoted(ref.name) + " not found");
+                if (!files.isFileExist(ref.name)) problem(file, ref.where, "sprite sheet " + inQuotes(ref.name) + " not found");
                 break;
         }
     }
@@ -336,10 +342,10 @@ private:
             for (const EventRef& ref : scene.refs->events)
                 if (ref.name == event) frames.push_back(ref.frame);
             if (frames.empty()) {
-                problem(file, "timeline", "no frame event " + quoted(event) + by + "waits for it");
+                problem(file, "timeline", "no frame event " + inQuotes(event) + by + "waits for it");
             } else if (*std::min_element(frames.begin(), frames.end()) > use.lastFrame) {
                 problem(file, "timeline",
-                        "frame event " + quoted(event) + " is at frame " +
+                        "frame event " + inQuotes(event) + " is at frame " +
                             std::to_string(*std::min_element(frames.begin(), frames.end())) + by + "plays only " +
                             range);
             }

@@ -1,0 +1,194 @@
+// The real game, headless, through the test driver: the launch to its first
+// drawn frame, one frame (update and software drawing) of each screen, and
+// the switch from one screen to the next.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "engine/audio.h"
+#include "engine/event.h"
+#include "engine/files.h"
+#include "engine/testing.h"
+#include "shell/app_delegate.h"
+#include "shell/hello_world.h"
+#include "shell/select.h"
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+constexpr double kIntroSeconds = 6.0;
+
+// One driver on the game's own assets with a fresh data folder; the
+// application object lives as long as the driver.
+class Game {
+public:
+    explicit Game(const std::string& name)
+        : dataDir_(fs::temp_directory_path() / ("zevrali-bench-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(dataDir_);
+        fs::create_directories(dataDir_);
+        driver_ = std::make_unique<testing::Driver>(options());
+    }
+    ~Game() {
+        driver_.reset();
+        fs::remove_all(dataDir_);
+    }
+    testing::Driver& driver() { return *driver_; }
+    testing::DriverOptions options() const { return {ZEVRALI_SOURCE_DIR, dataDir_.string()}; }
+
+    bool launchTo(const std::string& screen, double seconds) {
+        if (!driver_->launch()) return false;
+        driver_->wait(seconds);
+        return driver_->screenName() == screen;
+    }
+
+    // Everything the previous launch left (scenes, listeners, decoded
+    // pictures and sounds) dropped, as if the process had just started.
+    void forgetEverything() {
+        Director* director = Director::getInstance();
+        director->reset();
+        EventDispatcher::instance().reset();
+        AutoreleasePool::instance().drain();
+        TextureCache::instance().removeAllTextures();
+        SpriteFrameCache::instance().removeAll();
+        AudioEngine::end();
+        FileUtils& files = FileUtils::instance();
+        files.reset();
+        files.setAssetRoot(ZEVRALI_SOURCE_DIR);
+        files.setWritablePath(dataDir_.string());
+        director->setOpenGLView(GLView::createWithRect("Zevrali", Rect(0, 0, 1136, 640)));
+    }
+
+private:
+    fs::path dataDir_;
+    AppDelegate app_;
+    std::unique_ptr<testing::Driver> driver_;
+};
+
+// The slowest frame seen, next to the mean that the benchmark reports.
+class SlowestFrame {
+public:
+    template <class Frame>
+    void time(Frame frame) {
+        auto start = std::chrono::steady_clock::now();
+        frame();
+        slowest_ = std::max(slowest_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    void report(benchmark::State& state) const { state.counters["slowest_ms"] = slowest_; }
+
+private:
+    double slowest_ = 0;
+};
+
+void BM_Launch_ToFirstDrawnFrame(benchmark::State& state) {
+    Game game("launch");
+    SlowestFrame slowest;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.forgetEverything();
+        state.ResumeTiming();
+        slowest.time([&] {
+            game.driver().launch();
+            game.driver().frames(1);
+        });
+    }
+    if (game.driver().screenName() != "LoadingLayer") state.SkipWithError("the intro did not start");
+    slowest.report(state);
+}
+BENCHMARK(BM_Launch_ToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Every frame of the intro's first 5.5 seconds, paper bursts included; the
+// intro starts over before it would give way to the menu.
+void BM_Frame_Intro(benchmark::State& state) {
+    Game game("intro");
+    SlowestFrame slowest;
+    const unsigned long framesPerIntro = static_cast<unsigned long>((kIntroSeconds - 0.5) * 60);
+    unsigned long shown = 0;
+    if (!game.launchTo("LoadingLayer", 0)) return state.SkipWithError("the intro did not start");
+    for (auto _ : state) {
+        slowest.time([&] { game.driver().frames(1); });
+        if (++shown == framesPerIntro) {
+            state.PauseTiming();
+            Director::getInstance()->reset();
+            game.driver().launch();
+            shown = 0;
+            state.ResumeTiming();
+        }
+    }
+    slowest.report(state);
+}
+BENCHMARK(BM_Frame_Intro)->Unit(benchmark::kMillisecond)->Iterations(3 * 330);
+
+void BM_Frame_MainMenu(benchmark::State& state) {
+    Game game("menu");
+    SlowestFrame slowest;
+    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
+    for (auto _ : state) slowest.time([&] { game.driver().frames(1); });
+    slowest.report(state);
+}
+BENCHMARK(BM_Frame_MainMenu)->Unit(benchmark::kMillisecond);
+
+void BM_Frame_Selection(benchmark::State& state) {
+    Game game("select");
+    SlowestFrame slowest;
+    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
+    Director::getInstance()->replaceScene(Select::createScene());
+    game.driver().frames(1);
+    if (game.driver().screenName() != "Select") return state.SkipWithError("the selection screen did not show");
+    for (auto _ : state) slowest.time([&] { game.driver().frames(1); });
+    slowest.report(state);
+}
+BENCHMARK(BM_Frame_Selection)->Unit(benchmark::kMillisecond);
+
+void BM_Frame_ExitPromptOpen(benchmark::State& state) {
+    Game game("exit");
+    SlowestFrame slowest;
+    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
+    game.driver().keyBack();
+    if (game.driver().findAll("exit").empty() || !Director::getInstance()->isPaused())
+        return state.SkipWithError("the exit prompt did not open");
+    for (auto _ : state) slowest.time([&] { game.driver().frames(1); });
+    slowest.report(state);
+}
+BENCHMARK(BM_Frame_ExitPromptOpen)->Unit(benchmark::kMillisecond);
+
+// From `From` to `To`: the scene factory, the replacement and the first
+// frame of the new screen. `From` is shown again between the timed switches.
+// With argument 1 the texture cache forgets every picture first, as on the
+// first visit of a screen, so the new screen's pictures are decoded in the
+// switch.
+template <class From, class To>
+void switchScreens(benchmark::State& state, const std::string& toName) {
+    Game game("switch-" + toName);
+    SlowestFrame slowest;
+    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
+    Director* director = Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        director->replaceScene(From::createScene());
+        game.driver().frames(1);
+        if (state.range(0) == 1) TextureCache::instance().removeAllTextures();
+        state.ResumeTiming();
+        slowest.time([&] {
+            director->replaceScene(To::createScene());
+            game.driver().frames(1);
+        });
+    }
+    if (game.driver().screenName() != toName) state.SkipWithError("the new screen did not show");
+    slowest.report(state);
+}
+
+void BM_Switch_SelectionToMainMenu(benchmark::State& state) { switchScreens<Select, HelloWorld>(state, "HelloWorld"); }
+BENCHMARK(BM_Switch_SelectionToMainMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Switch_MainMenuToSelection(benchmark::State& state) { switchScreens<HelloWorld, Select>(state, "Select"); }
+BENCHMARK(BM_Switch_MainMenuToSelection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

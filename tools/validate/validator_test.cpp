@@ -1,0 +1,337 @@
+// The validator on small asset trees written here: each broken tree yields
+// exactly the one problem it was broken with, and a tree made from the game's
+// own name table passes, through the library and the command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/files.h"
+#include "validate/expected_names.h"
+#include "validate/validator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using validate::NodeKind;
+using validate::Report;
+
+const std::string kPng = "<png>";
+
+class TempTree {
+public:
+    TempTree() {
+        root_ = fs::temp_directory_path() /
+                ("zevrali-validate-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "res");
+    }
+    ~TempTree() { fs::remove_all(root_); }
+    std::string root() const { return root_.string(); }
+
+    // `content` kPng writes a real 4x4 picture; nullopt deletes the file.
+    void put(const std::string& name, const std::optional<std::string>& content) {
+        fs::path path = root_ / "res" / name;
+        if (!content) {
+            fs::remove(path);
+            return;
+        }
+        fs::create_directories(path.parent_path());
+        if (*content == kPng) {
+            engine::CapturedPixels pixels{4, 4, std::vector<uint8_t>(4 * 4 * 4, 200)};
+            ASSERT_TRUE(engine::writePngAtomically(pixels, path.string()));
+        } else {
+            std::ofstream(path, std::ios::binary) << *content;
+        }
+    }
+
+private:
+    static inline int counter_ = 0;
+    fs::path root_;
+};
+
+std::string scene(const std::string& children, const std::string& extra = "", const std::string& sheets = "") {
+    return R"({"format":"zevrali-scene","version":1,)" + (sheets.empty() ? "" : R"("spriteSheets":[)" + sheets + "],") +
+           R"("root":{"type":"layer","name":"R","children":[)" + children + "]}" + extra + "}";
+}
+
+const std::string kPlay = R"({"type":"button","name":"play","normal":"image/p.png"})";
+const std::string kLook =
+    R"({"type":"button","name":"look","normal":"image/p.png","children":[{"type":"sprite","name":"new","image":"image/p.png"}]})";
+const std::string kTimeline = R"(,"timeline":{"fps":60,"duration":40,"events":[{"frame":30,"name":"go"}]})";
+
+std::string plist(const std::string& frameName, const std::string& rect, const std::string& picture) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict><key>)" +
+           frameName + "</key><dict><key>frame</key><string>" + rect +
+           "</string></dict></dict><key>metadata</key><dict><key>textureFileName</key><string>" + picture +
+           "</string></dict></dict></plist>";
+}
+
+using Files = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// A clean tree: a screen "t" over A.csb, a sheet used by an embedded file
+// through the file that embeds it, and a pending screen "later".
+Files cleanTree() {
+    return {
+        {"image/p.png", kPng},
+        {"sound/s.mp3", "mp3"},
+        {"A.csb", scene(kPlay + "," + kLook, kTimeline)},
+        {"sheet/F.png", kPng},
+        {"sheet/F.plist", plist("f.png", "{{0,0},{2,2}}", "F.png")},
+        {"Parent.csb", scene(R"({"type":"instance","name":"kid","file":"Child.csb"})", "", R"("sheet/F.plist")")},
+        {"Child.csb", scene(R"({"type":"sprite","name":"pic","frame":"f.png"})")},
+    };
+}
+
+std::vector<validate::ScreenUse> fixtureTable() {
+    return {
+        {"t", false, {{"A.csb", {{"play", NodeKind::Button}, {"look/new"}}, validate::TimelineUse{40, {"go"}}}},
+         {"image/p.png", "sound/s.mp3"}},
+        {"later", true, {{"Later.csb", {{"x", NodeKind::Button}}, std::nullopt}}, {}},
+    };
+}
+
+Report validateTree(const Files& changes) {
+    TempTree tree;
+    for (const auto& [name, content] : cleanTree()) tree.put(name, content);
+    for (const auto& [name, content] : changes) tree.put(name, content);
+    return validate::validateAssets(tree.root(), fixtureTable());
+}
+
+std::string allProblems(const Report& report) {
+    std::string text;
+    for (const auto& problem : report.problems) text += validate::formatProblem(problem) + "\n";
+    return text;
+}
+
+TEST(Validator, CleanTreeHasNoProblemsAndNamesTheScreenNotYetChecked) {
+    Report report = validateTree({});
+    EXPECT_EQ(allProblems(report), "");
+    EXPECT_EQ(report.sceneFiles, 3);
+    EXPECT_EQ(report.spriteSheets, 1);
+    EXPECT_EQ(report.screensChecked, std::vector<std::string>{"t"});
+    EXPECT_EQ(report.screensSkipped, std::vector<std::string>{"later"});
+    ASSERT_EQ(report.notes.size(), 1u);
+    EXPECT_NE(report.notes[0].find("res/Later.csb does not exist"), std::string::npos);
+}
+
+struct BrokenCase {
+    const char* name;
+    Files changes;
+    std::string expected;  // the one problem line, or its start
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenTree : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenTree, ReportsExactlyTheOneProblem) {
+    const BrokenCase& c = GetParam();
+    Report report = validateTree(c.changes);
+    ASSERT_EQ(report.problems.size(), 1u) << allProblems(report);
+    EXPECT_EQ(validate::formatProblem(report.problems[0]).substr(0, c.expected.size()), c.expected);
+}
+
+const std::string kMissingNew = scene(kPlay + R"(,{"type":"button","name":"look","normal":"image/p.png"})", kTimeline);
+const std::string kPlayAsSprite =
+    scene(R"({"type":"sprite","name":"play","image":"image/p.png"},)" + kLook, kTimeline);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenTree,
+    ::testing::Values(
+        BrokenCase{"MissingPicture",
+                   {{"B.csb", scene(R"({"type":"sprite","name":"pic","image":"image/none.png"})")}},
+                   R"(res/B.csb: root/pic: picture "image/none.png" not found)"},
+        BrokenCase{"CorruptPicture",
+                   {{"image/q.png", "not a png"}, {"B.csb", scene(R"({"type":"sprite","name":"pic","image":"image/q.png"})")}},
+                   R"(res/B.csb: root/pic: picture "image/q.png" cannot be decoded)"},
+        BrokenCase{"BadJson", {{"B.csb", R"({"format": "zevrali-scene", "root": {)"}}, "res/B.csb: "},
+        BrokenCase{"MissingButtonImage",
+                   {{"B.csb", scene(R"({"type":"button","name":"b","normal":"image/p.png","pressed":"image/pp.png"})")}},
+                   R"(res/B.csb: root/b: picture "image/pp.png" not found (nor a frame of the file's sprite sheets))"},
+        BrokenCase{"MissingInstance",
+                   {{"B.csb", scene(R"({"type":"instance","name":"i","file":"Gone.csb"})")}},
+                   R"(res/B.csb: root/i: instance file "Gone.csb" not found)"},
+        BrokenCase{"MissingSheet",
+                   {{"B.csb", scene(R"({"type":"node","name":"n"})", "", R"("none.plist")")}},
+                   R"(res/B.csb: spriteSheets: sprite sheet "none.plist" not found)"},
+        BrokenCase{"FrameNotInSheets",
+                   {{"B.csb", scene(R"({"type":"sprite","name":"pic","frame":"f.png"})")}},
+                   R"(res/B.csb: root/pic: frame "f.png" is in none of the file's sprite sheets (sheet/F.plist has it)"},
+        BrokenCase{"SheetPictureMissing",
+                   {{"sheet/F.png", std::nullopt}},
+                   R"(res/sheet/F.plist: metadata/textureFileName: picture "sheet/F.png" not found)"},
+        BrokenCase{"SheetFrameOutsidePicture",
+                   {{"sheet/F.plist", plist("f.png", "{{0,0},{8,8}}", "F.png")}},
+                   R"(res/sheet/F.plist: frames/f.png: lies outside the picture "sheet/F.png" (4x4))"},
+        BrokenCase{"MalformedSheet", {{"sheet/F.plist", "<plist><dict>"}}, "res/sheet/F.plist: "},
+        BrokenCase{"TrackOnMissingNode",
+                   {{"A.csb", scene(kPlay + "," + kLook,
+                                    R"(,"timeline":{"fps":60,"duration":40,"events":[{"frame":30,"name":"go"}],
+                                      "tracks":[{"node":"ghost","property":"opacity","keys":[{"frame":0,"value":0}]}]})")}},
+                   R"(res/A.csb: timeline: no node "ghost")"},
+        BrokenCase{"TimelineImageMissing",
+                   {{"A.csb", scene(kPlay + "," + kLook,
+                                    R"(,"timeline":{"fps":60,"duration":40,"events":[{"frame":30,"name":"go"}],
+                                      "tracks":[{"node":"look/new","property":"image","keys":[{"frame":0,"value":"image/gone.png"}]}]})")}},
+                   R"(res/A.csb: timeline/tracks[0]/keys[0]: picture "image/gone.png" not found)"},
+        BrokenCase{"LookedUpNodeMissing", {{"A.csb", kMissingNew}},
+                   "res/A.csb: look/new: missing; the t screen looks it up"},
+        BrokenCase{"LookedUpNodeOfWrongKind", {{"A.csb", kPlayAsSprite}},
+                   "res/A.csb: play: is a Sprite; the t screen needs a Button"},
+        BrokenCase{"LoadedSceneMissing", {{"A.csb", std::nullopt}}, "res/A.csb: missing; the t screen loads it"},
+        BrokenCase{"LoadedFileMissing", {{"sound/s.mp3", std::nullopt}},
+                   "res/sound/s.mp3: missing; the t screen loads it"},
+        BrokenCase{"TimelineTooShort",
+                   {{"A.csb", scene(kPlay + "," + kLook,
+                                    R"(,"timeline":{"fps":60,"duration":20,"events":[{"frame":10,"name":"go"}]})")}},
+                   "res/A.csb: timeline: ends at frame 20; the t screen plays frames 0 to 40"},
+        BrokenCase{"NoTimeline", {{"A.csb", scene(kPlay + "," + kLook)}},
+                   "res/A.csb: timeline: missing; the t screen plays frames 0 to 40"},
+        BrokenCase{"EventMissing",
+                   {{"A.csb", scene(kPlay + "," + kLook, R"(,"timeline":{"fps":60,"duration":40})")}},
+                   R"(res/A.csb: timeline: no frame event "go"; the t screen waits for it)"},
+        BrokenCase{"EventPastTheRangePlayed",
+                   {{"A.csb", scene(kPlay + "," + kLook,
+                                    R"(,"timeline":{"fps":60,"duration":60,"events":[{"frame":50,"name":"go"}]})")}},
+                   R"(res/A.csb: timeline: frame event "go" is at frame 50; the t screen plays only frames 0 to 40)"},
+        BrokenCase{"PendingScreenCheckedOnceItsFileExists", {{"Later.csb", scene("")}},
+                   "res/Later.csb: x: missing; the later screen looks it up"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(Validator, MissingAssetFolderIsAProblem) {
+    fs::path empty = fs::temp_directory_path() / ("zevrali-validate-empty-" + std::to_string(::getpid()));
+    fs::create_directories(empty);
+    Report report = validate::validateAssets(empty.string(), fixtureTable());
+    fs::remove_all(empty);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].file, "res");
+}
+
+// ------------------------------------------------------------ the game's table
+
+// Writes every scene file and file the table names, each node of the kind
+// the code needs, so that the tree is exactly what the table asks for.
+void writeTreeFor(TempTree& tree, const std::vector<validate::ScreenUse>& table, bool withPending) {
+    using nlohmann::ordered_json;
+    tree.put("gen/p.png", kPng);
+    auto nodeOfKind = [](NodeKind kind, const std::string& name) {
+        switch (kind) {
+            case NodeKind::Button: return ordered_json{{"type", "button"}, {"name", name}, {"normal", "gen/p.png"}};
+            case NodeKind::Sprite: return ordered_json{{"type", "sprite"}, {"name", name}, {"image", "gen/p.png"}};
+            case NodeKind::TextAtlas:
+                return ordered_json{{"type", "atlaslabel"}, {"name", name},     {"charMap", "gen/p.png"},
+                                    {"itemWidth", 1},       {"itemHeight", 1}, {"text", "1"}};
+            case NodeKind::Any: break;
+        }
+        return ordered_json{{"type", "node"}, {"name", name}};
+    };
+    for (const auto& screen : table) {
+        if (screen.pending && !withPending) continue;
+        for (const auto& use : screen.scenes) {
+            ordered_json root = {{"type", "layer"}, {"name", "root"}, {"children", ordered_json::array()}};
+            for (const auto& lookup : use.nodes) {
+                ordered_json* parent = &root;
+                std::string path = lookup.path;
+                for (size_t slash; (slash = path.find('/')) != std::string::npos; path = path.substr(slash + 1)) {
+                    for (auto& child : (*parent)["children"])
+                        if (child["name"] == path.substr(0, slash)) parent = &child;
+                }
+                (*parent)["children"].push_back(nodeOfKind(lookup.kind, path));
+                (*parent)["children"].back()["children"] = ordered_json::array();
+            }
+            ordered_json document = {{"format", "zevrali-scene"}, {"version", 1}, {"root", root}};
+            if (use.timeline) {
+                ordered_json events = ordered_json::array();
+                for (const auto& name : use.timeline->events)
+                    events.push_back({{"frame", use.timeline->lastFrame / 2}, {"name", name}});
+                document["timeline"] = {{"fps", 60}, {"duration", use.timeline->lastFrame}, {"events", events}};
+            }
+            tree.put(use.file, document.dump());
+        }
+        for (const auto& file : screen.files) {
+            if (file.ends_with(".png")) {
+                tree.put(file, kPng);
+            } else if (file.ends_with(".plist")) {
+                std::string picture = fs::path(file).stem().string() + ".png";
+                tree.put(file, plist("gen.png", "{{0,0},{2,2}}", picture));
+                tree.put((fs::path(file).parent_path() / picture).generic_string(), kPng);
+            } else {
+                tree.put(file, "sound");
+            }
+        }
+    }
+}
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+CommandResult runValidator(const std::string& arguments) {
+    std::string command = std::string("'") + VALIDATE_EXE + "' " + arguments + " 2>&1";
+    CommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(GameTable, TreeWithEveryNameOfTheBuiltScreensPassesAndSaysWhatWaits) {
+    TempTree tree;
+    writeTreeFor(tree, validate::gameNameTable(), false);
+    CommandResult run = runValidator("'" + tree.root() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("note: the room tidying screen is not checked yet: res/SoftRoomScene.csb does not exist"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("note: the bag packing screen is not checked yet"), std::string::npos);
+    EXPECT_NE(run.output.find("zevrali-validate: 0 problems in"), std::string::npos) << run.output;
+}
+
+TEST(GameTable, EveryScreenOfTheTableCanBeSatisfied) {
+    TempTree tree;
+    writeTreeFor(tree, validate::gameNameTable(), true);
+    Report report = validate::validateAssets(tree.root(), validate::gameNameTable());
+    EXPECT_EQ(allProblems(report), "");
+    EXPECT_TRUE(report.screensSkipped.empty());
+}
+
+TEST(GameTable, RoomSceneFileArrivingMakesItsNamesChecked) {
+    TempTree tree;
+    writeTreeFor(tree, validate::gameNameTable(), false);
+    tree.put("SoftRoomScene.csb", scene(R"({"type":"button","name":"home","normal":"gen/p.png"})"));
+    CommandResult run = runValidator("'" + tree.root() + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char* line : {"res/SoftRoomScene.csb: item: missing; the room tidying screen looks it up\n",
+                             "res/SoftRoomScene.csb: ts0: missing; the room tidying screen looks it up\n",
+                             "res/TXNode.csb: missing; the room tidying screen loads it\n",
+                             "res/image/room/4-1.png: missing; the room tidying screen loads it\n",
+                             "res/sound/click.mp3: missing; the room tidying screen loads it\n"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    EXPECT_EQ(run.output.find("res/SoftRoomScene.csb: home:"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("note: the bag packing screen is not checked yet"), std::string::npos);
+}
+
+TEST(GameTable, CommandLineExitsOneWithProblemLinesAndTwoOnWrongUsage) {
+    TempTree tree;
+    tree.put("MainScene.csb", "{ not json");
+    CommandResult broken = runValidator("'" + tree.root() + "'");
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(("\n" + broken.output).find("\nres/MainScene.csb: "), std::string::npos) << broken.output;
+    EXPECT_NE(broken.output.find("res/Exit/bg.png: missing; the exit prompt screen loads it\n"), std::string::npos);
+
+    CommandResult usage = runValidator("");
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_NE(usage.output.find("usage: zevrali-validate ROOT"), std::string::npos);
+}
+
+}  // namespace
