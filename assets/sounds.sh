@@ -7,6 +7,8 @@ SOUNDS=(
   "Loading/sound/gb.mp3:snd_gb"
   "Loading/sound/pellicot.mp3:snd_pellicot"
   "Loading/sound/pellicotta.mp3:snd_pellicotta"
+  "sound/click.mp3:snd_click"
+  "sound/true.mp3:snd_true"
 )
 
 SOX=(sox -R -q)
@@ -80,5 +82,20 @@ snd_pellicotta() {
   "${SOX[@]}" -n -r 44100 -c 1 "$tmp/spark.wav" synth 0.5 sine 2093 sine 2637 remix - \
       tremolo 16 80 fade q 0.01 0.5 0.3 pad 0.25 0.85 gain -16
   "${SOX[@]}" -m "$tmp/chord.wav" "$tmp/spark.wav" "$out" norm -4
+  rm -rf "$tmp"
+}
+
+# A soft wooden tap for touching a thing in the room or the bag: a short, low knock.
+snd_click() {
+  "${SOX[@]}" -n "${RATE[@]}" "$1" synth 0.07 sine 620-360 sine 1240-720 remix - fade q 0.002 0.07 0.06 lowpass 3000 gain -10
+}
+
+# A thing packed in its place: a happy two-note chime (G5 then C6) with a little sparkle (about 0.6 s).
+snd_true() {
+  local out=$1 tmp; tmp=$(mktemp -d)
+  "${SOX[@]}" -n -r 44100 "$tmp/low.wav" synth 0.6 pluck G5 pluck G6 remix - fade q 0.004 0.6 0.4
+  "${SOX[@]}" -n -r 44100 "$tmp/high.wav" synth 0.5 pluck C6 pluck C7 remix - fade q 0.004 0.5 0.35 pad 0.1 0
+  "${SOX[@]}" -n -r 44100 -c 1 "$tmp/spark.wav" synth 0.3 sine 3136 sine 4186 remix - tremolo 20 70 fade q 0.01 0.3 0.2 pad 0.22 0.08 gain -18
+  "${SOX[@]}" -m "$tmp/low.wav" "$tmp/high.wav" "$tmp/spark.wav" "$out" norm -5
   rm -rf "$tmp"
 }

@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -77,8 +78,10 @@ private:
     }
 
     static void arity(const std::vector<std::string>& w, size_t min, size_t max) {
-        if (w.size() < min || w.size() > max)
-            fail(std::to_string(min - 1) + (max > min ? "+" : "") + " argument(s)", std::to_string(w.size() - 1));
+        if (w.size() >= min && w.size() <= max) return;
+        std::string wanted = std::to_string(min - 1);
+        if (max > min) wanted += (max == min + 1 ? " or " : " to ") + std::to_string(max - 1);
+        fail(wanted + " argument(s)", std::to_string(w.size() - 1));
     }
 
     // A target: "X Y" in design points, or a node path.
@@ -91,14 +94,22 @@ private:
         return Driver::worldCentre(node);
     }
 
+    // Seconds or frames; the bound keeps every frame count within an int.
     double number(const std::string& text) {
+        constexpr double kLargest = 1e7;
         double value;
-        if (!isNumber(text, value) || value < 0) fail("a non-negative number", "\"" + text + "\"");
+        if (!isNumber(text, value) || value < 0 || value > kLargest)
+            fail("a number from 0 to 10000000", "\"" + text + "\"");
         return value;
     }
 
     void wait(const std::vector<std::string>& w) { arity(w, 2, 2); driver_.wait(number(w[1])); }
-    void frames(const std::vector<std::string>& w) { arity(w, 2, 2); driver_.frames(int(number(w[1]))); }
+    void frames(const std::vector<std::string>& w) {
+        arity(w, 2, 2);
+        double count = number(w[1]);
+        if (count != std::floor(count)) fail("a whole number of frames", "\"" + w[1] + "\"");
+        driver_.frames(int(count));
+    }
     void tap(const std::vector<std::string>& w) { arity(w, 2, 3); driver_.tap(target(w, 1, w.size())); }
     void press(const std::vector<std::string>& w) { arity(w, 2, 3); driver_.press(target(w, 1, w.size())); }
     void move(const std::vector<std::string>& w) {
@@ -197,6 +208,8 @@ private:
         std::string value = joined(w, 3, w.size());
         auto* store = engine::UserDefault::getInstance();
         double number;
+        bool integer = isNumber(value, number) && number == std::floor(number) && number >= INT_MIN &&
+                       number <= INT_MAX;
         // Read as the game reads: with the type the value implies and its zero default.
         if (value == "true" || value == "false") {
             bool got = store->getBoolForKey(key, false);
@@ -204,7 +217,7 @@ private:
         } else if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
             std::string got = store->getStringForKey(key, "");
             if (got != value.substr(1, value.size() - 2)) fail("key " + w[2] + " = " + value, "\"" + got + "\"");
-        } else if (isNumber(value, number) && number == std::floor(number)) {
+        } else if (integer) {
             int got = store->getIntegerForKey(key, 0);
             if (got != int(number)) fail("key " + w[2] + " = " + value, std::to_string(got));
         } else {

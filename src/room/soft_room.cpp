@@ -41,8 +41,10 @@ bool SoftRoom::init() {
         itemLabel = dynamic_cast<engine::ui::TextAtlas*>(shell::findChild(root, "item", kSceneFile));
         showItemNum();
         effectNode = shell::findChild(root, "tx", kSceneFile);
-        if (effectNode && (effectTimeline = engine::CSLoader::createTimeline(kEffectFile)))
-            effectNode->runAction(effectTimeline);
+        if (effectNode) {
+            effectTimeline = engine::CSLoader::createTimeline(kEffectFile);
+            if (effectTimeline) effectNode->runAction(effectTimeline);
+        }
         bindButtons(root);
         bindItems(root);
     }
@@ -52,7 +54,8 @@ bool SoftRoom::init() {
 
 void SoftRoom::bindButtons(engine::Node* root) {
     using namespace std::placeholders;
-    if ((nextBtn = shell::findButton(root, "next", kSceneFile))) {
+    nextBtn = shell::findButton(root, "next", kSceneFile);
+    if (nextBtn) {
         nextBtn->setVisible(false);
         nextBtn->addTouchEventListener(std::bind(&SoftRoom::nextEvent, this, _1, _2));
     }

@@ -95,6 +95,11 @@ public:
     // per call, from TaskQueue::runPending (never from within this call), with
     // the texture or nullptr when the load failed (logged).
     void addImageAsync(const std::string& name, std::function<void(Texture*)> done);
+    // Decodes the pictures not cached yet side by side on worker threads and
+    // caches them, so a screen's first frame does not decode them one by one.
+    // Pictures that cannot be found or decoded are skipped silently; the
+    // addImage() that needs them reports them.
+    void preload(const std::vector<std::string>& names);
     Texture* getTextureForKey(const std::string& name) const;
     void removeAllTextures();
     // Loads started whose `done` has not run yet.

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <set>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,6 +28,25 @@ struct DecodedPicture {
     SDL_Surface* take() { return std::exchange(surface, nullptr); }
 };
 
+
+// Pictures without alpha (backgrounds) are the biggest; SDL's generic
+// 24-bit blitter takes several times longer than this straight copy.
+SDL_Surface* opaqueToRgba(SDL_Surface* rgb) {
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, rgb->w, rgb->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!rgba) return nullptr;
+    for (int y = 0; y < rgb->h; ++y) {
+        const auto* from = static_cast<const Uint8*>(rgb->pixels) + size_t(y) * rgb->pitch;
+        auto* to = static_cast<Uint8*>(rgba->pixels) + size_t(y) * rgba->pitch;
+        for (int x = 0; x < rgb->w; ++x, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 255;
+        }
+    }
+    return rgba;
+}
+
 }  // namespace
 
 void initImageCodecs() {
@@ -38,7 +61,9 @@ SDL_Surface* loadRgbaSurface(const std::string& path, std::string& error) {
         return nullptr;
     }
     if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* converted = loaded->format->format == SDL_PIXELFORMAT_RGB24
+                                 ? opaqueToRgba(loaded)
+                                 : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!converted) error = SDL_GetError();
     return converted;
@@ -57,6 +82,35 @@ Texture* TextureCache::adopt(const std::string& fullPath, SDL_Surface* surface) 
     textures_[fullPath] = texture;
     texture->release();  // the cache holds the only reference
     return texture;
+}
+
+void TextureCache::preload(const std::vector<std::string>& names) {
+    std::set<std::string> wanted;
+    for (const std::string& name : names) {
+        if (name.empty()) continue;
+        std::string fullPath = FileUtils::instance().fullPathForFilename(name);
+        if (!fullPath.empty() && !textures_.count(fullPath)) wanted.insert(fullPath);
+    }
+    if (wanted.empty()) return;
+    initImageCodecs();
+    std::vector<std::string> paths(wanted.begin(), wanted.end());
+    std::vector<SDL_Surface*> surfaces(paths.size(), nullptr);
+    std::atomic<size_t> next{0};
+    auto decodeSome = [&] {
+        std::string ignored;
+        for (size_t i; (i = next++) < paths.size();) surfaces[i] = loadRgbaSurface(paths[i], ignored);
+    };
+    size_t helpers = std::min<size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i)
+        threads.emplace_back([&decodeSome] {
+            decodeSome();
+            SDL_TLSCleanup();  // SDL's per-thread error buffer would leak otherwise
+        });
+    decodeSome();
+    for (std::thread& thread : threads) thread.join();
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (surfaces[i]) adopt(paths[i], surfaces[i]);
 }
 
 Texture* TextureCache::addImage(const std::string& name, std::string* error) {

@@ -1,6 +1,7 @@
 // CSLoader: the entry points; every failure becomes one log line and nullptr.
 #include <exception>
 
+#include "engine/files.h"
 #include "engine/scenefile.h"
 #include "scenefile/model.h"
 #include "scenefile/node_builder.h"
@@ -20,7 +21,19 @@ auto reportingFailures(const std::string& file, Load load) -> decltype(load()) {
     return nullptr;
 }
 
-Node* buildTree(const scenefile::Document& doc) { return scenefile::NodeBuilder().build(doc); }
+void collectPictures(const scenefile::NodeSpec& spec, std::vector<std::string>& out) {
+    for (const std::string* name : {&spec.image, &spec.normal, &spec.pressed, &spec.disabled, &spec.charMap})
+        if (!name->empty()) out.push_back(*name);
+    for (const scenefile::NodeSpec& child : spec.children) collectPictures(child, out);
+}
+
+// Decodes the file's pictures side by side before the nodes ask for them.
+Node* buildTree(const scenefile::Document& doc) {
+    std::vector<std::string> pictures;
+    collectPictures(doc.root, pictures);
+    TextureCache::instance().preload(pictures);
+    return scenefile::NodeBuilder().build(doc);
+}
 
 ActionTimeline* makeTimeline(const scenefile::Document& doc) {
     return makeAutoreleased<ActionTimeline>(doc.timeline, doc.file);

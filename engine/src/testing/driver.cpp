@@ -236,7 +236,12 @@ bool Driver::shot(const std::string& path) {
         step();
         if (!result) CaptureQueue::instance().waitIdle();
     }
-    if (!result) TaskQueue::instance().runPending();
+    if (!result) {
+        // Nothing was drawn: the request must not outlive `result` and fire
+        // into a later frame (or refuse the next shot).
+        CaptureQueue::instance().reset();
+        TaskQueue::instance().runPending();
+    }
     return result.value_or(false);
 }
 
@@ -247,7 +252,9 @@ std::string Driver::dump() const {
     for (Node* node : drawOrder(scene, false)) {
         Vec2 p = node->getPosition();
         Size s = node->getContentSize();
-        out << (node == scene ? "/" : pathOf(node)) << ' ' << node->typeName() << ' '
+        std::string path = node == scene ? "/" : pathOf(node);
+        // An unnamed node under the scene still gets a first field.
+        out << (path.empty() ? "\"\"" : path) << ' ' << node->typeName() << ' '
             << (node->isVisibleInTree() ? "visible" : "hidden") << ' ' << p.x << ',' << p.y << ' ' << s.width
             << 'x' << s.height;
         std::string picture = pictureOf(node);

@@ -1,0 +1,91 @@
+// The room tidying activity reached from a fresh install, with helpers that
+// find the room's and the bag's nodes and drag bag items.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bag/pack_up.h"
+#include "game_fixture.h"
+#include "room/soft_room.h"
+
+class RoomTest : public GameTest {
+protected:
+    // The fourteen item buttons of the room.
+    static std::vector<std::string> itemNames() {
+        return {"m0", "m1", "m2", "m3", "m4", "m5", "0", "1", "2", "3", "x0", "x1", "x2", "t0"};
+    }
+
+    void launchToRoom() {
+        launchToSelect();
+        tapNode("0");
+        driver().frames(1);
+        ASSERT_EQ(driver().screenName(), "SoftRoom");
+        soundsPlayed();
+    }
+
+    SoftRoom* room() {
+        engine::Scene* scene = driver().runningScene();
+        if (!scene) return nullptr;
+        for (const auto& child : scene->getChildren())
+            if (auto* found = dynamic_cast<SoftRoom*>(child.get())) return found;
+        return nullptr;
+    }
+
+    std::string label() {
+        auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(node("item"));
+        return atlas ? atlas->getString() : "<no label>";
+    }
+
+    void tapItems(const std::vector<std::string>& names) {
+        for (const std::string& name : names) tapNode(name);
+    }
+
+    PackUp* bag() { return room() ? room()->packUp : nullptr; }
+
+    // The packing scene's tree: the child of the bag layer that holds "return".
+    engine::Node* bagTree() {
+        if (!bag()) return nullptr;
+        for (const auto& child : bag()->getChildren())
+            if (child->getChildByName("return")) return child.get();
+        return nullptr;
+    }
+
+    engine::Node* bagNode(const std::string& name) {
+        engine::Node* tree = bagTree();
+        return tree ? tree->getChildByName(name) : nullptr;
+    }
+    engine::Node* slot(int n) { return bagNode(std::to_string(n)); }
+    engine::Node* picture(int n) { return bagNode("x" + std::to_string(n)); }
+
+    static std::string imageOf(engine::Node* node) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        return sprite ? sprite->getImageName() : "<not a sprite>";
+    }
+    static std::string bagImage(int folder, int n, int look) {
+        return "image/beibao/" + std::to_string(folder) + "/" + std::to_string(n) + "-" + std::to_string(look) +
+               ".png";
+    }
+
+    static engine::Vec2 centreOf(engine::Node* node) { return engine::testing::Driver::worldCentre(node); }
+
+    // A point of the packing tree in world coordinates.
+    engine::Vec2 worldOf(engine::Vec2 treePoint) { return bagTree()->convertToWorldSpace(treePoint); }
+
+    // The part of slot n that item n has to touch to be packed: its upper half.
+    engine::Rect dropZone(int n) {
+        engine::Node* s = slot(n);
+        engine::Size size = s->getBoundingBox().size;
+        return engine::Rect(s->getPositionX() - size.width / 2, s->getPositionY(), size.width, size.height / 2);
+    }
+
+    bool isPacked(int n) { return imageOf(slot(n)) == bagImage(0, n, 1); }
+
+    // Drags item n by its picture onto the centre of its slot.
+    void packItem(int n) {
+        ASSERT_NE(picture(n), nullptr) << "item " << n << " is not in the bag";
+        driver().press(centreOf(picture(n)));
+        driver().move(worldOf(slot(n)->getPosition()));
+        driver().release();
+    }
+};

@@ -1,0 +1,272 @@
+#include "room_fixture.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/scenefile.h"
+
+using engine::ui::Button;
+
+namespace {
+
+Button* button(engine::Node* node) { return dynamic_cast<Button*>(node); }
+
+engine::ActionTimeline* timelineOn(engine::Node* node) {
+    return dynamic_cast<engine::ActionTimeline*>(
+        engine::Director::getInstance()->getActionManager().getActionByTag(-1, node));
+}
+
+}  // namespace
+
+TEST_F(RoomTest, RoomStartsAtFifteenWithNextHiddenAndPartnersPutAway) {
+    launchToRoom();
+    EXPECT_EQ(label(), "15");
+    EXPECT_NE(node("next"), nullptr);
+    EXPECT_EQ(driver().findVisible("next"), nullptr);
+    for (const char* partner : {"xs0", "xs1", "xs2"}) {
+        EXPECT_NE(node(partner), nullptr) << partner;
+        EXPECT_EQ(driver().findVisible(partner), nullptr) << partner;
+    }
+    for (const std::string& name : itemNames()) EXPECT_NE(driver().findVisible(name), nullptr) << name;
+    EXPECT_EQ(bag(), nullptr);
+}
+
+// Each kind of item changes the room its own way, counts once, and sounds
+// only when the tap ends.
+TEST_F(RoomTest, EachItemCountsOnceWithItsOwnChange) {
+    enum Kind { Removed, Tidied, Swapped, Repainted };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* partner;  // the node that changes with it
+    };
+    const Case cases[] = {
+        {"m0", Removed, ""},         {"m5", Removed, ""},         {"0", Tidied, ""},
+        {"3", Tidied, ""},           {"x0", Swapped, "xs0"},      {"x2", Swapped, "xs2"},
+        {"t0", Repainted, "ts0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        launchToRoom();
+        engine::Node* target = driver().findVisible(c.name);
+        ASSERT_NE(target, nullptr);
+        engine::Vec2 where = centreOf(target);
+        engine::Vec2 position = target->getPosition();
+
+        driver().press(where);
+        EXPECT_TRUE(soundsPlayed().empty()) << "an item is silent until the tap ends";
+        driver().release();
+        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/click.mp3"});
+        EXPECT_EQ(label(), "14");
+
+        engine::Node* effect = node("tx");
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->getPosition(), position);
+        engine::ActionTimeline* timeline = timelineOn(effect);
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_TRUE(timeline->isPlaying());
+        EXPECT_FALSE(timeline->isLooping());
+        EXPECT_EQ(timeline->getEndFrame(), 145);
+
+        switch (c.kind) {
+            case Removed:
+                EXPECT_EQ(node(c.name), nullptr);
+                break;
+            case Tidied: {
+                Button* b = button(node(c.name));
+                ASSERT_NE(b, nullptr);
+                std::string tidy = "image/room/" + std::string(c.name) + "-1.png";
+                EXPECT_FALSE(b->isTouchEnabled());
+                EXPECT_EQ(b->normalImage(), tidy);
+                EXPECT_EQ(b->pressedImage(), tidy);
+                break;
+            }
+            case Swapped:
+                EXPECT_EQ(node(c.name), nullptr);
+                EXPECT_NE(driver().findVisible(c.partner), nullptr);
+                break;
+            case Repainted:
+                EXPECT_EQ(node(c.name), nullptr);
+                EXPECT_EQ(dynamic_cast<engine::Sprite*>(node(c.partner))->getImageName(), "image/room/4-1.png");
+                break;
+        }
+
+        driver().tap(where);
+        driver().tap(where);
+        EXPECT_EQ(label(), "14") << "a second tap on the same place counts nothing";
+        EXPECT_TRUE(soundsPlayed().empty());
+        TearDown();
+    }
+}
+
+TEST_F(RoomTest, WithoutTheBagTheCountStopsAtOne) {
+    launchToRoom();
+    int expected = 15;
+    for (const std::string& name : itemNames()) {
+        tapNode(name);
+        EXPECT_EQ(label(), std::to_string(--expected)) << name;
+    }
+    EXPECT_EQ(label(), "1");
+    driver().wait(3.0);
+    EXPECT_EQ(driver().screenName(), "SoftRoom");
+    EXPECT_FALSE(store().getBoolForKey("isOK_0", false));
+    EXPECT_EQ(driver().findVisible("next"), nullptr);
+}
+
+TEST_F(RoomTest, HintOverlaysOpenAndCloseOneByOne) {
+    launchToRoom();
+    size_t before = driver().findAll("back").size();
+    std::vector<engine::Node*> overlays;
+    for (int i = 0; i < 3; ++i) {
+        tapNode("hit");
+        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/btn.mp3"});
+        std::vector<engine::Node*> backs = driver().findAll("back");
+        ASSERT_EQ(backs.size(), before + i + 1);
+        // The newest overlay is drawn on top.
+        overlays.push_back(backs.front()->getParent());
+        EXPECT_EQ(overlays.back()->getParent(), room());
+    }
+    for (int open = 3; open > 0; --open) {
+        engine::Node* top = overlays[open - 1];
+        driver().tap(centreOf(top->getChildByName("back")));
+        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/btn.mp3"});
+        EXPECT_EQ(driver().findAll("back").size(), before + open - 1);
+        for (int i = 0; i < open - 1; ++i) EXPECT_EQ(overlays[i]->getParent(), room()) << "overlay " << i;
+    }
+    EXPECT_EQ(label(), "15");
+}
+
+TEST_F(RoomTest, BagButtonIsSilentAndOpensOneLayerOverTheRoom) {
+    launchToRoom();
+    tapNode("bao");
+    EXPECT_TRUE(soundsPlayed().empty());
+    ASSERT_NE(bag(), nullptr);
+    EXPECT_EQ(bag()->getParent(), room());
+    EXPECT_TRUE(bag()->isVisible());
+    EXPECT_EQ(label(), "15");
+    // Everything of the room was added before the bag, so the bag is drawn over it.
+    std::vector<engine::Node*> order = engine::drawOrder(driver().runningScene(), true);
+    auto at = [&](engine::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    EXPECT_GT(at(picture(0)), at(node("bao")));
+}
+
+TEST_F(RoomTest, CompletionStoresTheKeyAndOneSecondLaterTheSelectionShowsIt) {
+    struct Case {
+        const char* name;
+        bool bagLast;
+    };
+    for (const Case c : {Case{"an item is the last thing", false}, Case{"the bag is the last thing", true}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        launchToRoom();
+        std::vector<std::string> items = itemNames();
+        std::string last = items.back();
+        if (!c.bagLast) items.pop_back();
+        tapItems(items);
+        tapNode("bao");
+        for (int n = 0; n < 10; ++n) packItem(n);
+        if (!c.bagLast) {
+            EXPECT_EQ(label(), "1");
+            tapNode("return");
+            tapNode(last);
+        }
+        EXPECT_EQ(label(), "0");
+        EXPECT_TRUE(store().getBoolForKey("isOK_0", false));
+
+        driver().wait(1.0 - 2.0 / 60);
+        EXPECT_EQ(driver().screenName(), "SoftRoom") << "the room stays for one second";
+        driver().frames(3);
+        ASSERT_EQ(driver().screenName(), "Select");
+        Button* done = button(node("0"));
+        ASSERT_NE(done, nullptr);
+        EXPECT_EQ(done->normalImage(), "image/select/01_01.png");
+        EXPECT_TRUE(button(node("1"))->isTouchEnabled());
+        EXPECT_EQ(driver().findVisible("1/s"), nullptr);
+        EXPECT_NE(driver().findVisible("2/s"), nullptr);
+        TearDown();
+    }
+}
+
+// Home leaves from every state of the room for the menu; what is done stays done.
+TEST_F(RoomTest, HomeFromAnyStateReturnsToTheMenuAndLosesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> reach;
+        bool done;
+    };
+    const Case cases[] = {
+        {"fresh room", [] {}, false},
+        {"some items tidied", [this] { tapItems({"m0", "1", "x1"}); }, false},
+        {"hint open", [this] { tapNode("hit"); }, false},
+        {"bag hidden while its check runs",
+         [this] {
+             tapNode("bao");
+             packItem(0);
+             tapNode("return");
+         },
+         false},
+        {"bag hidden while a dragged item glides home",
+         [this] {
+             tapNode("bao");
+             driver().press(centreOf(picture(2)));
+             driver().move({5, 5});
+             driver().release();
+             tapNode("return");
+         },
+         false},
+        {"bag packed and hidden",
+         [this] {
+             tapNode("bao");
+             for (int n = 0; n < 10; ++n) packItem(n);
+             driver().frames(1);
+             tapNode("return");
+         },
+         false},
+        {"completed, waiting for the selection",
+         [this] {
+             tapNode("bao");
+             for (int n = 0; n < 10; ++n) packItem(n);
+             tapNode("return");
+             tapItems(itemNames());
+             driver().wait(0.5);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        store().setIntegerForKey("imageNum", 3);
+        launchToRoom();
+        c.reach();
+        ASSERT_EQ(driver().screenName(), "SoftRoom");
+        soundsPlayed();
+        tapNode("home");
+        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/btn.mp3"});
+        EXPECT_EQ(interstitials_, 1);
+        driver().frames(1);
+        EXPECT_EQ(driver().screenName(), "HelloWorld");
+        // Long after: no timer of the room fires on the menu.
+        driver().wait(2.0);
+        EXPECT_EQ(driver().screenName(), "HelloWorld");
+        EXPECT_EQ(store().getBoolForKey("isOK_0", false), c.done);
+        EXPECT_EQ(store().getIntegerForKey("imageNum", 0), 3);
+        // The menu and the back key work again.
+        driver().keyBack();
+        EXPECT_NE(driver().findVisible("exit"), nullptr);
+        driver().keyBack();
+        tapNode("play");
+        EXPECT_EQ(driver().screenName(), "Select");
+        TearDown();
+    }
+}
+
+TEST_F(RoomTest, AnActivityDoneBeforeStaysDoneAfterAnotherVisit) {
+    store().setBoolForKey("isOK_0", true);
+    launchToRoom();
+    EXPECT_EQ(label(), "15");
+    tapItems({"m0", "m1"});
+    tapNode("home");
+    driver().frames(1);
+    EXPECT_TRUE(store().getBoolForKey("isOK_0", false));
+}
