@@ -150,6 +150,9 @@ struct CapturedPixels {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // rows top to bottom
+    // The bytes are B, G, R, A as the renderer keeps them; the capture's
+    // worker puts them in order, so the game thread only copies.
+    bool bgra = false;
 };
 
 class CaptureQueue {

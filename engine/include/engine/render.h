@@ -51,6 +51,9 @@ public:
     CapturedPixels readPixels() const;
     // readPixels() written as a PNG through a temporary file.
     bool savePng(const std::string& path) const;
+    // With `rendererOrder` the bytes stay B, G, R, A (a plain copy for the
+    // software renderer), flagged as such; for captures.
+    CapturedPixels readPixels(bool rendererOrder) const;
 
     // Output size in pixels (follows a resized window).
     int outputWidth() const;

@@ -23,8 +23,13 @@ struct CaptureState {
 namespace {
 
 // A photo of the screen has no transparency.
-void makeOpaque(CapturedPixels& pixels) {
-    for (size_t alpha = 3; alpha < pixels.rgba.size(); alpha += 4) pixels.rgba[alpha] = 255;
+void makeOpaqueRgba(CapturedPixels& pixels) {
+    std::vector<uint8_t>& p = pixels.rgba;
+    for (size_t i = 0; i + 3 < p.size(); i += 4) {
+        if (pixels.bgra) std::swap(p[i], p[i + 2]);
+        p[i + 3] = 255;
+    }
+    pixels.bgra = false;
 }
 
 }  // namespace
@@ -89,7 +94,7 @@ void CaptureQueue::fulfil(CapturedPixels pixels) {
         s.writing = true;
     }
     s.worker.post([&s, request = std::move(request), pixels = std::move(pixels)]() mutable {
-        makeOpaque(pixels);
+        makeOpaqueRgba(pixels);
         std::string error;
         const bool ok = writePngAtomicallyQuiet(pixels, request.fullPath, error);
         TaskQueue::instance().post([ok, error, request = std::move(request)] {

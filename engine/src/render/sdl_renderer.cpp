@@ -110,7 +110,7 @@ void SdlRenderer::renderFrame(Scene* scene) {
     }
     // Read before presenting: afterwards the back buffer's content is undefined.
     CaptureQueue& captures = CaptureQueue::instance();
-    if (captures.hasRequest()) captures.fulfil(readPixels());
+    if (captures.hasRequest()) captures.fulfil(readPixels(true));
     SDL_RenderPresent(renderer);
 }
 
@@ -186,7 +186,9 @@ void SdlRenderer::reportDrawFailure(int sdlResult) {
     logError(std::string("render: cannot draw a quad: ") + SDL_GetError());
 }
 
-CapturedPixels SdlRenderer::readPixels() const {
+CapturedPixels SdlRenderer::readPixels() const { return readPixels(false); }
+
+CapturedPixels SdlRenderer::readPixels(bool rendererOrder) const {
     CapturedPixels pixels;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer(), &w, &h) != 0 || w <= 0 || h <= 0) {
@@ -194,13 +196,15 @@ CapturedPixels SdlRenderer::readPixels() const {
         return pixels;
     }
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    if (SDL_RenderReadPixels(sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+    Uint32 format = rendererOrder ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+    if (SDL_RenderReadPixels(sdlRenderer(), nullptr, format, rgba.data(), w * 4) != 0) {
         logError(std::string("render: cannot read the frame's pixels: ") + SDL_GetError());
         return pixels;
     }
     pixels.width = w;
     pixels.height = h;
     pixels.rgba = std::move(rgba);
+    pixels.bgra = rendererOrder;
     return pixels;
 }
 
