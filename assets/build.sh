@@ -26,15 +26,22 @@ done
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 
-# PNG writes without time stamps or other varying chunks.
+# PNG writes without time stamps or other varying chunks. The "sub" row
+# filter makes flat art both smaller and about twice as fast to decode as
+# the encoders' adaptive choice, which matters for a screen's first frame.
+PNG_FAST=(-strip -define png:exclude-chunks=date,time -define png:compression-filter=1 -define png:compression-level=9)
 im_png() { # convert-args... out.png
   local out=${*: -1}
-  convert "${@:1:$#-1}" -strip -define png:exclude-chunks=date,time "PNG32:$out"
+  convert "${@:1:$#-1}" "${PNG_FAST[@]}" "PNG32:$out"
 }
 
 render_svg() { # src.svg out.png
   mkdir -p "$(dirname "$2")"
-  rsvg-convert --format=png "$1" -o "$2" || fail "$1: could not be rendered"
+  local raw="$2.raw.png" kind=PNG32
+  rsvg-convert --format=png "$1" -o "$raw" || fail "$1: could not be rendered"
+  [ "$(identify -format '%[opaque]' "$raw")" = "true" ] && kind=PNG24
+  convert "$raw" "${PNG_FAST[@]}" "$kind:$2" || fail "$1: could not be re-encoded"
+  rm -f "$raw"
 }
 
 build_pictures() {
