@@ -57,7 +57,8 @@ TEST_F(DriverTest, ATapAtANodeAimsAtTheWorldCentreOfItsBox) {
         EXPECT_NEAR(centre.y, c.centre.y, 1e-3);
         d.tap(centre);
         EXPECT_EQ(phases.size(), 1u);
-        EXPECT_EQ(phases[testing::Driver::pathOf(node)], (std::vector{ui::TouchEventType::BEGAN, ui::TouchEventType::ENDED}));
+        const std::vector<ui::TouchEventType> tapped = {ui::TouchEventType::BEGAN, ui::TouchEventType::ENDED};
+        EXPECT_EQ(phases[testing::Driver::pathOf(node)], tapped);
     }
 }
 
