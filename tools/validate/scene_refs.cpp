@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scenefile.h"
+
 namespace validate {
 namespace {
 
@@ -10,25 +12,6 @@ using nlohmann::json;
 // Deep nesting would make the JSON parser recurse without bound.
 constexpr int kMaxNesting = 256;
 
-bool nestingWithinLimit(const std::string& text) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 const std::string* stringAt(const json& object, const char* key) {
     auto it = object.find(key);
@@ -111,7 +94,7 @@ private:
 }  // namespace
 
 std::optional<SceneRefs> collectSceneRefs(const std::string& text) {
-    if (!nestingWithinLimit(text)) return std::nullopt;
+    if (!engine::jsonNestingWithin(text, kMaxNesting)) return std::nullopt;
     json document = json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     SceneRefs refs;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene.h"
@@ -125,6 +126,10 @@ private:
     // from inside a callback).
     bool pendingLanding_ = false;
 };
+
+// Whether no array or object in the JSON text nests deeper than `limit`;
+// checked before parsing, since the parser recurses once per level.
+bool jsonNestingWithin(std::string_view text, int limit);
 
 class CSLoader {
 public:

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "engine/scenefile.h"
 #include "scenefile/model.h"
 
 namespace engine::scenefile {
@@ -129,26 +130,8 @@ private:
 
 // Rejects deep nesting before the JSON parser and its destructor recurse into it.
 void checkNesting(std::string_view text, const std::string& file) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonNesting)
-                throw LoadError(errorLine(file, "document", "nested deeper than " + std::to_string(kMaxJsonNesting) +
-                                                                " levels"));
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
+    if (!jsonNestingWithin(text, kMaxJsonNesting))
+        throw LoadError(errorLine(file, "document", "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels"));
 }
 
 json parseJson(std::string_view text, const std::string& file) {
@@ -422,3 +405,27 @@ Document loadDocument(const std::string& file) {
 }
 
 }  // namespace engine::scenefile
+
+namespace engine {
+
+bool jsonNestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+}  // namespace engine
