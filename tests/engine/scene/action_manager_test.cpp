@@ -10,13 +10,6 @@ namespace {
 
 class SceneActionManagerTest : public scenetest::DirectorTest {
 protected:
-    Node* runningNode() {
-        if (!scene_) scene_ = runScene();
-        Node* node = Node::create();
-        scene_->addChild(node);
-        return node;
-    }
-    Scene* scene_ = nullptr;
 };
 
 TEST_F(SceneActionManagerTest, RunActionStartsItAndFinishedActionsAreStoppedAndReleased) {

@@ -27,6 +27,14 @@ protected:
         director().runWithScene(scene);
         return scene;
     }
+    // A new node in the running scene (started on first use).
+    engine::Node* runningNode() {
+        if (!scene_) scene_ = runScene();
+        engine::Node* node = engine::Node::create();
+        scene_->addChild(node);
+        return node;
+    }
+    engine::Scene* scene_ = nullptr;
 };
 
 // Flips a shared flag when destroyed, so a test can watch the lifetime of a

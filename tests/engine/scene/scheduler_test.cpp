@@ -11,12 +11,6 @@ constexpr float kFrame = 0.016666668f;
 
 class SceneSchedulerTest : public scenetest::DirectorTest {
 protected:
-    Node* runningNode() {
-        if (!scene_) scene_ = runScene();
-        Node* node = Node::create();
-        scene_->addChild(node);
-        return node;
-    }
     // Frame numbers (1-based) on which the callback ran.
     std::vector<int> fired;
     int frame = 0;
@@ -30,7 +24,6 @@ protected:
         return [this](float) { fired.push_back(frame); };
     }
 
-    Scene* scene_ = nullptr;
 };
 
 struct TimingCase {
