@@ -1,89 +1,16 @@
 // The real game, headless, through the test driver: the launch to its first
 // drawn frame, one frame (update and software drawing) of each screen, and
 // the switch from one screen to the next.
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <memory>
-
-#include "engine/audio.h"
-#include "engine/event.h"
-#include "engine/files.h"
-#include "engine/testing.h"
-#include "shell/app_delegate.h"
+#include "game_harness.h"
 #include "shell/hello_world.h"
 #include "shell/select.h"
 
 namespace {
 
 using namespace engine;
-namespace fs = std::filesystem;
-
-constexpr double kIntroSeconds = 6.0;
-
-// One driver on the game's own assets with a fresh data folder; the
-// application object lives as long as the driver.
-class Game {
-public:
-    explicit Game(const std::string& name)
-        : dataDir_(fs::temp_directory_path() / ("zevrali-bench-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
-        driver_ = std::make_unique<testing::Driver>(options());
-    }
-    ~Game() {
-        driver_.reset();
-        fs::remove_all(dataDir_);
-    }
-    testing::Driver& driver() { return *driver_; }
-    testing::DriverOptions options() const { return {ZEVRALI_SOURCE_DIR, dataDir_.string()}; }
-
-    bool launchTo(const std::string& screen, double seconds) {
-        if (!driver_->launch()) return false;
-        driver_->wait(seconds);
-        return driver_->screenName() == screen;
-    }
-
-    // Everything the previous launch left (scenes, listeners, decoded
-    // pictures and sounds) dropped, as if the process had just started.
-    void forgetEverything() {
-        Director* director = Director::getInstance();
-        director->reset();
-        EventDispatcher::instance().reset();
-        AutoreleasePool::instance().drain();
-        TextureCache::instance().removeAllTextures();
-        SpriteFrameCache::instance().removeAll();
-        AudioEngine::end();
-        FileUtils& files = FileUtils::instance();
-        files.reset();
-        files.setAssetRoot(ZEVRALI_SOURCE_DIR);
-        files.setWritablePath(dataDir_.string());
-        director->setOpenGLView(GLView::createWithRect("Zevrali", Rect(0, 0, 1136, 640)));
-    }
-
-private:
-    fs::path dataDir_;
-    AppDelegate app_;
-    std::unique_ptr<testing::Driver> driver_;
-};
-
-// The slowest frame seen, next to the mean that the benchmark reports.
-class SlowestFrame {
-public:
-    template <class Frame>
-    void time(Frame frame) {
-        auto start = std::chrono::steady_clock::now();
-        frame();
-        slowest_ = std::max(slowest_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    void report(benchmark::State& state) const { state.counters["slowest_ms"] = slowest_; }
-
-private:
-    double slowest_ = 0;
-};
+using bench::Game;
+using bench::kIntroSeconds;
+using bench::SlowestFrame;
 
 void BM_Launch_ToFirstDrawnFrame(benchmark::State& state) {
     Game game("launch");

@@ -1,82 +1,28 @@
 // The room tidying screen on the real assets, headless through the test
 // driver: a frame of the room, a frame of the open bag while an item is
 // dragged, and the switch from the selection screen to the room.
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "engine/files.h"
-#include "engine/testing.h"
-#include "shell/app_delegate.h"
+#include "game_harness.h"
 #include "shell/select.h"
 
 namespace {
 
 using namespace engine;
-namespace fs = std::filesystem;
+using bench::Game;
+using bench::kIntroSeconds;
+using bench::SlowestFrame;
 
-constexpr double kIntroSeconds = 6.0;
-
-// One driver on the game's own assets with a fresh data folder, launched to
-// the selection screen; the application object lives as long as the driver.
-class Game {
-public:
-    explicit Game(const std::string& name)
-        : dataDir_(fs::temp_directory_path() / ("zevrali-bench-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
-        driver_ = std::make_unique<testing::Driver>(testing::DriverOptions{ZEVRALI_SOURCE_DIR, dataDir_.string()});
-        driver_->launch();
-        driver_->wait(kIntroSeconds + 0.2);
-        tap("play");
-    }
-    ~Game() {
-        driver_.reset();
-        fs::remove_all(dataDir_);
-    }
-    testing::Driver& driver() { return *driver_; }
-
-    bool tap(const std::string& path) {
-        Node* node = driver_->findVisible(path);
-        if (node) driver_->tap(testing::Driver::worldCentre(node));
-        return node != nullptr;
-    }
-    bool toRoom() {
-        if (driver_->screenName() != "Select" || !tap("0")) return false;
-        driver_->frames(1);
-        return driver_->screenName() == "SoftRoom";
-    }
-
-private:
-    fs::path dataDir_;
-    AppDelegate app_;
-    std::unique_ptr<testing::Driver> driver_;
-};
-
-// The slowest frame seen, next to the mean that the benchmark reports.
-class SlowestFrame {
-public:
-    template <class Frame>
-    void time(Frame frame) {
-        auto start = std::chrono::steady_clock::now();
-        frame();
-        slowest_ = std::max(slowest_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    void report(benchmark::State& state) const { state.counters["slowest_ms"] = slowest_; }
-
-private:
-    double slowest_ = 0;
-};
+// On the selection screen, then into the room by its button 0.
+bool toRoom(Game& game) {
+    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2) || !game.tap("play")) return false;
+    if (game.driver().screenName() != "Select" || !game.tap("0")) return false;
+    game.driver().frames(1);
+    return game.driver().screenName() == "SoftRoom";
+}
 
 void BM_Frame_Room(benchmark::State& state) {
     Game game("room");
     SlowestFrame slowest;
-    if (!game.toRoom()) return state.SkipWithError("the room did not show");
+    if (!toRoom(game)) return state.SkipWithError("the room did not show");
     for (auto _ : state) slowest.time([&] { game.driver().frames(1); });
     slowest.report(state);
 }
@@ -86,7 +32,7 @@ BENCHMARK(BM_Frame_Room)->Unit(benchmark::kMillisecond);
 void BM_Frame_BagWhileDragging(benchmark::State& state) {
     Game game("bag");
     SlowestFrame slowest;
-    if (!game.toRoom() || !game.tap("bao")) return state.SkipWithError("the bag did not open");
+    if (!toRoom(game) || !game.tap("bao")) return state.SkipWithError("the bag did not open");
     Node* item = game.driver().findVisible("x0");
     if (!item) return state.SkipWithError("the bag has no item x0");
     game.driver().press(testing::Driver::worldCentre(item));
@@ -107,6 +53,7 @@ void BM_Switch_SelectionToRoom(benchmark::State& state) {
     Game game("switch-room");
     SlowestFrame slowest;
     testing::Driver& driver = game.driver();
+    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
     for (auto _ : state) {
         state.PauseTiming();
         Director::getInstance()->replaceScene(Select::createScene());

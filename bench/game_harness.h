@@ -1,0 +1,93 @@
+// The real game on its own assets, headless through the test driver, for
+// the game's benchmarks.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/event.h"
+#include "engine/files.h"
+#include "engine/testing.h"
+#include "shell/app_delegate.h"
+
+namespace bench {
+
+constexpr double kIntroSeconds = 6.0;
+
+// One driver with a fresh data folder; the application object lives as long
+// as the driver.
+class Game {
+public:
+    explicit Game(const std::string& name)
+        : dataDir_(std::filesystem::temp_directory_path() /
+                   ("zevrali-bench-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        driver_ = std::make_unique<engine::testing::Driver>(
+            engine::testing::DriverOptions{ZEVRALI_SOURCE_DIR, dataDir_.string()});
+    }
+    ~Game() {
+        driver_.reset();
+        std::filesystem::remove_all(dataDir_);
+    }
+    engine::testing::Driver& driver() { return *driver_; }
+
+    bool launchTo(const std::string& screen, double seconds) {
+        if (!driver_->launch()) return false;
+        driver_->wait(seconds);
+        return driver_->screenName() == screen;
+    }
+
+    bool tap(const std::string& path) {
+        engine::Node* node = driver_->findVisible(path);
+        if (node) driver_->tap(engine::testing::Driver::worldCentre(node));
+        return node != nullptr;
+    }
+
+    // Everything the previous launch left (scenes, listeners, decoded
+    // pictures and sounds) dropped, as if the process had just started.
+    void forgetEverything() {
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        engine::EventDispatcher::instance().reset();
+        engine::AutoreleasePool::instance().drain();
+        engine::TextureCache::instance().removeAllTextures();
+        engine::SpriteFrameCache::instance().removeAll();
+        engine::AudioEngine::end();
+        engine::FileUtils& files = engine::FileUtils::instance();
+        files.reset();
+        files.setAssetRoot(ZEVRALI_SOURCE_DIR);
+        files.setWritablePath(dataDir_.string());
+        director->setOpenGLView(engine::GLView::createWithRect("Zevrali", engine::Rect(0, 0, 1136, 640)));
+    }
+
+private:
+    std::filesystem::path dataDir_;
+    AppDelegate app_;
+    std::unique_ptr<engine::testing::Driver> driver_;
+};
+
+// The slowest frame seen, next to the mean that the benchmark reports.
+class SlowestFrame {
+public:
+    template <class Frame>
+    void time(Frame frame) {
+        auto start = std::chrono::steady_clock::now();
+        frame();
+        auto spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+        slowest_ = std::max(slowest_, spent.count());
+    }
+    void report(benchmark::State& state) const { state.counters["slowest_ms"] = slowest_; }
+
+private:
+    double slowest_ = 0;
+};
+
+}  // namespace bench
