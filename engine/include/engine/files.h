@@ -55,11 +55,12 @@ private:
     mutable std::string unwritableReported_;
 };
 
-// A decoded picture. Pixels stay in an RGBA surface; the renderer uploads
-// them on first use and keeps the uploaded texture with the picture.
+// A decoded picture. Pixels stay in a surface with bytes B, G, R, A (the
+// renderer's own order); the renderer uploads them on first use and keeps
+// the uploaded texture with the picture.
 class Texture : public Ref {
 public:
-    // Takes `surface` over, converting it to RGBA32 when it is in another format.
+    // Takes `surface` over, converting it to that byte order when it is in another.
     Texture(SDL_Surface* surface, std::string path);
     ~Texture() override;
     int width() const { return width_; }

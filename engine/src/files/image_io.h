@@ -6,17 +6,21 @@
 
 #include "engine/files.h"
 
-struct SDL_Surface;
+#include <SDL.h>
 
 namespace engine {
+
+// How decoded pictures keep their pixels: bytes B, G, R, A, the order the
+// renderer draws in, so uploading is a copy and blending needs no swizzle.
+inline constexpr Uint32 kTexturePixelFormat = SDL_PIXELFORMAT_BGRA32;
 
 // Makes sure SDL_image's PNG support is set up; call on the game thread
 // before any worker decodes or encodes.
 void initImageCodecs();
 
-// Decodes the picture at `path` into an RGBA32 surface owned by the caller,
+// Decodes the picture at `path` into a kTexturePixelFormat surface owned by the caller,
 // or returns nullptr with the reason in `error`.
-SDL_Surface* loadRgbaSurface(const std::string& path, std::string& error);
+SDL_Surface* loadTextureSurface(const std::string& path, std::string& error);
 
 // writePngAtomically without the log line: the reason goes to `error`.
 bool writePngAtomicallyQuiet(const CapturedPixels& pixels, const std::string& path, std::string& error);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/files.h"
+#include "files/image_io.h"
 
 namespace engine {
 namespace {
@@ -14,9 +15,9 @@ std::unordered_set<Texture*>& liveTextures() {
     return *textures;
 }
 
-SDL_Surface* toRgba(SDL_Surface* surface) {
-    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+SDL_Surface* toTextureFormat(SDL_Surface* surface) {
+    if (!surface || surface->format->format == kTexturePixelFormat) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kTexturePixelFormat, 0);
     SDL_FreeSurface(surface);
     return converted;
 }
@@ -24,7 +25,7 @@ SDL_Surface* toRgba(SDL_Surface* surface) {
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string path)
-    : surface_(toRgba(surface)),
+    : surface_(toTextureFormat(surface)),
       path_(std::move(path)),
       width_(surface_ ? surface_->w : 0),
       height_(surface_ ? surface_->h : 0) {

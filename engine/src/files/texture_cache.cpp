@@ -29,22 +29,33 @@ struct DecodedPicture {
 };
 
 
-// Pictures without alpha (backgrounds) are the biggest; SDL's generic
-// 24-bit blitter takes several times longer than this straight copy.
-SDL_Surface* opaqueToRgba(SDL_Surface* rgb) {
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, rgb->w, rgb->h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!rgba) return nullptr;
-    for (int y = 0; y < rgb->h; ++y) {
-        const auto* from = static_cast<const Uint8*>(rgb->pixels) + size_t(y) * rgb->pitch;
-        auto* to = static_cast<Uint8*>(rgba->pixels) + size_t(y) * rgba->pitch;
-        for (int x = 0; x < rgb->w; ++x, from += 3, to += 4) {
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-            to[3] = 255;
+// SDL's generic converters take several times longer than these straight
+// copies, and backgrounds are the biggest pictures a screen decodes.
+template <int kBytesPerPixel, bool kHasAlpha>
+SDL_Surface* reorderedCopy(SDL_Surface* from) {
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, kTexturePixelFormat);
+    if (!to) return nullptr;
+    for (int y = 0; y < from->h; ++y) {
+        const auto* in = static_cast<const Uint8*>(from->pixels) + size_t(y) * from->pitch;
+        auto* out = static_cast<Uint8*>(to->pixels) + size_t(y) * to->pitch;
+        for (int x = 0; x < from->w; ++x) {
+            const Uint8* p = in + x * kBytesPerPixel;
+            Uint8* q = out + x * 4;
+            q[0] = p[2];
+            q[1] = p[1];
+            q[2] = p[0];
+            q[3] = kHasAlpha ? p[3] : 255;
         }
     }
-    return rgba;
+    return to;
+}
+
+SDL_Surface* toTextureFormat(SDL_Surface* loaded) {
+    switch (loaded->format->format) {
+        case SDL_PIXELFORMAT_RGB24: return reorderedCopy<3, false>(loaded);
+        case SDL_PIXELFORMAT_RGBA32: return reorderedCopy<4, true>(loaded);
+        default: return SDL_ConvertSurfaceFormat(loaded, kTexturePixelFormat, 0);
+    }
 }
 
 }  // namespace
@@ -54,16 +65,14 @@ void initImageCodecs() {
     (void)ready;
 }
 
-SDL_Surface* loadRgbaSurface(const std::string& path, std::string& error) {
+SDL_Surface* loadTextureSurface(const std::string& path, std::string& error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         error = IMG_GetError();
         return nullptr;
     }
-    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
-    SDL_Surface* converted = loaded->format->format == SDL_PIXELFORMAT_RGB24
-                                 ? opaqueToRgba(loaded)
-                                 : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (loaded->format->format == kTexturePixelFormat) return loaded;
+    SDL_Surface* converted = toTextureFormat(loaded);
     SDL_FreeSurface(loaded);
     if (!converted) error = SDL_GetError();
     return converted;
@@ -98,7 +107,7 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     std::atomic<size_t> next{0};
     auto decodeSome = [&] {
         std::string ignored;
-        for (size_t i; (i = next++) < paths.size();) surfaces[i] = loadRgbaSurface(paths[i], ignored);
+        for (size_t i; (i = next++) < paths.size();) surfaces[i] = loadTextureSurface(paths[i], ignored);
     };
     size_t helpers = std::min<size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
     std::vector<std::thread> threads;
@@ -124,7 +133,7 @@ Texture* TextureCache::addImage(const std::string& name, std::string* error) {
     } else {
         initImageCodecs();
         std::string decodeError;
-        if (SDL_Surface* surface = loadRgbaSurface(fullPath, decodeError))
+        if (SDL_Surface* surface = loadTextureSurface(fullPath, decodeError))
             texture = adopt(fullPath, surface);
         else
             reason = "cannot load picture \"" + fullPath + "\": " + decodeError;
@@ -164,7 +173,7 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
     }
     loader_->worker.post([fullPath, finish] {
         auto picture = std::make_shared<DecodedPicture>();
-        picture->surface = loadRgbaSurface(fullPath, picture->error);
+        picture->surface = loadTextureSurface(fullPath, picture->error);
         TaskQueue::instance().post([fullPath, finish, picture] {
             finish(TextureCache::instance().completeAsyncLoad(fullPath, picture->take(), picture->error));
         });

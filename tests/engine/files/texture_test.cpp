@@ -8,12 +8,17 @@
 namespace engine::testing_files {
 namespace {
 
+// The pixel as 0xRRGGBBAA, whatever the surface's format.
 uint32_t rgbaAt(SDL_Surface* surface, int x, int y) {
     const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    Uint32 pixel;
+    std::memcpy(&pixel, p, 4);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
+    return (uint32_t(r) << 24) | (uint32_t(g) << 16) | (uint32_t(b) << 8) | a;
 }
 
-TEST_F(FilesTest, LoadsAPngIntoAnRgbaSurfaceAndCachesItByFullPath) {
+TEST_F(FilesTest, LoadsAPngIntoTheRenderersByteOrderAndCachesItByFullPath) {
     FileUtils::instance().addSearchPath("res");
     writePng(root_ / "assets/res/image/pic.png", 5, 3);
 
@@ -22,7 +27,7 @@ TEST_F(FilesTest, LoadsAPngIntoAnRgbaSurfaceAndCachesItByFullPath) {
     EXPECT_EQ(texture->width(), 5);
     EXPECT_EQ(texture->height(), 3);
     EXPECT_EQ(texture->path(), (root_ / "assets/res/image/pic.png").string());
-    ASSERT_EQ(texture->surface()->format->format, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(texture->surface()->format->format, SDL_PIXELFORMAT_BGRA32);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) EXPECT_EQ(rgbaAt(texture->surface(), x, y), pixelAt(x, y)) << x << "," << y;
 
@@ -44,7 +49,7 @@ TEST_F(FilesTest, PictureWithoutAlphaIsConvertedToOpaqueRgba) {
 
     Texture* texture = TextureCache::instance().addImage("rgb.png");
     ASSERT_NE(texture, nullptr) << allLogs();
-    ASSERT_EQ(texture->surface()->format->format, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(texture->surface()->format->format, SDL_PIXELFORMAT_BGRA32);
     EXPECT_EQ(rgbaAt(texture->surface(), 1, 1), 0x0a141effu);
 }
 
