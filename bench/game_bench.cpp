@@ -117,5 +117,3 @@ void BM_Switch_MainMenuToSelection(benchmark::State& state) { switchScreens<Hell
 BENCHMARK(BM_Switch_MainMenuToSelection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

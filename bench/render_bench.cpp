@@ -96,5 +96,3 @@ void BM_ReadPixelsOfAFrame(benchmark::State& state) {
 BENCHMARK(BM_ReadPixelsOfAFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -74,5 +74,3 @@ void BM_Switch_SelectionToRoom(benchmark::State& state) {
 BENCHMARK(BM_Switch_SelectionToRoom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

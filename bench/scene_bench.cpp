@@ -136,12 +136,3 @@ void BM_Frame_200SpritesDrawn(benchmark::State& state) {
 BENCHMARK(BM_Frame_200SpritesDrawn)->ArgNames({"sprites", "animated"})->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

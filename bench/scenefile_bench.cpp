@@ -137,5 +137,3 @@ void BM_StepTimelineOneFrame(benchmark::State& state) {
 BENCHMARK(BM_StepTimelineOneFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -191,12 +191,3 @@ void BM_Capture_GameThreadShare(benchmark::State& state) {
 BENCHMARK(BM_Capture_GameThreadShare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

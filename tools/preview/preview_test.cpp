@@ -11,28 +11,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testing/run_command.h"
 #include "engine/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;
-};
+using tooltest::CommandResult;
 
-CommandResult runPreview(const std::string& arguments) {
-    std::string command = std::string("'") + PREVIEW_EXE + "' " + arguments + " 2>&1";
-    CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+CommandResult runPreview(const std::string& arguments) { return tooltest::runCommand(PREVIEW_EXE, arguments); }
 
 struct Pixel {
     int r, g, b;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "testing/run_command.h"
 #include "engine/files.h"
 #include "validate/expected_names.h"
 #include "validate/validator.h"
@@ -268,22 +269,9 @@ void writeTreeFor(TempTree& tree, const std::vector<validate::ScreenUse>& table,
     }
 }
 
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;
-};
+using tooltest::CommandResult;
 
-CommandResult runValidator(const std::string& arguments) {
-    std::string command = std::string("'") + VALIDATE_EXE + "' " + arguments + " 2>&1";
-    CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+CommandResult runValidator(const std::string& arguments) { return tooltest::runCommand(VALIDATE_EXE, arguments); }
 
 TEST(GameTable, TreeWithEveryNameOfTheBuiltScreensPassesAndSaysWhatWaits) {
     TempTree tree;
