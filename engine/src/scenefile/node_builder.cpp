@@ -60,7 +60,7 @@ Node* createOfType(const NodeSpec& spec) {
     return nullptr;
 }
 
-// Sets every property the spec names; the rest keep what the node has.
+// Sets every property the file gives for the node; the rest keep what the node has.
 void applyGivenProperties(Node* node, const NodeSpec& spec) {
     if (spec.name) node->setName(*spec.name);
     if (spec.tag) node->setTag(*spec.tag);
