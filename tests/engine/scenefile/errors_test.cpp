@@ -43,7 +43,7 @@ const std::vector<BrokenCase>& brokenCases() {
         {"not json", "{\"format\": ", "bad.csb: document: ", "not valid JSON"},
         {"empty", "", "bad.csb: document: ", "not valid JSON"},
         {"not an object", "[1, 2]", "bad.csb: document: ", "must be a JSON object"},
-        {"wrong format", R"({"format": "cocos", "version": 1, "root": {"type": "node"}})", "bad.csb: document: ",
+        {"wrong format", R"({"format": "another-format", "version": 1, "root": {"type": "node"}})", "bad.csb: document: ",
          "\"format\""},
         {"future version", R"({"format": "zevrali-scene", "version": 2, "root": {"type": "node"}})",
          "bad.csb: document: ", "unsupported version 2"},
