@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio.h"
-#include "engine/event.h"
 #include "engine/files.h"
 #include "engine/testing.h"
 #include "shell/app_delegate.h"
@@ -54,18 +52,13 @@ public:
     // Everything the previous launch left (scenes, listeners, decoded
     // pictures and sounds) dropped, as if the process had just started.
     void forgetEverything() {
-        engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        engine::EventDispatcher::instance().reset();
-        engine::AutoreleasePool::instance().drain();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::SpriteFrameCache::instance().removeAll();
-        engine::AudioEngine::end();
+        engine::testing::resetEngineState();
         engine::FileUtils& files = engine::FileUtils::instance();
         files.reset();
         files.setAssetRoot(ZEVRALI_SOURCE_DIR);
         files.setWritablePath(dataDir_.string());
-        director->setOpenGLView(engine::GLView::createWithRect("Zevrali", engine::Rect(0, 0, 1136, 640)));
+        auto* view = engine::GLView::createWithRect("Zevrali", engine::Rect(0, 0, 1136, 640));
+        engine::Director::getInstance()->setOpenGLView(view);
     }
 
 private:

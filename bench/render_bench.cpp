@@ -5,25 +5,12 @@
 
 #include <memory>
 
+#include "bench_pictures.h"
 #include "engine/render.h"
 
 namespace {
 
 using namespace engine;
-
-// A picture with an alpha edge, so blending is exercised as in real art.
-Texture* makePicture(int width, int height, Uint8 r, Uint8 g, Uint8 b) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < height; ++y) {
-        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < width; ++x) {
-            bool edge = x < 4 || y < 4 || x >= width - 4 || y >= height - 4;
-            Uint8* p = row + x * 4;
-            p[0] = r, p[1] = g, p[2] = b, p[3] = edge ? 96 : 255;
-        }
-    }
-    return makeAutoreleased<Texture>(surface, "bench");
-}
 
 Sprite* spriteOf(Texture* picture) {
     Sprite* sprite = Sprite::create();
@@ -35,12 +22,12 @@ Sprite* spriteOf(Texture* picture) {
 // translucent; otherwise every sprite upright at its own size.
 RefPtr<Scene> screenOfSprites(bool busy) {
     Scene* scene = Scene::create();
-    Texture* background = makePicture(1136, 640, 120, 200, 240);
+    Texture* background = bench::rimmedPicture(1136, 640, 120, 200, 240);
     Sprite* back = spriteOf(background);
     back->setAnchorPoint({0, 0});
     scene->addChild(back);
-    Texture* items[] = {makePicture(120, 120, 250, 80, 80), makePicture(90, 160, 80, 200, 90),
-                        makePicture(200, 80, 250, 220, 60)};
+    Texture* items[] = {bench::rimmedPicture(120, 120, 250, 80, 80), bench::rimmedPicture(90, 160, 80, 200, 90),
+                        bench::rimmedPicture(200, 80, 250, 220, 60)};
     for (int i = 0; i < 99; ++i) {
         Sprite* sprite = spriteOf(items[i % 3]);
         sprite->setPosition(static_cast<float>(40 + (i % 11) * 100), static_cast<float>(40 + (i / 11) * 65));

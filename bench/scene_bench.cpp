@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench_pictures.h"
 #include "engine/action.h"
 #include "engine/event.h"
 #include "engine/render.h"
@@ -91,19 +92,6 @@ void BM_Touch_200Listeners(benchmark::State& state) {
 }
 BENCHMARK(BM_Touch_200Listeners)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-Texture* pictureOf(int width, int height, Uint8 r, Uint8 g, Uint8 b) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < height; ++y) {
-        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < width; ++x) {
-            bool edge = x < 3 || y < 3 || x >= width - 3 || y >= height - 3;
-            Uint8* p = row + x * 4;
-            p[0] = r, p[1] = g, p[2] = b, p[3] = edge ? 0 : 255;
-        }
-    }
-    return makeAutoreleased<Texture>(surface, "bench");
-}
-
 // A full-screen background and 200 sprites of 96x96 pixels, upright and
 // still (second argument 0) or every one of them moving, scaling, turning
 // and jumping (1): update and drawing of a frame.
@@ -116,12 +104,13 @@ void BM_Frame_200SpritesDrawn(benchmark::State& state) {
     director->setFrameRenderer(renderer.get());
     Scene* scene = Scene::create();
     director->runWithScene(scene);
-    Texture* background = pictureOf(1136, 640, 140, 210, 240);
+    Texture* background = bench::rimmedPicture(1136, 640, 140, 210, 240, 3, 0);
     Sprite* back = Sprite::create();
     back->setTexture(background, Rect(0, 0, 1136, 640));
     back->setAnchorPoint({0, 0});
     scene->addChild(back);
-    Texture* items[] = {pictureOf(96, 96, 250, 90, 80), pictureOf(96, 96, 90, 200, 100), pictureOf(96, 96, 250, 220, 70)};
+    Texture* items[] = {bench::rimmedPicture(96, 96, 250, 90, 80, 3, 0), bench::rimmedPicture(96, 96, 90, 200, 100, 3, 0),
+                        bench::rimmedPicture(96, 96, 250, 220, 70, 3, 0)};
     for (int i = 0; i < count; ++i) {
         Sprite* sprite = Sprite::create();
         sprite->setTexture(items[i % 3], Rect(0, 0, 96, 96));

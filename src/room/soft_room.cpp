@@ -4,9 +4,7 @@
 #include "engine/audio.h"
 #include "engine/event.h"
 #include "engine/store.h"
-#include "shell/admob_helper.h"
 #include "shell/exit.h"
-#include "shell/hello_world.h"
 #include "shell/screen.h"
 #include "shell/select.h"
 
@@ -186,10 +184,10 @@ void SoftRoom::showNext(float) {
 void SoftRoom::homeEvent(engine::Ref*, TouchEventType type) {
     if (type == TouchEventType::BEGAN) shell::playButtonSound();
     if (type != TouchEventType::ENDED) return;
-    AdmobHelper::displayInterstitial();
-    takeDownBag();
-    engine::EventDispatcher::instance().removeAllEventListeners();
-    engine::Director::getInstance()->replaceScene(HelloWorld::createScene());
+    shell::goHome([this] {
+        takeDownBag();
+        engine::EventDispatcher::instance().removeAllEventListeners();
+    });
 }
 
 void SoftRoom::nextEvent(engine::Ref*, TouchEventType) {}

@@ -28,8 +28,9 @@ engine::Node* loadSceneInto(engine::Node* parent, const std::string& file) {
 
 void playButtonSound() { engine::AudioEngine::getInstance()->playEffect(std::string("sound/") + "btn.mp3"); }
 
-void goHome() {
+void goHome(const std::function<void()>& cleanUp) {
     AdmobHelper::displayInterstitial();
+    if (cleanUp) cleanUp();
     engine::Director::getInstance()->replaceScene(HelloWorld::createScene());
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -46,7 +47,8 @@ engine::Node* loadSceneInto(engine::Node* parent, const std::string& file);
 // The button sound, played when a button touch begins.
 void playButtonSound();
 
-// The common home button action: the advertisement, then the main menu.
-void goHome();
+// The common home button action: the advertisement, the screen's own
+// clean-up if it has one, then the main menu.
+void goHome(const std::function<void()>& cleanUp = nullptr);
 
 }  // namespace shell

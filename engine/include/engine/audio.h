@@ -59,6 +59,8 @@ private:
     enum class Device { Unopened, Open, Unavailable };
     bool ensureDevice();
     std::string resolve(const std::string& file) const;
+    template <class Sound, class Load>
+    Sound* loadCached(std::map<std::string, Sound*>& cache, const std::string& file, Load load, const char* what);
     Mix_Chunk* loadEffect(const std::string& file);
     Mix_Music* loadMusic(const std::string& file);
     int channelOf(unsigned id) const;

@@ -27,6 +27,11 @@ struct DriverOptions {
     SdlRenderer* renderer = nullptr;
 };
 
+// Puts every engine singleton back as at process start: scenes, timers,
+// actions, listeners, pending loads and captures, caches, the store and the
+// audio device.
+void resetEngineState();
+
 // Owns the process-wide engine state for its lifetime: the constructor sets
 // up the file utilities, the store file, a view and a renderer; the
 // destructor puts every engine singleton back as at process start.

@@ -66,30 +66,28 @@ std::string AudioEngine::resolve(const std::string& file) const {
     return path;
 }
 
-Mix_Chunk* AudioEngine::loadEffect(const std::string& file) {
-    if (auto cached = effects_.find(file); cached != effects_.end()) return cached->second;
+// Loads a sound once per file name and keeps it; nullptr (logged) when missing.
+template <class Sound, class Load>
+Sound* AudioEngine::loadCached(std::map<std::string, Sound*>& cache, const std::string& file, Load load,
+                               const char* what) {
+    if (auto cached = cache.find(file); cached != cache.end()) return cached->second;
     std::string path = resolve(file);
     if (path.empty()) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        logError("audio: cannot load sound " + path + ": " + Mix_GetError());
+    Sound* sound = load(path.c_str());
+    if (!sound) {
+        logError(std::string("audio: cannot load ") + what + " " + path + ": " + Mix_GetError());
         return nullptr;
     }
-    effects_[file] = chunk;
-    return chunk;
+    cache[file] = sound;
+    return sound;
+}
+
+Mix_Chunk* AudioEngine::loadEffect(const std::string& file) {
+    return loadCached(effects_, file, [](const char* path) { return Mix_LoadWAV(path); }, "sound");
 }
 
 Mix_Music* AudioEngine::loadMusic(const std::string& file) {
-    if (auto cached = music_.find(file); cached != music_.end()) return cached->second;
-    std::string path = resolve(file);
-    if (path.empty()) return nullptr;
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (!music) {
-        logError("audio: cannot load music " + path + ": " + Mix_GetError());
-        return nullptr;
-    }
-    music_[file] = music;
-    return music;
+    return loadCached(music_, file, Mix_LoadMUS, "music");
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {

@@ -14,7 +14,6 @@
 #include "engine/ui.h"
 
 namespace engine::testing {
-namespace {
 
 void resetEngineState() {
     Director::getInstance()->reset();
@@ -29,6 +28,8 @@ void resetEngineState() {
     UserDefault::destroyInstance();
     AudioEngine::end();
 }
+
+namespace {
 
 // True when the chain of names from the scene down to `node` ends with `parts`.
 bool chainEndsWith(const Node* node, const std::vector<std::string>& parts) {

@@ -56,7 +56,9 @@ TEST_F(GameTest, CompletionKeysUnlockTheNextActivity) {
             EXPECT_EQ(b->normalImage() == picture, c.done[i]);
             EXPECT_EQ(b->pressedImage() == picture, c.done[i]);
             EXPECT_EQ(b->isTouchEnabled(), c.unlocked[i]);
-            if (i > 0) EXPECT_EQ(driver().findVisible(std::to_string(i) + "/s") != nullptr, !c.unlocked[i]);
+            if (i > 0) {
+                EXPECT_EQ(driver().findVisible(std::to_string(i) + "/s") != nullptr, !c.unlocked[i]);
+            }
         }
         TearDown();
     }
