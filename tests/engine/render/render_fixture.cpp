@@ -1,3 +1,4 @@
+#include "engine/testing.h"
 #include "render_fixture.h"
 
 #include <SDL.h>
@@ -50,10 +51,7 @@ void RenderTest::SetUp() {
     char pattern[] = "/tmp/zevrali_render_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     assetRoot_ = pattern;
-    Director::getInstance()->reset();
-    EventDispatcher::instance().reset();
-    CaptureQueue::instance().reset();
-    TextureCache::instance().removeAllTextures();
+    engine::testing::resetEngineState();
     FileUtils::instance().reset();
     FileUtils::instance().setAssetRoot(assetRoot_);
     FileUtils::instance().setWritablePath(assetRoot_ + "/writable");
@@ -67,13 +65,8 @@ void RenderTest::installView() {
 }
 
 void RenderTest::TearDown() {
-    CaptureQueue::instance().waitIdle();
-    TaskQueue::instance().runPending();
-    Director::getInstance()->reset();
-    EventDispatcher::instance().reset();
+    engine::testing::resetEngineState();
     renderer_.reset();
-    AutoreleasePool::instance().drain();
-    TextureCache::instance().removeAllTextures();
     FileUtils::instance().reset();
     std::filesystem::remove_all(assetRoot_);
 }

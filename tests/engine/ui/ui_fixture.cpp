@@ -1,3 +1,4 @@
+#include "engine/testing.h"
 #include "ui_fixture.h"
 
 #include <SDL.h>
@@ -53,19 +54,15 @@ void UiTest::TearDownTestSuite() {
 }
 
 void UiTest::SetUp() {
-    Director::getInstance()->reset();
-    EventDispatcher::instance().reset();
+    engine::testing::resetEngineState();
     FileUtils::instance().reset();
     FileUtils::instance().setAssetRoot(assetDir);
-    TextureCache::instance().removeAllTextures();
     scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
 }
 
 void UiTest::TearDown() {
-    EventDispatcher::instance().reset();
-    Director::getInstance()->reset();
-    TextureCache::instance().removeAllTextures();
+    engine::testing::resetEngineState();
     FileUtils::instance().reset();
 }
 
