@@ -8,12 +8,12 @@
 namespace {
 
 using namespace engine;
-using bench::Game;
+using bench::GameRun;
 using bench::kIntroSeconds;
 using bench::SlowestFrame;
 
 void BM_Launch_ToFirstDrawnFrame(benchmark::State& state) {
-    Game game("launch");
+    GameRun game("launch");
     SlowestFrame slowest;
     for (auto _ : state) {
         state.PauseTiming();
@@ -32,7 +32,7 @@ BENCHMARK(BM_Launch_ToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iteration
 // Every frame of the intro's first 5.5 seconds, paper bursts included; the
 // intro starts over before it would give way to the menu.
 void BM_Frame_Intro(benchmark::State& state) {
-    Game game("intro");
+    GameRun game("intro");
     SlowestFrame slowest;
     const unsigned long framesPerIntro = static_cast<unsigned long>((kIntroSeconds - 0.5) * 60);
     unsigned long shown = 0;
@@ -41,7 +41,7 @@ void BM_Frame_Intro(benchmark::State& state) {
         slowest.time([&] { game.driver().frames(1); });
         if (++shown == framesPerIntro) {
             state.PauseTiming();
-            Director::getInstance()->reset();
+            Director::instance()->reset();
             game.driver().launch();
             shown = 0;
             state.ResumeTiming();
@@ -52,7 +52,7 @@ void BM_Frame_Intro(benchmark::State& state) {
 BENCHMARK(BM_Frame_Intro)->Unit(benchmark::kMillisecond)->Iterations(3 * 330);
 
 void BM_Frame_MainMenu(benchmark::State& state) {
-    Game game("menu");
+    GameRun game("menu");
     SlowestFrame slowest;
     if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
     for (auto _ : state) slowest.time([&] { game.driver().frames(1); });
@@ -61,10 +61,10 @@ void BM_Frame_MainMenu(benchmark::State& state) {
 BENCHMARK(BM_Frame_MainMenu)->Unit(benchmark::kMillisecond);
 
 void BM_Frame_Selection(benchmark::State& state) {
-    Game game("select");
+    GameRun game("select");
     SlowestFrame slowest;
     if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
-    Director::getInstance()->replaceScene(Select::createScene());
+    Director::instance()->replaceScene(Select::createScene());
     game.driver().frames(1);
     if (game.driver().screenName() != "Select") return state.SkipWithError("the selection screen did not show");
     for (auto _ : state) slowest.time([&] { game.driver().frames(1); });
@@ -73,11 +73,11 @@ void BM_Frame_Selection(benchmark::State& state) {
 BENCHMARK(BM_Frame_Selection)->Unit(benchmark::kMillisecond);
 
 void BM_Frame_ExitPromptOpen(benchmark::State& state) {
-    Game game("exit");
+    GameRun game("exit");
     SlowestFrame slowest;
     if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
     game.driver().keyBack();
-    if (game.driver().findAll("exit").empty() || !Director::getInstance()->isPaused())
+    if (game.driver().findAll("exit").empty() || !Director::instance()->isPaused())
         return state.SkipWithError("the exit prompt did not open");
     for (auto _ : state) slowest.time([&] { game.driver().frames(1); });
     slowest.report(state);
@@ -91,15 +91,15 @@ BENCHMARK(BM_Frame_ExitPromptOpen)->Unit(benchmark::kMillisecond);
 // switch.
 template <class From, class To>
 void switchScreens(benchmark::State& state, const std::string& toName) {
-    Game game("switch-" + toName);
+    GameRun game("switch-" + toName);
     SlowestFrame slowest;
     if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
-    Director* director = Director::getInstance();
+    Director* director = Director::instance();
     for (auto _ : state) {
         state.PauseTiming();
         director->replaceScene(From::createScene());
         game.driver().frames(1);
-        if (state.range(0) == 1) TextureCache::instance().removeAllTextures();
+        if (state.range(0) == 1) TextureCache::instance().removeAll();
         state.ResumeTiming();
         slowest.time([&] {
             director->replaceScene(To::createScene());

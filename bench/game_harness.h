@@ -13,7 +13,7 @@
 
 #include "engine/files.h"
 #include "engine/testing.h"
-#include "shell/app_delegate.h"
+#include "shell/game.h"
 
 namespace bench {
 
@@ -21,9 +21,9 @@ constexpr double kIntroSeconds = 6.0;
 
 // One driver with a fresh data folder; the application object lives as long
 // as the driver.
-class Game {
+class GameRun {
 public:
-    explicit Game(const std::string& name)
+    explicit GameRun(const std::string& name)
         : dataDir_(std::filesystem::temp_directory_path() /
                    ("zevrali-bench-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dataDir_);
@@ -31,7 +31,7 @@ public:
         driver_ = std::make_unique<engine::testing::Driver>(
             engine::testing::DriverOptions{ZEVRALI_SOURCE_DIR, dataDir_.string()});
     }
-    ~Game() {
+    ~GameRun() {
         driver_.reset();
         std::filesystem::remove_all(dataDir_);
     }
@@ -53,17 +53,17 @@ public:
     // pictures and sounds) dropped, as if the process had just started.
     void forgetEverything() {
         engine::testing::resetEngineState();
-        engine::FileUtils& files = engine::FileUtils::instance();
+        engine::Files& files = engine::Files::instance();
         files.reset();
         files.setAssetRoot(ZEVRALI_SOURCE_DIR);
-        files.setWritablePath(dataDir_.string());
-        auto* view = engine::GLView::createWithRect("Zevrali", engine::Rect(0, 0, 1136, 640));
-        engine::Director::getInstance()->setOpenGLView(view);
+        files.setWritableFolder(dataDir_.string());
+        auto* view = engine::View::create("Zevrali", engine::Rect(0, 0, 1136, 640));
+        engine::Director::instance()->setView(view);
     }
 
 private:
     std::filesystem::path dataDir_;
-    AppDelegate app_;
+    ::Game app_;
     std::unique_ptr<engine::testing::Driver> driver_;
 };
 

@@ -7,12 +7,12 @@
 namespace {
 
 using namespace engine;
-using bench::Game;
+using bench::GameRun;
 using bench::kIntroSeconds;
 using bench::SlowestFrame;
 
 // On the selection screen, then into the room by its button 0.
-bool toRoom(Game& game) {
+bool toRoom(GameRun& game) {
     if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2) || !game.tap("play")) return false;
     if (game.driver().screenName() != "Select" || !game.tap("0")) return false;
     game.driver().frames(1);
@@ -20,7 +20,7 @@ bool toRoom(Game& game) {
 }
 
 void BM_Frame_Room(benchmark::State& state) {
-    Game game("room");
+    GameRun game("room");
     SlowestFrame slowest;
     if (!toRoom(game)) return state.SkipWithError("the room did not show");
     for (auto _ : state) slowest.time([&] { game.driver().frames(1); });
@@ -30,7 +30,7 @@ BENCHMARK(BM_Frame_Room)->Unit(benchmark::kMillisecond);
 
 // Each move runs one frame with the dragged picture under the finger.
 void BM_Frame_BagWhileDragging(benchmark::State& state) {
-    Game game("bag");
+    GameRun game("bag");
     SlowestFrame slowest;
     if (!toRoom(game) || !game.tap("bao")) return state.SkipWithError("the bag did not open");
     Node* item = game.driver().findVisible("x0");
@@ -50,13 +50,13 @@ BENCHMARK(BM_Frame_BagWhileDragging)->Unit(benchmark::kMillisecond);
 // after it puts the room on screen and draws it. With argument 1 the texture
 // cache forgets every picture first, as on the first visit of the room.
 void BM_Switch_SelectionToRoom(benchmark::State& state) {
-    Game game("switch-room");
+    GameRun game("switch-room");
     SlowestFrame slowest;
     testing::Driver& driver = game.driver();
     if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
     for (auto _ : state) {
         state.PauseTiming();
-        Director::getInstance()->replaceScene(Select::createScene());
+        Director::instance()->replaceScene(Select::createScene());
         driver.frames(1);
         Node* button = driver.findVisible("0");
         if (!button) {
@@ -64,7 +64,7 @@ void BM_Switch_SelectionToRoom(benchmark::State& state) {
             return state.SkipWithError("the selection screen has no button 0");
         }
         driver.press(testing::Driver::worldCentre(button));
-        if (state.range(0) == 1) TextureCache::instance().removeAllTextures();
+        if (state.range(0) == 1) TextureCache::instance().removeAll();
         state.ResumeTiming();
         slowest.time([&] { driver.release(); });
     }

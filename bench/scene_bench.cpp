@@ -23,8 +23,8 @@ struct CleanDirector {
     CleanDirector() { reset(); }
     ~CleanDirector() { reset(); }
     static void reset() {
-        Director::getInstance()->setFrameRenderer(nullptr);
-        Director::getInstance()->reset();
+        Director::instance()->setFrameRenderer(nullptr);
+        Director::instance()->reset();
         EventDispatcher::instance().reset();
         AutoreleasePool::instance().drain();
     }
@@ -41,7 +41,7 @@ Action* busyAnimation(int i) {
 void BM_Frame_1000AnimatedNodes(benchmark::State& state) {
     CleanDirector clean;
     const int count = static_cast<int>(state.range(0));
-    Director* director = Director::getInstance();
+    Director* director = Director::instance();
     Scene* scene = Scene::create();
     director->runWithScene(scene);
     for (int i = 0; i < count; ++i) {
@@ -50,8 +50,8 @@ void BM_Frame_1000AnimatedNodes(benchmark::State& state) {
         scene->addChild(node);
         node->runAction(busyAnimation(i));
     }
-    director->mainLoop(kFrame);
-    for (auto _ : state) director->mainLoop(kFrame);
+    director->runFrame(kFrame);
+    for (auto _ : state) director->runFrame(kFrame);
     state.counters["nodes"] = count;
 }
 BENCHMARK(BM_Frame_1000AnimatedNodes)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -62,7 +62,7 @@ BENCHMARK(BM_Frame_1000AnimatedNodes)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_Touch_200Listeners(benchmark::State& state) {
     CleanDirector clean;
     const int count = static_cast<int>(state.range(0));
-    Director* director = Director::getInstance();
+    Director* director = Director::instance();
     Scene* scene = Scene::create();
     director->runWithScene(scene);
     EventDispatcher& dispatcher = EventDispatcher::instance();
@@ -71,16 +71,16 @@ void BM_Touch_200Listeners(benchmark::State& state) {
         Node* node = Node::create();
         node->setLocalZOrder(i % 7);
         scene->addChild(node);
-        auto* listener = EventListenerTouchOneByOne::create();
+        auto* listener = TouchListener::create();
         listener->onTouchBegan = [&asked](Touch*, Event*) { return ++asked < 0; };
-        dispatcher.addEventListenerWithSceneGraphPriority(listener, node);
+        dispatcher.addSceneGraphListener(listener, node);
     }
     for (int priority : {-2, -1, 1, 2}) {
-        auto* listener = EventListenerTouchOneByOne::create();
+        auto* listener = TouchListener::create();
         listener->onTouchBegan = [&asked](Touch*, Event*) { return ++asked < 0; };
-        dispatcher.addEventListenerWithFixedPriority(listener, priority);
+        dispatcher.addFixedPriorityListener(listener, priority);
     }
-    director->mainLoop(kFrame);
+    director->runFrame(kFrame);
     int id = 0;
     for (auto _ : state) {
         dispatcher.dispatchTouchBegan(id, {568, 320});
@@ -100,7 +100,7 @@ void BM_Frame_200SpritesDrawn(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::unique_ptr<SdlRenderer> renderer = SdlRenderer::offscreen(1136, 640);
     if (!renderer) return state.SkipWithError("cannot create the offscreen renderer");
-    Director* director = Director::getInstance();
+    Director* director = Director::instance();
     director->setFrameRenderer(renderer.get());
     Scene* scene = Scene::create();
     director->runWithScene(scene);
@@ -118,8 +118,8 @@ void BM_Frame_200SpritesDrawn(benchmark::State& state) {
         scene->addChild(sprite);
         if (state.range(1)) sprite->runAction(busyAnimation(i));
     }
-    director->mainLoop(kFrame);
-    for (auto _ : state) director->mainLoop(kFrame);
+    director->runFrame(kFrame);
+    for (auto _ : state) director->runFrame(kFrame);
     director->setFrameRenderer(nullptr);
 }
 BENCHMARK(BM_Frame_200SpritesDrawn)->ArgNames({"sprites", "animated"})->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond);

@@ -26,7 +26,7 @@ void prepareAssets() {
         pixels.rgba.assign(64 * 32 * 4, 180);
         engine::writePngAtomically(pixels, (root / "image" / (std::string(name) + ".png")).string());
     }
-    engine::FileUtils::instance().setAssetRoot(root.string());
+    engine::Files::instance().setAssetRoot(root.string());
 }
 
 std::string node(const std::string& type, const std::string& name, int i, const std::string& extra = "",
@@ -76,7 +76,7 @@ void BM_LoadScreenFromString(benchmark::State& state) {
     prepareAssets();
     const std::string doc = screenDocument();
     for (auto _ : state) {
-        engine::Node* root = engine::CSLoader::createNodeFromString(doc, "Screen.csb");
+        engine::Node* root = engine::SceneLoader::loadTreeFromString(doc, "Screen.csb");
         benchmark::DoNotOptimize(root);
         engine::AutoreleasePool::instance().drain();
     }
@@ -87,7 +87,7 @@ void BM_LoadTimelineFromString(benchmark::State& state) {
     prepareAssets();
     const std::string doc = screenDocument();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine::CSLoader::createTimelineFromString(doc, "Screen.csb"));
+        benchmark::DoNotOptimize(engine::SceneLoader::loadTimelineFromString(doc, "Screen.csb"));
         engine::AutoreleasePool::instance().drain();
     }
 }
@@ -112,7 +112,7 @@ void BM_LoadPictureFreeFile(benchmark::State& state) {
     const std::string doc = pictureFreeDocument(int(state.range(0)));
     size_t nodes = 0;
     for (auto _ : state) {
-        engine::Node* root = engine::CSLoader::createNodeFromString(doc, "Nodes.csb");
+        engine::Node* root = engine::SceneLoader::loadTreeFromString(doc, "Nodes.csb");
         nodes = engine::drawOrder(root, false).size();
         engine::AutoreleasePool::instance().drain();
     }
@@ -123,12 +123,12 @@ BENCHMARK(BM_LoadPictureFreeFile)->Arg(200)->Unit(benchmark::kMicrosecond);
 void BM_StepTimelineOneFrame(benchmark::State& state) {
     prepareAssets();
     const std::string doc = screenDocument();
-    engine::RefPtr<engine::Node> root = engine::CSLoader::createNodeFromString(doc, "Screen.csb");
-    engine::RefPtr<engine::ActionTimeline> timeline = engine::CSLoader::createTimelineFromString(doc, "Screen.csb");
+    engine::RefPtr<engine::Node> root = engine::SceneLoader::loadTreeFromString(doc, "Screen.csb");
+    engine::RefPtr<engine::Timeline> timeline = engine::SceneLoader::loadTimelineFromString(doc, "Screen.csb");
     int events = 0;
-    timeline->setFrameEventCallFunc([&](engine::Frame*) { ++events; });
-    timeline->startWithTarget(root.get());
-    timeline->gotoFrameAndPlay(0, 80, true);
+    timeline->onFrameEvent([&](engine::FrameEvent*) { ++events; });
+    timeline->start(root.get());
+    timeline->play(0, 80, true);
     for (auto _ : state) timeline->step(1.0f / 60);
     benchmark::DoNotOptimize(events);
     timeline->stop();

@@ -41,37 +41,37 @@ private:
 class AssetsIn {
 public:
     explicit AssetsIn(const TempFolder& folder) {
-        FileUtils::instance().reset();
-        FileUtils::instance().setAssetRoot(folder.root());
+        Files::instance().reset();
+        Files::instance().setAssetRoot(folder.root());
     }
-    ~AssetsIn() { FileUtils::instance().reset(); }
+    ~AssetsIn() { Files::instance().reset(); }
 };
 
 class StoreIn {
 public:
     explicit StoreIn(const TempFolder& folder) {
-        UserDefault::destroyInstance();
-        UserDefault::setFilePath(folder.file("UserDefault.sqlite"));
+        Store::destroyInstance();
+        Store::setFilePath(folder.file("store.sqlite"));
     }
-    ~StoreIn() { UserDefault::destroyInstance(); }
+    ~StoreIn() { Store::destroyInstance(); }
 };
 
 void BM_Store_SetInteger(benchmark::State& state) {
     TempFolder folder("store-set");
     StoreIn store(folder);
-    UserDefault* defaults = UserDefault::getInstance();
+    Store* defaults = Store::instance();
     int value = 0;
-    for (auto _ : state) defaults->setIntegerForKey("imageNum", ++value);
-    benchmark::DoNotOptimize(defaults->getIntegerForKey("imageNum"));
+    for (auto _ : state) defaults->setInt("imageNum", ++value);
+    benchmark::DoNotOptimize(defaults->getInt("imageNum"));
 }
 BENCHMARK(BM_Store_SetInteger)->Unit(benchmark::kMillisecond);
 
 void BM_Store_ReadCached(benchmark::State& state) {
     TempFolder folder("store-read");
     StoreIn store(folder);
-    UserDefault* defaults = UserDefault::getInstance();
-    defaults->setIntegerForKey("imageNum", 7);
-    for (auto _ : state) benchmark::DoNotOptimize(defaults->getIntegerForKey("imageNum"));
+    Store* defaults = Store::instance();
+    defaults->setInt("imageNum", 7);
+    for (auto _ : state) benchmark::DoNotOptimize(defaults->getInt("imageNum"));
 }
 BENCHMARK(BM_Store_ReadCached)->Unit(benchmark::kMicrosecond);
 
@@ -100,13 +100,13 @@ void BM_Picture_Decode1136x640(benchmark::State& state) {
     if (!writePngAtomically(fullScreenArt(), path)) return state.SkipWithError("cannot write the picture");
     AssetsIn assets(folder);
     TextureCache& cache = TextureCache::instance();
-    cache.removeAllTextures();
+    cache.removeAll();
     for (auto _ : state) {
         Texture* texture = cache.addImage("bg.png");
         if (!texture) return state.SkipWithError("cannot decode the picture");
         benchmark::DoNotOptimize(texture->surface());
         state.PauseTiming();
-        cache.removeAllTextures();
+        cache.removeAll();
         AutoreleasePool::instance().drain();
         state.ResumeTiming();
     }
@@ -152,7 +152,7 @@ struct CaptureSetup {
         scene.reset();
         AutoreleasePool::instance().drain();
         renderer.reset();
-        TextureCache::instance().removeAllTextures();
+        TextureCache::instance().removeAll();
     }
 };
 

@@ -17,15 +17,15 @@ void quietEngine() {
     done = true;
     engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
     // Instances and pictures resolve against an empty root: nothing is found.
-    engine::FileUtils::instance().setAssetRoot("/nonexistent-zevrali-fuzz-root");
+    engine::Files::instance().setAssetRoot("/nonexistent-zevrali-fuzz-root");
 }
 
-void playAll(engine::ActionTimeline* timeline, engine::Node* node) {
-    timeline->startWithTarget(node);
-    timeline->setFrameEventCallFunc([](engine::Frame* frame) { (void)frame->getFrameIndex(); });
-    timeline->gotoFrameAndPlay(0, timeline->getDuration(), true);
+void playAll(engine::Timeline* timeline, engine::Node* node) {
+    timeline->start(node);
+    timeline->onFrameEvent([](engine::FrameEvent* event) { (void)event->frame(); });
+    timeline->play(0, timeline->getDuration(), true);
     for (float dt : {1.0f / 60, 0.5f, 3.0f, 1.0f / 60}) timeline->step(dt);
-    timeline->gotoFrameAndPlay(0, false);
+    timeline->play(0, false);
     timeline->step(100.0f);
     timeline->stop();
 }
@@ -35,8 +35,8 @@ void playAll(engine::ActionTimeline* timeline, engine::Node* node) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quietEngine();
     std::string text(reinterpret_cast<const char*>(data), size);
-    engine::Node* node = engine::CSLoader::createNodeFromString(text, "fuzz.csb");
-    engine::ActionTimeline* timeline = engine::CSLoader::createTimelineFromString(text, "fuzz.csb");
+    engine::Node* node = engine::SceneLoader::loadTreeFromString(text, "fuzz.csb");
+    engine::Timeline* timeline = engine::SceneLoader::loadTimelineFromString(text, "fuzz.csb");
     if (timeline) {
         engine::RefPtr<engine::Node> target = node ? node : engine::Node::create();
         playAll(timeline, target.get());

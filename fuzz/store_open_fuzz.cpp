@@ -29,16 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
     fs::remove_all(folder(), ec);
     fs::create_directories(folder(), ec);
-    const std::string path = folder() + "/UserDefault.sqlite";
+    const std::string path = folder() + "/store.sqlite";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    engine::UserDefault::setFilePath(path);
-    auto* store = engine::UserDefault::getInstance();
-    int count = store->getIntegerForKey("imageNum", 0);
-    store->setIntegerForKey("imageNum", count + 1);
-    store->getStringForKey("theSavePath");
-    store->setBoolForKey("isHaveNew", true);
-    if (!store->getBoolForKey("isHaveNew")) std::abort();
-    engine::UserDefault::destroyInstance();
+    engine::Store::setFilePath(path);
+    auto* store = engine::Store::instance();
+    int count = store->getInt("imageNum", 0);
+    store->setInt("imageNum", count + 1);
+    store->getString("theSavePath");
+    store->setBool("isHaveNew", true);
+    if (!store->getBool("isHaveNew")) std::abort();
+    engine::Store::destroyInstance();
     return 0;
 }

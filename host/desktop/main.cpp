@@ -27,7 +27,7 @@ std::string defaultAssetRoot() {
 }
 
 void registerDesktopInterstitial() {
-    engine::JniHelper::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V", [] {
+    engine::JavaBridge::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V", [] {
         engine::logDebug("host", "displayInterstitial: no advertisements on the desktop");
     });
 }
@@ -50,7 +50,7 @@ int runHeadless(const host::Options& options, const std::string& assets) {
         }
         return host::runScript(driver, script, std::cerr);
     }
-    auto* director = engine::Director::getInstance();
+    auto* director = engine::Director::instance();
     for (long frame = 0; !director->hasEnded() && (options.frames < 0 || frame < options.frames); ++frame)
         driver.frames(1);
     return 0;

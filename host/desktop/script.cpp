@@ -52,7 +52,7 @@ public:
 
     void run(const std::vector<std::string>& w) {
         const std::string& verb = w[0];
-        if (engine::Director::getInstance()->hasEnded() && verb != "expect")
+        if (engine::Director::instance()->hasEnded() && verb != "expect")
             fail("the game to be running", "the director has ended");
         auto it = commands().find(verb);
         if (it == commands().end()) fail("a known command", "\"" + verb + "\"");
@@ -165,7 +165,7 @@ private:
     void expect(const std::vector<std::string>& w) {
         if (w.size() < 2) fail("expect WHAT ...", "nothing");
         const std::string& what = w[1];
-        engine::Director* director = engine::Director::getInstance();
+        engine::Director* director = engine::Director::instance();
         if (what == "scene") {
             arity(w, 3, 3);
             if (driver_.screenName() != w[2]) fail("scene " + w[2], "scene " + driver_.screenName());
@@ -195,7 +195,7 @@ private:
             if (!director->hasEnded()) fail("the director ended", "it still going");
         } else if (what == "file") {
             arity(w, 3, 3);
-            std::string path = engine::FileUtils::instance().getWritablePath() + w[2];
+            std::string path = engine::Files::instance().writableFolder() + w[2];
             if (!std::filesystem::is_regular_file(path)) fail("a file " + path, "none");
         } else {
             fail("expect scene|visible|hidden|missing|key|played|silent|paused|running|ended|file", what);
@@ -206,19 +206,19 @@ private:
         if (w.size() < 4) fail("expect key NAME VALUE", joined(w, 0, w.size()));
         const char* key = w[2].c_str();
         std::string value = joined(w, 3, w.size());
-        auto* store = engine::UserDefault::getInstance();
+        auto* store = engine::Store::instance();
         double number;
         bool integer = isNumber(value, number) && number == std::floor(number) && number >= INT_MIN &&
                        number <= INT_MAX;
         // Read as the game reads: with the type the value implies and its zero default.
         if (value == "true" || value == "false") {
-            bool got = store->getBoolForKey(key, false);
+            bool got = store->getBool(key, false);
             if (got != (value == "true")) fail("key " + w[2] + " = " + value, got ? "true" : "false");
         } else if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            std::string got = store->getStringForKey(key, "");
+            std::string got = store->getString(key, "");
             if (got != value.substr(1, value.size() - 2)) fail("key " + w[2] + " = " + value, "\"" + got + "\"");
         } else if (integer) {
-            int got = store->getIntegerForKey(key, 0);
+            int got = store->getInt(key, 0);
             if (got != int(number)) fail("key " + w[2] + " = " + value, std::to_string(got));
         } else {
             fail("true, false, an integer or a \"string\"", value);
@@ -227,7 +227,7 @@ private:
 
     // `file` empty: nothing played since the last check.
     void expectPlayed(const std::string& file) {
-        const auto& record = engine::AudioEngine::getInstance()->record();
+        const auto& record = engine::AudioEngine::instance()->record();
         size_t from = std::min(soundsSeen_, record.size());
         soundsSeen_ = record.size();
         std::string heard;

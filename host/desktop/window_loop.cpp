@@ -37,7 +37,7 @@ private:
     Vec2 toDesign(float px, float py) const {
         int w = 1, h = 1;
         SDL_GetWindowSize(window_, &w, &h);
-        engine::GLView* view = Director::getInstance()->getOpenGLView();
+        engine::View* view = Director::instance()->view();
         view->setFrameSize(engine::Size(float(w), float(h)));
         return view->screenToDesign(Vec2(px, py));
     }
@@ -84,15 +84,15 @@ private:
     static int fingerId(const SDL_TouchFingerEvent& f) { return 1 + int(f.fingerId & 0xffff); }
 
     void lifecycle(Uint8 windowEvent) {
-        engine::Application* app = engine::Application::getInstance();
+        engine::Application* app = engine::Application::instance();
         bool goesAway = windowEvent == SDL_WINDOWEVENT_MINIMIZED || windowEvent == SDL_WINDOWEVENT_FOCUS_LOST;
         bool comesBack = windowEvent == SDL_WINDOWEVENT_RESTORED || windowEvent == SDL_WINDOWEVENT_FOCUS_GAINED;
         if (goesAway && !inBackground_) {
             inBackground_ = true;
-            app->applicationDidEnterBackground();
+            app->enterBackground();
         } else if (comesBack && inBackground_) {
             inBackground_ = false;
-            app->applicationWillEnterForeground();
+            app->enterForeground();
         }
     }
 
@@ -104,20 +104,20 @@ private:
 }  // namespace
 
 int runWindowed(const Options& options, const std::string& assets) {
-    engine::FileUtils::instance().setAssetRoot(assets);
-    if (!options.dataDir.empty()) engine::FileUtils::instance().setWritablePath(options.dataDir);
-    engine::JniHelper::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V", [] {
+    engine::Files::instance().setAssetRoot(assets);
+    if (!options.dataDir.empty()) engine::Files::instance().setWritableFolder(options.dataDir);
+    engine::JavaBridge::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V", [] {
         engine::logDebug("host", "displayInterstitial: no advertisements on the desktop");
     });
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     JNI_OnLoad(nullptr, nullptr);
-    engine::Application* app = engine::Application::getInstance();
+    engine::Application* app = engine::Application::instance();
     if (!app) return 1;
-    app->initGLContextAttrs();
-    if (!app->applicationDidFinishLaunching()) return 1;
+    app->contextAttributes();
+    if (!app->launch()) return 1;
 
-    Director* director = Director::getInstance();
-    engine::GLView* view = director->getOpenGLView();
+    Director* director = Director::instance();
+    engine::View* view = director->view();
     engine::Size frame = view ? view->getFrameSize() : engine::Size(800, 480);
     SDL_Window* window = SDL_CreateWindow(view ? view->getTitle().c_str() : "Zevrali", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, int(frame.width), int(frame.height),
@@ -137,8 +137,8 @@ int runWindowed(const Options& options, const std::string& assets) {
             if (options.frames >= 0 && frames >= options.frames) break;
             Uint64 start = SDL_GetPerformanceCounter();
             if (!input.pump()) break;
-            float interval = director->getAnimationInterval();
-            if (director->isAnimating()) director->mainLoop(interval);
+            float interval = director->frameInterval();
+            if (director->isFrameLoopRunning()) director->runFrame(interval);
             double spent = double(SDL_GetPerformanceCounter() - start) / double(frequency);
             if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000));
         }

@@ -16,7 +16,7 @@ void setPicture(engine::Node* node, const std::string& file) {
                          " not shown");
         return;
     }
-    sprite->setTexture(file);
+    sprite->setImage(file);
 }
 
 // The upper half of the slot: the part an item has to touch to be packed.
@@ -62,7 +62,7 @@ bool CheckNode::isNodeChecked() {
     packed = true;
     setPicture(slot, picture(0, 1));
     item->removeFromParent();
-    engine::AudioEngine::getInstance()->playEffect("sound/true.mp3");
+    engine::AudioEngine::instance()->playEffect("sound/true.mp3");
     return true;
 }
 
@@ -72,6 +72,6 @@ void CheckNode::sendHome() {
     returning = true;
     // The call at the end holds the item, so it can never reach a destroyed one.
     engine::RefPtr<CheckNode> self(this);
-    auto* arrived = engine::CallFunc::create([self] { self->returning = false; });
+    auto* arrived = engine::Callback::create([self] { self->returning = false; });
     item->runAction(engine::Sequence::create(engine::MoveTo::create(kGlideSeconds, homePos), arrived));
 }

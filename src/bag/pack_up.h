@@ -18,7 +18,7 @@ public:
 
     // Unregisters the touch listener and takes the layer out of its parent.
     void removePackup();
-    void returnEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    void returnEvent(engine::Ref* sender, engine::ui::TouchPhase type);
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
@@ -29,7 +29,7 @@ public:
     CheckNode* dragged;
     bool allPacked;
     engine::ui::Button* returnButton;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
+    engine::RefPtr<engine::TouchListener> touchListener;
 
 private:
     void addCover(int localZOrder);

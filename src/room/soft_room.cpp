@@ -9,7 +9,7 @@
 #include "shell/select.h"
 
 using engine::ui::Button;
-using engine::ui::TouchEventType;
+using engine::ui::TouchPhase;
 
 namespace {
 
@@ -36,17 +36,17 @@ bool SoftRoom::init() {
     packUp = nullptr;
     itemNum = kThingsToDo;
     if (root) {
-        itemLabel = dynamic_cast<engine::ui::TextAtlas*>(shell::findChild(root, "item", kSceneFile));
+        itemLabel = dynamic_cast<engine::ui::NumberLabel*>(shell::findChild(root, "item", kSceneFile));
         showItemNum();
         effectNode = shell::findChild(root, "tx", kSceneFile);
         if (effectNode) {
-            effectTimeline = engine::CSLoader::createTimeline(kEffectFile);
+            effectTimeline = engine::SceneLoader::loadTimeline(kEffectFile);
             if (effectTimeline) effectNode->runAction(effectTimeline);
         }
         bindButtons(root);
         bindItems(root);
     }
-    engine::AudioEngine::getInstance()->preloadEffect(kClickSound);
+    engine::AudioEngine::instance()->preloadEffect(kClickSound);
     return true;
 }
 
@@ -55,33 +55,33 @@ void SoftRoom::bindButtons(engine::Node* root) {
     nextBtn = shell::findButton(root, "next", kSceneFile);
     if (nextBtn) {
         nextBtn->setVisible(false);
-        nextBtn->addTouchEventListener(std::bind(&SoftRoom::nextEvent, this, _1, _2));
+        nextBtn->setTouchCallback(std::bind(&SoftRoom::nextEvent, this, _1, _2));
     }
     if (Button* home = shell::findButton(root, "home", kSceneFile))
-        home->addTouchEventListener(std::bind(&SoftRoom::homeEvent, this, _1, _2));
+        home->setTouchCallback(std::bind(&SoftRoom::homeEvent, this, _1, _2));
     if (Button* hint = shell::findButton(root, "hit", kSceneFile))
-        hint->addTouchEventListener(std::bind(&SoftRoom::hintEvent, this, _1, _2));
+        hint->setTouchCallback(std::bind(&SoftRoom::hintEvent, this, _1, _2));
     if (Button* bag = shell::findButton(root, "bao", kSceneFile))
-        bag->addTouchEventListener(std::bind(&SoftRoom::baoEvent, this, _1, _2));
+        bag->setTouchCallback(std::bind(&SoftRoom::baoEvent, this, _1, _2));
 }
 
 void SoftRoom::bindItems(engine::Node* root) {
     using namespace std::placeholders;
     for (int i = 0; i <= 5; ++i)
         if (Button* b = shell::findButton(root, "m" + std::to_string(i), kSceneFile))
-            b->addTouchEventListener(std::bind(&SoftRoom::btnEvent_0, this, _1, _2, b));
+            b->setTouchCallback(std::bind(&SoftRoom::btnEvent_0, this, _1, _2, b));
     for (int i = 0; i <= 3; ++i)
         if (Button* b = shell::findButton(root, std::to_string(i), kSceneFile))
-            b->addTouchEventListener(std::bind(&SoftRoom::btnEvent_1, this, _1, _2, b, i));
+            b->setTouchCallback(std::bind(&SoftRoom::btnEvent_1, this, _1, _2, b, i));
     for (int i = 0; i <= 2; ++i) {
         engine::Node* partner = shell::findChild(root, "xs" + std::to_string(i), kSceneFile);
         if (partner) partner->setVisible(false);
         if (Button* b = shell::findButton(root, "x" + std::to_string(i), kSceneFile))
-            b->addTouchEventListener(std::bind(&SoftRoom::btnEvent_2, this, _1, _2, b, partner));
+            b->setTouchCallback(std::bind(&SoftRoom::btnEvent_2, this, _1, _2, b, partner));
     }
     auto* picture = dynamic_cast<engine::Sprite*>(shell::findChild(root, "ts0", kSceneFile));
     if (Button* b = shell::findButton(root, "t0", kSceneFile))
-        b->addTouchEventListener(std::bind(&SoftRoom::btnEvent_3, this, _1, _2, b, picture));
+        b->setTouchCallback(std::bind(&SoftRoom::btnEvent_3, this, _1, _2, b, picture));
 }
 
 void SoftRoom::showItemNum() {
@@ -92,51 +92,51 @@ void SoftRoom::setItemNum() {
     itemNum -= 1;
     showItemNum();
     if (itemNum > 0) return;
-    engine::UserDefault::getInstance()->setBoolForKey("isOK_0", true);
+    engine::Store::instance()->setBool("isOK_0", true);
     scheduleOnce([this](float elapsed) { showNext(elapsed); }, kSecondsToSelection, "showNext");
 }
 
 void SoftRoom::setAndPlay(engine::Vec2 point) {
-    engine::AudioEngine::getInstance()->playEffect(kClickSound);
+    engine::AudioEngine::instance()->playEffect(kClickSound);
     if (!effectNode || !effectTimeline) return;
     effectNode->setPosition(point);
-    effectTimeline->gotoFrameAndPlay(0, kEffectLastFrame, false);
+    effectTimeline->play(0, kEffectLastFrame, false);
 }
 
-void SoftRoom::btnEvent_0(engine::Ref*, TouchEventType type, Button* button) {
-    if (type != TouchEventType::ENDED) return;
+void SoftRoom::btnEvent_0(engine::Ref*, TouchPhase type, Button* button) {
+    if (type != TouchPhase::Ended) return;
     setItemNum();
     setAndPlay(button->getPosition());
     button->removeFromParent();
 }
 
-void SoftRoom::btnEvent_1(engine::Ref*, TouchEventType type, Button* button, int index) {
-    if (type != TouchEventType::ENDED) return;
+void SoftRoom::btnEvent_1(engine::Ref*, TouchPhase type, Button* button, int index) {
+    if (type != TouchPhase::Ended) return;
     setItemNum();
     setAndPlay(button->getPosition());
     button->setTouchEnabled(false);
-    button->loadTextureNormal(roomPicture(index));
-    button->loadTexturePressed(roomPicture(index));
+    button->setNormalImage(roomPicture(index));
+    button->setPressedImage(roomPicture(index));
 }
 
-void SoftRoom::btnEvent_2(engine::Ref*, TouchEventType type, Button* button, engine::Node* partner) {
-    if (type != TouchEventType::ENDED) return;
+void SoftRoom::btnEvent_2(engine::Ref*, TouchPhase type, Button* button, engine::Node* partner) {
+    if (type != TouchPhase::Ended) return;
     setItemNum();
     setAndPlay(button->getPosition());
     button->removeFromParent();
     if (partner) partner->setVisible(true);
 }
 
-void SoftRoom::btnEvent_3(engine::Ref*, TouchEventType type, Button* button, engine::Sprite* picture) {
-    if (type != TouchEventType::ENDED) return;
+void SoftRoom::btnEvent_3(engine::Ref*, TouchPhase type, Button* button, engine::Sprite* picture) {
+    if (type != TouchPhase::Ended) return;
     setItemNum();
     setAndPlay(button->getPosition());
     button->removeFromParent();
-    if (picture) picture->setTexture(roomPicture(4));
+    if (picture) picture->setImage(roomPicture(4));
 }
 
-void SoftRoom::baoEvent(engine::Ref*, TouchEventType type) {
-    if (type != TouchEventType::ENDED) return;
+void SoftRoom::baoEvent(engine::Ref*, TouchPhase type) {
+    if (type != TouchPhase::Ended) return;
     if (packUp) {
         packUp->setVisible(true);
         return;
@@ -153,19 +153,19 @@ void SoftRoom::update(float) {
     setItemNum();
 }
 
-void SoftRoom::hintEvent(engine::Ref*, TouchEventType type) {
-    if (type == TouchEventType::BEGAN) shell::playButtonSound();
-    if (type != TouchEventType::ENDED) return;
+void SoftRoom::hintEvent(engine::Ref*, TouchPhase type) {
+    if (type == TouchPhase::Began) shell::playButtonSound();
+    if (type != TouchPhase::Ended) return;
     engine::Node* overlay = shell::loadSceneInto(this, kHintFile);
     if (!overlay) return;
     using namespace std::placeholders;
     if (Button* back = shell::findButton(overlay, "back", kHintFile))
-        back->addTouchEventListener(std::bind(&SoftRoom::showBackEvent, this, _1, _2, overlay));
+        back->setTouchCallback(std::bind(&SoftRoom::showBackEvent, this, _1, _2, overlay));
 }
 
-void SoftRoom::showBackEvent(engine::Ref*, TouchEventType type, engine::Node* overlay) {
-    if (type == TouchEventType::BEGAN) shell::playButtonSound();
-    if (type == TouchEventType::ENDED) removeChild(overlay, true);
+void SoftRoom::showBackEvent(engine::Ref*, TouchPhase type, engine::Node* overlay) {
+    if (type == TouchPhase::Began) shell::playButtonSound();
+    if (type == TouchPhase::Ended) removeChild(overlay, true);
 }
 
 void SoftRoom::takeDownBag() {
@@ -177,17 +177,17 @@ void SoftRoom::takeDownBag() {
 
 void SoftRoom::showNext(float) {
     takeDownBag();
-    engine::EventDispatcher::instance().removeAllEventListeners();
-    engine::Director::getInstance()->replaceScene(Select::createScene());
+    engine::EventDispatcher::instance().removeAllListeners();
+    engine::Director::instance()->replaceScene(Select::createScene());
 }
 
-void SoftRoom::homeEvent(engine::Ref*, TouchEventType type) {
-    if (type == TouchEventType::BEGAN) shell::playButtonSound();
-    if (type != TouchEventType::ENDED) return;
+void SoftRoom::homeEvent(engine::Ref*, TouchPhase type) {
+    if (type == TouchPhase::Began) shell::playButtonSound();
+    if (type != TouchPhase::Ended) return;
     shell::goHome([this] {
         takeDownBag();
-        engine::EventDispatcher::instance().removeAllEventListeners();
+        engine::EventDispatcher::instance().removeAllListeners();
     });
 }
 
-void SoftRoom::nextEvent(engine::Ref*, TouchEventType) {}
+void SoftRoom::nextEvent(engine::Ref*, TouchPhase) {}

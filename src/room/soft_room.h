@@ -23,24 +23,24 @@ public:
     // The per-frame check of the bag while it is not packed.
     void update(float dt) override;
 
-    void btnEvent_0(engine::Ref* sender, engine::ui::TouchEventType type, engine::ui::Button* button);
-    void btnEvent_1(engine::Ref* sender, engine::ui::TouchEventType type, engine::ui::Button* button, int index);
-    void btnEvent_2(engine::Ref* sender, engine::ui::TouchEventType type, engine::ui::Button* button,
+    void btnEvent_0(engine::Ref* sender, engine::ui::TouchPhase type, engine::ui::Button* button);
+    void btnEvent_1(engine::Ref* sender, engine::ui::TouchPhase type, engine::ui::Button* button, int index);
+    void btnEvent_2(engine::Ref* sender, engine::ui::TouchPhase type, engine::ui::Button* button,
                     engine::Node* partner);
-    void btnEvent_3(engine::Ref* sender, engine::ui::TouchEventType type, engine::ui::Button* button,
+    void btnEvent_3(engine::Ref* sender, engine::ui::TouchPhase type, engine::ui::Button* button,
                     engine::Sprite* picture);
-    void baoEvent(engine::Ref* sender, engine::ui::TouchEventType type);
-    void hintEvent(engine::Ref* sender, engine::ui::TouchEventType type);
-    void showBackEvent(engine::Ref* sender, engine::ui::TouchEventType type, engine::Node* overlay);
-    void homeEvent(engine::Ref* sender, engine::ui::TouchEventType type);
-    void nextEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    void baoEvent(engine::Ref* sender, engine::ui::TouchPhase type);
+    void hintEvent(engine::Ref* sender, engine::ui::TouchPhase type);
+    void showBackEvent(engine::Ref* sender, engine::ui::TouchPhase type, engine::Node* overlay);
+    void homeEvent(engine::Ref* sender, engine::ui::TouchPhase type);
+    void nextEvent(engine::Ref* sender, engine::ui::TouchPhase type);
 
     int itemNum;
-    engine::ui::TextAtlas* itemLabel;
+    engine::ui::NumberLabel* itemLabel;
     engine::ui::Button* nextBtn;
     PackUp* packUp;
     engine::Node* effectNode;
-    engine::ActionTimeline* effectTimeline;
+    engine::Timeline* effectTimeline;
 
 private:
     void bindButtons(engine::Node* root);

@@ -6,5 +6,5 @@ const char* const AdmobHelper::AppActivityClassName = ZEVRALI_ACTIVITY_CLASS;
 
 void AdmobHelper::displayInterstitial() {
     // The bridge logs a missing class or method; the game goes on either way.
-    engine::JniHelper::callStaticVoidMethod(AppActivityClassName, "displayInterstitial", "()V");
+    engine::JavaBridge::callStaticVoid(AppActivityClassName, "displayInterstitial", "()V");
 }

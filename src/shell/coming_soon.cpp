@@ -3,7 +3,7 @@
 #include "shell/exit.h"
 #include "shell/screen.h"
 
-using engine::ui::TouchEventType;
+using engine::ui::TouchPhase;
 
 ComingSoon* ComingSoon::create(int activity) {
     auto* layer = engine::makeAutoreleased<ComingSoon>();
@@ -20,19 +20,19 @@ engine::Scene* ComingSoon::createScene(int activity) {
 bool ComingSoon::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);
-    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Size visible = engine::Director::instance()->getVisibleSize();
     auto* picture = engine::Sprite::create("image/select/btn" + std::to_string(activity) + ".png");
     picture->setPosition(visible.width / 2, visible.height / 2);
     addChild(picture);
     auto* home = engine::ui::Button::create("image/select/home.png", "image/select/home_p.png");
     home->setName("home");
     home->setPosition(100, visible.height - 90);
-    home->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { homeEvent(sender, type); });
+    home->setTouchCallback([this](engine::Ref* sender, TouchPhase type) { homeEvent(sender, type); });
     addChild(home);
     return true;
 }
 
-void ComingSoon::homeEvent(engine::Ref*, TouchEventType type) {
-    if (type == TouchEventType::BEGAN) shell::playButtonSound();
-    if (type == TouchEventType::ENDED) shell::goHome();
+void ComingSoon::homeEvent(engine::Ref*, TouchPhase type) {
+    if (type == TouchPhase::Began) shell::playButtonSound();
+    if (type == TouchPhase::Ended) shell::goHome();
 }

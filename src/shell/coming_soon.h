@@ -11,7 +11,7 @@ public:
     static engine::Scene* createScene(int activity);
     bool init() override;
     std::string typeName() const override { return "ComingSoon"; }
-    void homeEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    void homeEvent(engine::Ref* sender, engine::ui::TouchPhase type);
 
     int activity;
 };

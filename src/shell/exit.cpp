@@ -4,12 +4,12 @@
 #include "shell/screen.h"
 
 using engine::ui::Button;
-using engine::ui::TouchEventType;
+using engine::ui::TouchPhase;
 
 namespace {
 
 bool pictureExists(const std::string& file) {
-    if (engine::FileUtils::instance().isFileExist(file)) return true;
+    if (engine::Files::instance().exists(file)) return true;
     engine::logError("exit prompt: picture " + file + " is missing; that part is left out");
     return false;
 }
@@ -36,9 +36,9 @@ void Exit::setExit(engine::Layer* layer) {
 void Exit::createExit() {
     if (hasKeyListener) return;
     hasKeyListener = true;
-    auto* listener = engine::EventListenerKeyboard::create();
+    auto* listener = engine::KeyListener::create();
     listener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    engine::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+    engine::EventDispatcher::instance().addSceneGraphListener(listener, this);
 }
 
 void Exit::onKeyReleased(engine::KeyCode key, engine::Event*) {
@@ -49,7 +49,7 @@ void Exit::onKeyReleased(engine::KeyCode key, engine::Event*) {
 
 void Exit::openPrompt() {
     canShowPrompt = false;
-    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Size visible = engine::Director::instance()->getVisibleSize();
     engine::Vec2 centre(visible.width / 2, visible.height / 2);
 
     // Without its picture the backdrop still covers the screen, so the
@@ -76,20 +76,20 @@ void Exit::openPrompt() {
         button->setPosition(centre.x + choice.dx, centre.y);
         backdrop->addChild(button);
         bool yes = choice.yes;
-        button->addTouchEventListener(
-            [this, yes](engine::Ref* sender, TouchEventType type) { exitEvent(sender, type, yes); });
+        button->setTouchCallback(
+            [this, yes](engine::Ref* sender, TouchPhase type) { exitEvent(sender, type, yes); });
     }
-    engine::Director::getInstance()->pause();
+    engine::Director::instance()->pause();
 }
 
 void Exit::closePrompt() {
     canShowPrompt = true;
     if (engine::Node* prompt = hostLayer->getChildByName("exit")) hostLayer->removeChild(prompt, true);
-    engine::Director::getInstance()->resume();
+    engine::Director::instance()->resume();
 }
 
-void Exit::exitEvent(engine::Ref*, TouchEventType type, bool yes) {
-    if (type != TouchEventType::ENDED) return;
-    if (yes) engine::Director::getInstance()->end();
+void Exit::exitEvent(engine::Ref*, TouchPhase type, bool yes) {
+    if (type != TouchPhase::Ended) return;
+    if (yes) engine::Director::instance()->end();
     else closePrompt();
 }

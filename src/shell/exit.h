@@ -15,7 +15,7 @@ public:
     // Registers the key listener, once.
     void createExit();
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
-    void exitEvent(engine::Ref* sender, engine::ui::TouchEventType type, bool yes);
+    void exitEvent(engine::Ref* sender, engine::ui::TouchPhase type, bool yes);
 
     engine::Layer* hostLayer;
     bool canShowPrompt;

@@ -11,11 +11,11 @@ public:
     bool init() override;
     std::string typeName() const override { return "HelloWorld"; }
 
-    void playEvent(engine::Ref* sender, engine::ui::TouchEventType type);
-    void moreEvent(engine::Ref* sender, engine::ui::TouchEventType type);
-    void mailEvent(engine::Ref* sender, engine::ui::TouchEventType type);
-    void zanEvent(engine::Ref* sender, engine::ui::TouchEventType type);
-    void lookEvent(engine::Ref* sender, engine::ui::TouchEventType type, engine::Node* badge);
+    void playEvent(engine::Ref* sender, engine::ui::TouchPhase type);
+    void moreEvent(engine::Ref* sender, engine::ui::TouchPhase type);
+    void mailEvent(engine::Ref* sender, engine::ui::TouchPhase type);
+    void zanEvent(engine::Ref* sender, engine::ui::TouchPhase type);
+    void lookEvent(engine::Ref* sender, engine::ui::TouchPhase type, engine::Node* badge);
 
 private:
     void bindButtons(engine::Node* root);

@@ -28,7 +28,7 @@ std::string formatted(const char* format, const std::string& value) {
 
 LoadingLayer::LoadingLayer() : burstCount(0), allLoaded(false), animationEnded(false) {}
 
-LoadingLayer::~LoadingLayer() { SpriteFrameCache::instance().removeSpriteFramesFromFile(kSheet); }
+LoadingLayer::~LoadingLayer() { SpriteFrameCache::instance().removeSheet(kSheet); }
 
 LoadingLayer* LoadingLayer::create() {
     auto* layer = new (std::nothrow) LoadingLayer();
@@ -46,10 +46,10 @@ bool LoadingLayer::init() {
     Node* root = shell::loadSceneInto(this, kLayerFile);
     boxNode = shell::findChild(root, "Box", kLayerFile);
     if (boxNode) {
-        if (ActionTimeline* timeline = CSLoader::createTimeline(kBoxFile)) {
+        if (Timeline* timeline = SceneLoader::loadTimeline(kBoxFile)) {
             boxNode->runAction(timeline);
-            timeline->gotoFrameAndPlay(0, 90, false);
-            timeline->setFrameEventCallFunc([this](Frame* frame) { onFrameEvent(frame); });
+            timeline->play(0, 90, false);
+            timeline->onFrameEvent([this](FrameEvent* event) { onFrameEvent(event); });
         }
         outerBoxNode = shell::findChild(boxNode, "OuterBoxNode", kLayerFile);
     }
@@ -57,21 +57,20 @@ bool LoadingLayer::init() {
     loadedCount = 0;
     scheduleOnce([this](float dt) { loadstart(dt); }, 0, "loadstart");
     scheduleOnce([this](float dt) { isEndanimation(dt); }, 6.0f, "isEndanimation");
-    auto* audio = AudioEngine::getInstance();
+    auto* audio = AudioEngine::instance();
     audio->preloadEffect("Loading/sound/pellicotta.mp3");
     audio->preloadEffect("Loading/sound/pellicot.mp3");
     audio->playEffect("Loading/sound/gb.mp3", false, 1.0f, 0.0f, 1.0f);
     return true;
 }
 
-void LoadingLayer::onFrameEvent(Frame* frame) {
-    auto* event = dynamic_cast<EventFrame*>(frame);
-    if (!event || event->getEvent() != "123") return;
+void LoadingLayer::onFrameEvent(FrameEvent* event) {
+    if (!event || event->name() != "123") return;
     if (Node* emblem = shell::findChild(boxNode, "Pellic", kLayerFile)) {
-        emblem->runAction(Sequence::create(DelayTime::create(1.7f),
-                                           CallFuncN::create([this](Node* node) { startEmblem(node); })));
+        emblem->runAction(Sequence::create(Delay::create(1.7f),
+                                           NodeCallback::create([this](Node* node) { startEmblem(node); })));
     }
-    runAction(Sequence::create(DelayTime::create(1.8f), CallFuncN::create([this](Node* node) { playJingle(node); })));
+    runAction(Sequence::create(Delay::create(1.8f), NodeCallback::create([this](Node* node) { playJingle(node); })));
     schedule([this](float dt) { createZhi(dt); }, 0.096f, "createZhi");
 }
 
@@ -79,14 +78,14 @@ void LoadingLayer::startEmblem(Node* emblem) {
     emblem->setVisible(true);
     emblem->runAction(RepeatForever::create(Sequence::create(
         ScaleTo::create(1.2f, 1.0f), RotateBy::create(0.3f, 10), RotateBy::create(0.3f, -10),
-        RotateBy::create(0.3f, -10), RotateBy::create(0.3f, 10), DelayTime::create(0.5f))));
+        RotateBy::create(0.3f, -10), RotateBy::create(0.3f, 10), Delay::create(0.5f))));
 }
 
 void LoadingLayer::playJingle(Node* scene) {
     if (scene->getTag() != kJinglePlayedTag) {
-        AudioEngine::getInstance()->playEffect("Loading/sound/pellicot.mp3", false, 1.0f, 0.0f, 1.0f);
-        scene->runAction(Sequence::create(DelayTime::create(1.2f), CallFunc::create([] {
-            AudioEngine::getInstance()->playEffect("Loading/sound/pellicotta.mp3", false, 1.0f, 0.0f, 1.0f);
+        AudioEngine::instance()->playEffect("Loading/sound/pellicot.mp3", false, 1.0f, 0.0f, 1.0f);
+        scene->runAction(Sequence::create(Delay::create(1.2f), Callback::create([] {
+            AudioEngine::instance()->playEffect("Loading/sound/pellicotta.mp3", false, 1.0f, 0.0f, 1.0f);
         })));
     }
     scene->setTag(kJinglePlayedTag);
@@ -97,7 +96,7 @@ void LoadingLayer::createZhi(float) {
         burstCount = 0;
         unschedule("createZhi");
     }
-    Size visible = Director::getInstance()->getVisibleSize();
+    Size visible = Director::instance()->getVisibleSize();
     for (int i = 0; i < 20; ++i) emitPiece(visible);
 }
 
@@ -119,11 +118,11 @@ void LoadingLayer::emitPiece(Size visible) {
     float x = float(std::rand() % 700 + 200);
     float y = float(std::rand() % 200 + 70);
     piece->runAction(Spawn::create(
-        RotateTo::create(1.5f, 1500), OrbitCamera::create(0.5f, 10, 0, 45, 180, 90, 0),
-        EaseSineInOut::create(Sequence::create(JumpTo::create(1.5f, Vec2(x, y), height, 1),
-                                               CallFuncN::create([](Node* node) { node->removeFromParent(); })))));
-    piece->runAction(Sequence::create(DelayTime::create(0.7f),
-                                      CallFuncN::create([](Node* node) { node->setGlobalZOrder(10000); })));
+        RotateTo::create(1.5f, 1500), OrbitFlip::create(0.5f, 10, 0, 45, 180, 90, 0),
+        SineInOut::create(Sequence::create(JumpTo::create(1.5f, Vec2(x, y), height, 1),
+                                               NodeCallback::create([](Node* node) { node->removeFromParent(); })))));
+    piece->runAction(Sequence::create(Delay::create(0.7f),
+                                      NodeCallback::create([](Node* node) { node->setGlobalZOrder(10000); })));
 }
 
 void LoadingLayer::loadstart(float) {
@@ -131,16 +130,16 @@ void LoadingLayer::loadstart(float) {
     loadingImgle(paths);
     for (const std::string& path : paths) {
         ++loadTotal;
-        TextureCache::instance().addImageAsync(path, [this](Texture* texture) { loadingCallback(texture); });
+        TextureCache::instance().loadAsync(path, [this](Texture* texture) { loadingCallback(texture); });
     }
     std::vector<std::string> sheets;
     loadingGraphImgle(sheets);
     for (const std::string& name : sheets) {
         if (name.empty()) break;
         ++loadTotal;
-        TextureCache::instance().addImageAsync(formatted("%s.png", name),
+        TextureCache::instance().loadAsync(formatted("%s.png", name),
                                                [this](Texture* texture) { loadingCallback(texture); });
-        SpriteFrameCache::instance().addSpriteFramesWithFile(formatted("%s.plist", name));
+        SpriteFrameCache::instance().addSheet(formatted("%s.plist", name));
     }
 }
 
@@ -155,7 +154,7 @@ void LoadingLayer::isEndanimation(float) {
     animationEnded = true;
 }
 
-void LoadingLayer::switchingScenarios() { Director::getInstance()->replaceScene(HelloWorld::createScene()); }
+void LoadingLayer::switchingScenarios() { Director::instance()->replaceScene(HelloWorld::createScene()); }
 
 void LoadingLayer::loadingImgle(std::vector<std::string>&) {}
 

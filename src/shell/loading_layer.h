@@ -16,7 +16,7 @@ public:
     bool init() override;
     std::string typeName() const override { return "LoadingLayer"; }
 
-    void onFrameEvent(engine::Frame* frame);
+    void onFrameEvent(engine::FrameEvent* event);
     void createZhi(float elapsed);
     void loadstart(float elapsed);
     void loadingCallback(engine::Ref* loaded);

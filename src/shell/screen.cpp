@@ -21,17 +21,17 @@ engine::ui::Button* findButton(engine::Node* root, const std::string& name, cons
 }
 
 engine::Node* loadSceneInto(engine::Node* parent, const std::string& file) {
-    engine::Node* root = engine::CSLoader::createNode(file);
+    engine::Node* root = engine::SceneLoader::loadTree(file);
     if (root) parent->addChild(root);
     return root;
 }
 
-void playButtonSound() { engine::AudioEngine::getInstance()->playEffect(std::string("sound/") + "btn.mp3"); }
+void playButtonSound() { engine::AudioEngine::instance()->playEffect(std::string("sound/") + "btn.mp3"); }
 
 void goHome(const std::function<void()>& cleanUp) {
     AdmobHelper::displayInterstitial();
     if (cleanUp) cleanUp();
-    engine::Director::getInstance()->replaceScene(HelloWorld::createScene());
+    engine::Director::instance()->replaceScene(HelloWorld::createScene());
 }
 
 }  // namespace shell

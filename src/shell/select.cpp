@@ -6,7 +6,7 @@
 #include "shell/screen.h"
 
 using engine::ui::Button;
-using engine::ui::TouchEventType;
+using engine::ui::TouchPhase;
 
 namespace {
 
@@ -31,7 +31,7 @@ bool Select::init() {
     if (!root) return true;
     using namespace std::placeholders;
     if (Button* home = shell::findButton(root, "home", kSceneFile))
-        home->addTouchEventListener(std::bind(&Select::homeEvent, this, _1, _2));
+        home->setTouchCallback(std::bind(&Select::homeEvent, this, _1, _2));
     for (int i = 0; i < 4; ++i) setActivityButton(root, i);
     return true;
 }
@@ -40,28 +40,28 @@ void Select::setActivityButton(engine::Node* root, int index) {
     Button* button = shell::findButton(root, std::to_string(index), kSceneFile);
     if (!button) return;
     using namespace std::placeholders;
-    button->addTouchEventListener(std::bind(&Select::playEvent, this, _1, _2, index));
-    auto* store = engine::UserDefault::getInstance();
-    if (store->getBoolForKey(completionKey(index).c_str(), false)) {
+    button->setTouchCallback(std::bind(&Select::playEvent, this, _1, _2, index));
+    auto* store = engine::Store::instance();
+    if (store->getBool(completionKey(index).c_str(), false)) {
         std::string picture = completionPicture(index);
-        button->loadTextureNormal(picture);
-        button->loadTexturePressed(picture);
+        button->setNormalImage(picture);
+        button->setPressedImage(picture);
     }
     if (index == 0) return;
-    if (store->getBoolForKey(completionKey(index - 1).c_str(), false)) {
+    if (store->getBool(completionKey(index - 1).c_str(), false)) {
         if (engine::Node* lock = shell::findChild(button, "s", kSceneFile)) lock->setVisible(false);
     } else {
         button->setTouchEnabled(false);
     }
 }
 
-void Select::homeEvent(engine::Ref*, TouchEventType type) {
-    if (type == TouchEventType::BEGAN) shell::playButtonSound();
-    if (type == TouchEventType::ENDED) shell::goHome();
+void Select::homeEvent(engine::Ref*, TouchPhase type) {
+    if (type == TouchPhase::Began) shell::playButtonSound();
+    if (type == TouchPhase::Ended) shell::goHome();
 }
 
-void Select::playEvent(engine::Ref*, TouchEventType type, int index) {
-    if (type == TouchEventType::BEGAN) shell::playButtonSound();
-    if (type != TouchEventType::ENDED) return;
-    if (engine::Scene* scene = shell::activityScene(index)) engine::Director::getInstance()->replaceScene(scene);
+void Select::playEvent(engine::Ref*, TouchPhase type, int index) {
+    if (type == TouchPhase::Began) shell::playButtonSound();
+    if (type != TouchPhase::Ended) return;
+    if (engine::Scene* scene = shell::activityScene(index)) engine::Director::instance()->replaceScene(scene);
 }

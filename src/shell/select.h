@@ -11,8 +11,8 @@ public:
     bool init() override;
     std::string typeName() const override { return "Select"; }
 
-    void homeEvent(engine::Ref* sender, engine::ui::TouchEventType type);
-    void playEvent(engine::Ref* sender, engine::ui::TouchEventType type, int index);
+    void homeEvent(engine::Ref* sender, engine::ui::TouchPhase type);
+    void playEvent(engine::Ref* sender, engine::ui::TouchPhase type, int index);
 
 private:
     void setActivityButton(engine::Node* root, int index);

@@ -4,12 +4,12 @@
 
 #include "engine/base.h"
 #include "engine/platform.h"
-#include "shell/app_delegate.h"
+#include "shell/game.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
-    if (vm) engine::JniHelper::setJavaVM(vm);
+    if (vm) engine::JavaBridge::setJavaVM(vm);
     engine::logDebug("main", "JNI_OnLoad: starting the game");
     // The engine keeps the application object as its single instance.
-    new AppDelegate();
+    new Game();
     return JNI_VERSION_1_4;
 }

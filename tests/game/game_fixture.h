@@ -14,7 +14,7 @@
 #include "engine/store.h"
 #include "engine/testing.h"
 #include "engine/ui.h"
-#include "shell/app_delegate.h"
+#include "shell/game.h"
 #include "shell/loading_layer.h"
 
 class GameTest : public ::testing::Test {
@@ -33,21 +33,21 @@ protected:
         options.assetRoot = ZEVRALI_SOURCE_DIR;
         options.dataDir = dataDir_.string() + "/";
         driver_ = std::make_unique<engine::testing::Driver>(options);
-        engine::JniHelper::clearHostMethods();
-        engine::JniHelper::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V",
+        engine::JavaBridge::clearHostMethods();
+        engine::JavaBridge::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V",
                                               [this] { ++interstitials_; });
     }
 
     void TearDown() override {
         driver_.reset();
         app_.reset();
-        engine::JniHelper::clearHostMethods();
+        engine::JavaBridge::clearHostMethods();
         std::filesystem::remove_all(dataDir_);
     }
 
     // Keys written before the launch, as a previous run would have left them.
     void launch() {
-        app_ = std::make_unique<AppDelegate>();
+        app_ = std::make_unique<Game>();
         ASSERT_TRUE(driver_->launch());
         driver_->frames(1);
     }
@@ -65,7 +65,7 @@ protected:
         ASSERT_EQ(driver_->screenName(), "Select");
     }
 
-    engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
+    engine::Store& store() { return *engine::Store::instance(); }
     engine::testing::Driver& driver() { return *driver_; }
 
     engine::Node* node(const std::string& path) {
@@ -81,7 +81,7 @@ protected:
 
     // Files of the sounds started since the last call.
     std::vector<std::string> soundsPlayed() {
-        const auto& record = engine::AudioEngine::getInstance()->record();
+        const auto& record = engine::AudioEngine::instance()->record();
         std::vector<std::string> files;
         for (size_t i = soundsSeen_; i < record.size(); ++i) files.push_back(record[i].file);
         soundsSeen_ = record.size();
@@ -94,6 +94,6 @@ protected:
 private:
     static inline int counter_ = 0;
     std::unique_ptr<engine::testing::Driver> driver_;
-    std::unique_ptr<AppDelegate> app_;
+    std::unique_ptr<Game> app_;
     size_t soundsSeen_ = 0;
 };

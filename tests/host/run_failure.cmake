@@ -23,7 +23,7 @@ foreach(command ${commands})
 endforeach()
 file(WRITE ${WORK}/case.script "${script}")
 
-execute_process(COMMAND ${SEED} ${WORK}/data/UserDefault.sqlite ${SEED_ARGS} RESULT_VARIABLE status)
+execute_process(COMMAND ${SEED} ${WORK}/data/store.sqlite ${SEED_ARGS} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "seeding the store failed (${status})")
 endif()

@@ -7,7 +7,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(SEED AND SEED_ARGS)
   file(MAKE_DIRECTORY ${WORK}/data)
-  execute_process(COMMAND ${SEED} ${WORK}/data/UserDefault.sqlite ${SEED_ARGS}
+  execute_process(COMMAND ${SEED} ${WORK}/data/store.sqlite ${SEED_ARGS}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "seeding the store failed (${status}): ${out}${err}")

@@ -25,15 +25,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: store_seed FILE KEY VALUE ...\n");
         return 2;
     }
-    engine::UserDefault::setFilePath(argv[1]);
-    engine::UserDefault* store = engine::UserDefault::getInstance();
+    engine::Store::setFilePath(argv[1]);
+    engine::Store* store = engine::Store::instance();
     for (int i = 2; i < argc; i += 2) {
         std::string value = argv[i + 1];
         int number = 0;
-        if (value == "true" || value == "false") store->setBoolForKey(argv[i], value == "true");
-        else if (isInteger(value, number)) store->setIntegerForKey(argv[i], number);
-        else store->setStringForKey(argv[i], value);
+        if (value == "true" || value == "false") store->setBool(argv[i], value == "true");
+        else if (isInteger(value, number)) store->setInt(argv[i], number);
+        else store->setString(argv[i], value);
     }
-    engine::UserDefault::destroyInstance();
+    engine::Store::destroyInstance();
     return 0;
 }

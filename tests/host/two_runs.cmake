@@ -2,7 +2,7 @@
 # script in SCRIPTS (";"-separated) on that same folder; each run must pass.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
-execute_process(COMMAND ${SEED} ${WORK}/data/UserDefault.sqlite isOK_0 true isHaveNew true
+execute_process(COMMAND ${SEED} ${WORK}/data/store.sqlite isOK_0 true isHaveNew true
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "seeding the store failed (${status}): ${out}${err}")

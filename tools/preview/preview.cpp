@@ -52,18 +52,18 @@ private:
 class EngineSession {
 public:
     EngineSession(const Options& options) {
-        engine::FileUtils& files = engine::FileUtils::instance();
+        engine::Files& files = engine::Files::instance();
         files.reset();
         files.setAssetRoot(options.root);
         files.addSearchPath("res");
     }
     ~EngineSession() {
-        engine::Director* director = engine::Director::getInstance();
+        engine::Director* director = engine::Director::instance();
         director->setFrameRenderer(nullptr);
         director->reset();
         engine::AutoreleasePool::instance().drain();
         engine::SpriteFrameCache::instance().removeAll();
-        engine::TextureCache::instance().removeAllTextures();
+        engine::TextureCache::instance().removeAll();
     }
     EngineSession(const EngineSession&) = delete;
     EngineSession& operator=(const EngineSession&) = delete;
@@ -108,16 +108,16 @@ Outcome renderPreview(const Options& options) {
     std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::offscreen(options.width, options.height);
     if (!renderer) return failure(log.lastLine("cannot create the offscreen renderer"));
 
-    engine::Director* director = engine::Director::getInstance();
-    auto* view = engine::GLView::createWithRect("zevrali-preview",
+    engine::Director* director = engine::Director::instance();
+    auto* view = engine::View::create("zevrali-preview",
                                                 engine::Rect(0, 0, float(options.width), float(options.height)));
-    view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::ExactFit);
-    director->setOpenGLView(view);
+    view->setDesignSize(1136, 640, engine::ResolutionPolicy::ExactFit);
+    director->setView(view);
     director->setFrameRenderer(renderer.get());
 
-    engine::Node* root = engine::CSLoader::createNode(options.scene);
+    engine::Node* root = engine::SceneLoader::loadTree(options.scene);
     if (!root) return failure(log.lastLine(options.scene + ": cannot be loaded"));
-    engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(options.scene);
+    engine::Timeline* timeline = engine::SceneLoader::loadTimeline(options.scene);
     if (!timeline) return failure(log.lastLine(options.scene + ": its timeline cannot be loaded"));
     if (options.frame > timeline->getDuration())
         return failure(options.scene + ": timeline: frame " + std::to_string(options.frame) +
@@ -127,8 +127,8 @@ Outcome renderPreview(const Options& options) {
     scene->addChild(root);
     director->runWithScene(scene);
     root->runAction(timeline);
-    timeline->gotoFrameAndPause(options.frame);
-    director->mainLoop(director->getAnimationInterval());
+    timeline->showFrame(options.frame);
+    director->runFrame(director->frameInterval());
 
     if (!renderer->savePng(options.output)) return failure(log.lastLine("cannot write " + options.output));
     return {true, ""};

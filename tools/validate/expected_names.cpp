@@ -69,7 +69,7 @@ ScreenUse fingerHint() { return {"finger hint", false, {{"FingerNode.csb", {}, T
 
 ScreenUse roomTidying() {
     std::vector<NodeLookup> nodes = joined<NodeLookup>({
-        {{"item", NodeKind::TextAtlas}, {"tx"}},
+        {{"item", NodeKind::NumberLabel}, {"tx"}},
         ofKind(joined<std::string>({{"next", "home", "hit", "bao"},
                                     numbered("m", 0, 5),
                                     numbered("", 0, 3),

@@ -43,7 +43,7 @@ const char* kindName(NodeKind kind) {
     switch (kind) {
         case NodeKind::Button: return "Button";
         case NodeKind::Sprite: return "Sprite";
-        case NodeKind::TextAtlas: return "TextAtlas";
+        case NodeKind::NumberLabel: return "NumberLabel";
         case NodeKind::Any: return "Node";
     }
     return "Node";
@@ -53,7 +53,7 @@ bool hasKind(engine::Node* node, NodeKind kind) {
     switch (kind) {
         case NodeKind::Button: return dynamic_cast<engine::ui::Button*>(node) != nullptr;
         case NodeKind::Sprite: return dynamic_cast<engine::Sprite*>(node) != nullptr;
-        case NodeKind::TextAtlas: return dynamic_cast<engine::ui::TextAtlas*>(node) != nullptr;
+        case NodeKind::NumberLabel: return dynamic_cast<engine::ui::NumberLabel*>(node) != nullptr;
         case NodeKind::Any: return true;
     }
     return true;
@@ -98,7 +98,7 @@ struct Scene {
     bool attempted = false;
     std::optional<SceneRefs> refs;
     RefPtr<engine::Node> tree;
-    RefPtr<engine::ActionTimeline> timeline;
+    RefPtr<engine::Timeline> timeline;
 };
 
 class Validator {
@@ -156,7 +156,7 @@ private:
         auto known = pictures_.find(name);
         if (known != pictures_.end()) return known->second;
         std::string what;
-        if (!engine::FileUtils::instance().isFileExist(name)) {
+        if (!engine::Files::instance().exists(name)) {
             what = "picture " + inQuotes(name) + " not found";
         } else {
             std::string error;
@@ -171,7 +171,7 @@ private:
         auto known = sheets_.find(plist);
         if (known != sheets_.end()) return known->second;
         Sheet& result = sheets_[plist];
-        std::optional<std::string> xml = engine::FileUtils::instance().getContents(plist);
+        std::optional<std::string> xml = engine::Files::instance().readFile(plist);
         if (!xml) return result;  // the reference to it says so
         std::string error;
         std::optional<engine::SpriteSheetDescription> description = engine::parseSpriteSheetPlist(*xml, error);
@@ -196,7 +196,7 @@ private:
 
     void readRefs(const std::string& file) {
         Scene& scene = scenes_[file];
-        std::optional<std::string> text = engine::FileUtils::instance().getContents(file);
+        std::optional<std::string> text = engine::Files::instance().readFile(file);
         if (text) scene.refs = collectSceneRefs(*text);
         if (!scene.refs) return;
         for (const std::string& instance : scene.refs->instances) instancedBy_[instance].insert(file);
@@ -207,19 +207,19 @@ private:
         scene.attempted = true;
         {
             LogCapture log;
-            scene.tree = engine::CSLoader::createNode(file);
+            scene.tree = engine::SceneLoader::loadTree(file);
             if (!scene.tree) {
                 problemFromLog(log.lines.empty() ? file + ": cannot be loaded" : log.lines.back(), file);
                 engine::AutoreleasePool::instance().drain();
                 return;
             }
         }
-        scene.timeline = engine::CSLoader::createTimeline(file);
+        scene.timeline = engine::SceneLoader::loadTimeline(file);
         if (scene.timeline) {
             // Binding the tracks to the file's own tree is what the game does
             // when it runs the timeline; a track whose node is not there is logged.
             LogCapture log;
-            scene.timeline->startWithTarget(scene.tree.get());
+            scene.timeline->start(scene.tree.get());
             scene.timeline->stop();
             for (const std::string& line : log.lines) problemFromLog(line, file);
         }
@@ -260,7 +260,7 @@ private:
     }
 
     void checkRef(const std::string& file, const AssetRef& ref, const std::set<std::string>& sheetNames) {
-        engine::FileUtils& files = engine::FileUtils::instance();
+        engine::Files& files = engine::Files::instance();
         switch (ref.kind) {
             case RefKind::Picture:
                 if (const std::string& what = pictureProblem(ref.name); !what.empty()) problem(file, ref.where, what);
@@ -280,18 +280,18 @@ private:
                 }
                 break;
             case RefKind::Instance:
-                if (!files.isFileExist(ref.name))
+                if (!files.exists(ref.name))
                     problem(file, ref.where, "instance file " + inQuotes(ref.name) + " not found");
                 break;
             case RefKind::SpriteSheet:
-                if (!files.isFileExist(ref.name)) problem(file, ref.where, "sprite sheet " + inQuotes(ref.name) + " not found");
+                if (!files.exists(ref.name)) problem(file, ref.where, "sprite sheet " + inQuotes(ref.name) + " not found");
                 break;
         }
     }
 
     void checkScreen(const ScreenUse& use) {
-        engine::FileUtils& files = engine::FileUtils::instance();
-        if (use.pending && !use.scenes.empty() && !files.isFileExist(use.scenes.front().file)) {
+        engine::Files& files = engine::Files::instance();
+        if (use.pending && !use.scenes.empty() && !files.exists(use.scenes.front().file)) {
             report_.screensSkipped.push_back(use.screen);
             report_.notes.push_back("note: the " + use.screen + " screen is not checked yet: res/" +
                                     use.scenes.front().file + " does not exist");
@@ -301,7 +301,7 @@ private:
         const std::string by = "; the " + use.screen + " screen ";
         for (const SceneUse& scene : use.scenes) checkSceneUse(scene, by);
         for (const std::string& name : use.files) {
-            if (!files.isFileExist(name)) {
+            if (!files.exists(name)) {
                 problem(name, "", "missing" + by + "loads it");
             } else if (endsWith(name, ".png")) {
                 if (const std::string& what = pictureProblem(name); !what.empty()) problem(name, "", what);
@@ -312,7 +312,7 @@ private:
     }
 
     void checkSceneUse(const SceneUse& use, const std::string& by) {
-        if (!engine::FileUtils::instance().isFileExist(use.file)) return problem(use.file, "", "missing" + by + "loads it");
+        if (!engine::Files::instance().exists(use.file)) return problem(use.file, "", "missing" + by + "loads it");
         Scene& scene = scenes_[use.file];
         if (!scene.attempted) {
             // Found through the asset root instead of res/, so not scanned.
@@ -382,7 +382,7 @@ std::string formatProblem(const Problem& problem) {
 }
 
 Report validateAssets(const std::string& root, const std::vector<ScreenUse>& uses) {
-    engine::FileUtils& files = engine::FileUtils::instance();
+    engine::Files& files = engine::Files::instance();
     files.reset();
     files.setAssetRoot(root);
     files.addSearchPath("res");
@@ -390,7 +390,7 @@ Report validateAssets(const std::string& root, const std::vector<ScreenUse>& use
     Report report = Validator(root, uses).run();
     engine::AutoreleasePool::instance().drain();
     engine::SpriteFrameCache::instance().removeAll();
-    engine::TextureCache::instance().removeAllTextures();
+    engine::TextureCache::instance().removeAll();
     engine::setLogSink(nullptr);
     return report;
 }

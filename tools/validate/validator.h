@@ -20,7 +20,7 @@ struct Problem {
 // "res/<file>: <where>: <what>" (without "<where>: " when there is no place).
 std::string formatProblem(const Problem& problem);
 
-enum class NodeKind { Any, Button, Sprite, TextAtlas };
+enum class NodeKind { Any, Button, Sprite, NumberLabel };
 
 // A node the code finds by a path of child names from the file's root.
 struct NodeLookup {

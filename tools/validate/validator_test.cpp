@@ -225,7 +225,7 @@ void writeTreeFor(TempTree& tree, const std::vector<validate::ScreenUse>& table,
         switch (kind) {
             case NodeKind::Button: return ordered_json{{"type", "button"}, {"name", name}, {"normal", "gen/p.png"}};
             case NodeKind::Sprite: return ordered_json{{"type", "sprite"}, {"name", name}, {"image", "gen/p.png"}};
-            case NodeKind::TextAtlas:
+            case NodeKind::NumberLabel:
                 return ordered_json{{"type", "atlaslabel"}, {"name", name},     {"charMap", "gen/p.png"},
                                     {"itemWidth", 1},       {"itemHeight", 1}, {"text", "1"}};
             case NodeKind::Any: break;

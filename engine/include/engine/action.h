@@ -16,26 +16,26 @@ namespace engine {
 
 // An action with a fixed duration whose effect is a function of normalised
 // time: update(t) puts the target into its state at t in [0, 1].
-class FiniteTimeAction : public Action {
+class TimedAction : public Action {
 public:
     float getDuration() const { return duration_; }
     virtual void update(float t) = 0;
 
 protected:
-    explicit FiniteTimeAction(float duration);
+    explicit TimedAction(float duration);
 
     float duration_ = 0;
 };
 
 // Zero-duration action: its whole effect happens once, on its first step.
-class ActionInstant : public FiniteTimeAction {
+class InstantAction : public TimedAction {
 public:
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
 
 protected:
-    ActionInstant() : FiniteTimeAction(0) {}
+    InstantAction() : TimedAction(0) {}
 
 private:
     bool done_ = false;
@@ -44,16 +44,16 @@ private:
 // Action spread over its duration. Every step adds dt to the elapsed time
 // (none of it is dropped) and applies update(elapsed / duration), clamped to
 // 1; the step that reaches the end applies exactly t = 1 and finishes.
-class ActionInterval : public FiniteTimeAction {
+class IntervalAction : public TimedAction {
 public:
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return finished_; }
     // Seconds stepped since the start; may pass the duration on the last step.
     double getElapsed() const { return elapsed_; }
 
 protected:
-    explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
+    explicit IntervalAction(float duration) : TimedAction(duration) {}
 
 private:
     double elapsed_ = 0;
@@ -62,36 +62,36 @@ private:
 
 // ---------------------------------------------------------------- composition
 
-class DelayTime : public ActionInterval {
+class Delay : public IntervalAction {
 public:
-    static DelayTime* create(float duration);
+    static Delay* create(float duration);
     void update(float) override {}
 
-    explicit DelayTime(float duration) : ActionInterval(duration) {}
+    explicit Delay(float duration) : IntervalAction(duration) {}
 };
 
 // Runs its actions one after another. Time that overshoots the end of one
 // action flows into the next within the same step, and instant actions on
 // the way run in that step, in order. Null entries are left out.
-class Sequence : public ActionInterval {
+class Sequence : public IntervalAction {
 public:
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* create(const std::vector<TimedAction*>& actions);
     template <class... Actions>
-        requires(sizeof...(Actions) > 0 && (std::convertible_to<Actions, FiniteTimeAction*> && ...))
+        requires(sizeof...(Actions) > 0 && (std::convertible_to<Actions, TimedAction*> && ...))
     static Sequence* create(Actions... actions) {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
+        return create(std::vector<TimedAction*>{static_cast<TimedAction*>(actions)...});
     }
 
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float t) override;
     void stop() override;
     size_t size() const { return actions_.size(); }
 
-    explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
+    explicit Sequence(const std::vector<TimedAction*>& actions);
 
 private:
     struct Part {
-        RefPtr<FiniteTimeAction> action;
+        RefPtr<TimedAction> action;
         double begin;
         double end;
     };
@@ -102,25 +102,25 @@ private:
 
 // Runs its actions side by side from the same start; lasts as long as the
 // longest. Shorter ones finish at their own end and then rest.
-class Spawn : public ActionInterval {
+class Spawn : public IntervalAction {
 public:
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* create(const std::vector<TimedAction*>& actions);
     template <class... Actions>
-        requires(sizeof...(Actions) > 0 && (std::convertible_to<Actions, FiniteTimeAction*> && ...))
+        requires(sizeof...(Actions) > 0 && (std::convertible_to<Actions, TimedAction*> && ...))
     static Spawn* create(Actions... actions) {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
+        return create(std::vector<TimedAction*>{static_cast<TimedAction*>(actions)...});
     }
 
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float t) override;
     void stop() override;
     size_t size() const { return actions_.size(); }
 
-    explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
+    explicit Spawn(const std::vector<TimedAction*>& actions);
 
 private:
     struct Part {
-        RefPtr<FiniteTimeAction> action;
+        RefPtr<TimedAction> action;
         bool finished = false;
     };
     std::vector<Part> actions_;
@@ -131,40 +131,40 @@ private:
 // runs once per step.
 class RepeatForever : public Action {
 public:
-    static RepeatForever* create(ActionInterval* action);
+    static RepeatForever* create(IntervalAction* action);
 
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     void stop() override;
-    ActionInterval* getInnerAction() const { return inner_.get(); }
+    IntervalAction* inner() const { return inner_.get(); }
 
-    explicit RepeatForever(ActionInterval* action) : inner_(action) {}
+    explicit RepeatForever(IntervalAction* action) : inner_(action) {}
 
 private:
-    RefPtr<ActionInterval> inner_;
+    RefPtr<IntervalAction> inner_;
 };
 
 // ---------------------------------------------------------------- callbacks
 
-class CallFunc : public ActionInstant {
+class Callback : public InstantAction {
 public:
-    static CallFunc* create(std::function<void()> callback);
+    static Callback* create(std::function<void()> callback);
     void update(float t) override;
 
-    explicit CallFunc(std::function<void()> callback) : callback_(std::move(callback)) {}
+    explicit Callback(std::function<void()> callback) : callback_(std::move(callback)) {}
 
 private:
     std::function<void()> callback_;
 };
 
 // Callback that receives the node the action runs on.
-class CallFuncN : public ActionInstant {
+class NodeCallback : public InstantAction {
 public:
-    static CallFuncN* create(std::function<void(Node*)> callback);
+    static NodeCallback* create(std::function<void(Node*)> callback);
     void update(float t) override;
 
-    explicit CallFuncN(std::function<void(Node*)> callback) : callback_(std::move(callback)) {}
+    explicit NodeCallback(std::function<void(Node*)> callback) : callback_(std::move(callback)) {}
 
 private:
     std::function<void(Node*)> callback_;
@@ -173,13 +173,13 @@ private:
 // ---------------------------------------------------------------- node properties
 
 // Straight line from where the node is at the start to `position`.
-class MoveTo : public ActionInterval {
+class MoveTo : public IntervalAction {
 public:
     static MoveTo* create(float duration, Vec2 position);
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float t) override;
 
-    MoveTo(float duration, Vec2 position) : ActionInterval(duration), end_(position) {}
+    MoveTo(float duration, Vec2 position) : IntervalAction(duration), end_(position) {}
 
 private:
     Vec2 start_;
@@ -187,13 +187,13 @@ private:
 };
 
 // Straight line by `delta` from where the node is at the start.
-class MoveBy : public ActionInterval {
+class MoveBy : public IntervalAction {
 public:
     static MoveBy* create(float duration, Vec2 delta);
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float t) override;
 
-    MoveBy(float duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
+    MoveBy(float duration, Vec2 delta) : IntervalAction(duration), delta_(delta) {}
 
 private:
     Vec2 start_;
@@ -203,10 +203,10 @@ private:
 // Moves to `position` in `jumps` equal arcs: x and the base line of y go
 // straight; each arc adds height * 4 * f * (1 - f), f the share of the
 // current jump done. Lands exactly on `position`.
-class JumpTo : public ActionInterval {
+class JumpTo : public IntervalAction {
 public:
     static JumpTo* create(float duration, Vec2 position, float height, int jumps);
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float t) override;
 
     JumpTo(float duration, Vec2 position, float height, int jumps);
@@ -218,15 +218,15 @@ private:
     int jumps_;
 };
 
-class ScaleTo : public ActionInterval {
+class ScaleTo : public IntervalAction {
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float t) override;
 
     ScaleTo(float duration, float scaleX, float scaleY)
-        : ActionInterval(duration), endX_(scaleX), endY_(scaleY) {}
+        : IntervalAction(duration), endX_(scaleX), endY_(scaleY) {}
 
 private:
     float startX_ = 1, startY_ = 1;
@@ -234,13 +234,13 @@ private:
 };
 
 // Adds `degrees` to the rotation the node has at the start.
-class RotateBy : public ActionInterval {
+class RotateBy : public IntervalAction {
 public:
     static RotateBy* create(float duration, float degrees);
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float t) override;
 
-    RotateBy(float duration, float degrees) : ActionInterval(duration), delta_(degrees) {}
+    RotateBy(float duration, float degrees) : IntervalAction(duration), delta_(degrees) {}
 
 private:
     float start_ = 0;
@@ -249,13 +249,13 @@ private:
 
 // Turns from the rotation at the start to `degrees`, the whole way: 0 to 1500
 // makes four turns and more; nothing is cut short to the nearest angle.
-class RotateTo : public ActionInterval {
+class RotateTo : public IntervalAction {
 public:
     static RotateTo* create(float duration, float degrees);
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float t) override;
 
-    RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) {}
+    RotateTo(float duration, float degrees) : IntervalAction(duration), end_(degrees) {}
 
 private:
     float start_ = 0;
@@ -265,15 +265,15 @@ private:
 // Depth flip: sets the node's orbit (Node::Orbit) to radius, z angle and x
 // angle moved linearly by their deltas; active from the start. The orbit
 // keeps its end values when the action is done.
-class OrbitCamera : public ActionInterval {
+class OrbitFlip : public IntervalAction {
 public:
-    static OrbitCamera* create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+    static OrbitFlip* create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                                float angleX, float deltaAngleX);
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float t) override;
 
-    OrbitCamera(float duration, const Node::Orbit& start, const Node::Orbit& delta)
-        : ActionInterval(duration), start_(start), delta_(delta) {}
+    OrbitFlip(float duration, const Node::Orbit& start, const Node::Orbit& delta)
+        : IntervalAction(duration), start_(start), delta_(delta) {}
 
 private:
     Node::Orbit start_;
@@ -283,28 +283,28 @@ private:
 // ---------------------------------------------------------------- easing
 
 // Runs an inner action over the same duration with its time reshaped by ease().
-class ActionEase : public ActionInterval {
+class Ease : public IntervalAction {
 public:
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float t) override;
     void stop() override;
-    ActionInterval* getInnerAction() const { return inner_.get(); }
+    IntervalAction* inner() const { return inner_.get(); }
     virtual float ease(float t) const = 0;
 
 protected:
-    explicit ActionEase(ActionInterval* action);
+    explicit Ease(IntervalAction* action);
 
 private:
-    RefPtr<ActionInterval> inner_;
+    RefPtr<IntervalAction> inner_;
 };
 
 // Slow start, slow end: t' = -(cos(pi * t) - 1) / 2.
-class EaseSineInOut : public ActionEase {
+class SineInOut : public Ease {
 public:
-    static EaseSineInOut* create(ActionInterval* action);
+    static SineInOut* create(IntervalAction* action);
     float ease(float t) const override;
 
-    explicit EaseSineInOut(ActionInterval* action) : ActionEase(action) {}
+    explicit SineInOut(IntervalAction* action) : Ease(action) {}
 };
 
 }  // namespace engine

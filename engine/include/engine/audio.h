@@ -28,14 +28,14 @@ struct SoundRecord {
 // state follows the requests.
 class AudioEngine {
 public:
-    static AudioEngine* getInstance();
+    static AudioEngine* instance();
     // Stops everything, frees the sounds and closes the device.
     static void end();
 
-    void preloadBackgroundMusic(const std::string& file);
-    void playBackgroundMusic(const std::string& file, bool loop = false);
-    void stopBackgroundMusic();
-    bool isBackgroundMusicPlaying() const;
+    void preloadMusic(const std::string& file);
+    void playMusic(const std::string& file, bool loop = false);
+    void stopMusic();
+    bool isMusicPlaying() const;
 
     void preloadEffect(const std::string& file);
     // Returns the id of the started effect, or 0 when the sound is missing

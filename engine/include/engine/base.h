@@ -56,11 +56,11 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-struct Color3B {
+struct Color {
     uint8_t r = 255;
     uint8_t g = 255;
     uint8_t b = 255;
-    bool operator==(const Color3B&) const = default;
+    bool operator==(const Color&) const = default;
 };
 
 // 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.

@@ -35,16 +35,16 @@ private:
 // Key codes in the engine's key list; Android's back key arrives as Back.
 enum class KeyCode : int { None = 0, Pause = 1, ScrollLock = 2, Print = 3, SysReq = 4, Break = 5, Back = 6 };
 
-class EventListener : public Ref {
+class Listener : public Ref {
 public:
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
-    Node* getAssociatedNode() const { return node_; }
+    Node* node() const { return node_; }
     int getFixedPriority() const { return fixedPriority_; }
     bool isRegistered() const { return registered_; }
     bool isInternal() const { return internal_; }
     // Internal listeners are the engine's own (not the game's, not the
-    // widgets'); they survive removeAllEventListeners().
+    // widgets'); they survive removeAllListeners().
     void setInternal(bool internal) { internal_ = internal; }
 
 private:
@@ -60,16 +60,16 @@ private:
 // One touch at a time: the listener claims a touch by answering true on
 // began and only then sees its moves and its end or cancel. While it holds a
 // touch it is not asked about any other touch that begins.
-class EventListenerTouchOneByOne : public EventListener {
+class TouchListener : public Listener {
 public:
-    static EventListenerTouchOneByOne* create();
+    static TouchListener* create();
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
     // A swallowing listener that claims a touch hides it from the listeners after it.
-    void setSwallowTouches(bool on) { swallow_ = on; }
-    bool isSwallowTouches() const { return swallow_; }
+    void setSwallowing(bool on) { swallow_ = on; }
+    bool isSwallowing() const { return swallow_; }
 
 private:
     friend class EventDispatcher;
@@ -77,9 +77,9 @@ private:
     std::vector<int> claimed_;
 };
 
-class EventListenerKeyboard : public EventListener {
+class KeyListener : public Listener {
 public:
-    static EventListenerKeyboard* create();
+    static KeyListener* create();
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 };
@@ -90,14 +90,14 @@ public:
 
     // Active while `node` is in the running scene; removed with the node's
     // clean-up. Several listeners of one node are asked in registration order.
-    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addSceneGraphListener(Listener* listener, Node* node);
     // Independent of the tree; removed only by hand or by removing all.
     // Priority 0 is asked after the scene graph, with the positive ones.
-    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
-    void removeEventListener(EventListener* listener);
-    void removeEventListenersForNode(Node* node);
+    void addFixedPriorityListener(Listener* listener, int fixedPriority);
+    void removeListener(Listener* listener);
+    void removeListenersForNode(Node* node);
     // Every listener but the engine's internal ones.
-    void removeAllEventListeners();
+    void removeAllListeners();
     size_t listenerCount() const;
 
     // Input from the host (or the test driver), locations in design points.

@@ -18,9 +18,9 @@ struct SDL_Renderer;
 
 namespace engine {
 
-class FileUtils {
+class Files {
 public:
-    static FileUtils& instance();
+    static Files& instance();
 
     // The asset root comes first; appended paths ("res") follow in order.
     // Relative search paths are taken relative to the asset root; an empty
@@ -34,15 +34,15 @@ public:
     // An absolute name is returned when the file exists and lies inside a
     // search path or the writable folder. A name with ".." segments is never
     // resolved.
-    std::string fullPathForFilename(const std::string& name) const;
-    bool isFileExist(const std::string& name) const;
+    std::string fullPath(const std::string& name) const;
+    bool exists(const std::string& name) const;
     // Whole file by name (resolved as above); nullopt when missing or unreadable.
-    std::optional<std::string> getContents(const std::string& name) const;
+    std::optional<std::string> readFile(const std::string& name) const;
 
     // The writable folder, ending in "/"; created when missing. Desktop
     // default: $XDG_DATA_HOME/zevrali/, else ~/.local/share/zevrali/.
-    std::string getWritablePath() const;
-    void setWritablePath(const std::string& dir);
+    std::string writableFolder() const;
+    void setWritableFolder(const std::string& dir);
 
     // Forgets search paths and the writable folder override (tests).
     void reset();
@@ -95,14 +95,14 @@ public:
     // Decodes on a worker thread; `done` runs on the game thread exactly once
     // per call, from TaskQueue::runPending (never from within this call), with
     // the texture or nullptr when the load failed (logged).
-    void addImageAsync(const std::string& name, std::function<void(Texture*)> done);
+    void loadAsync(const std::string& name, std::function<void(Texture*)> done);
     // Decodes the pictures not cached yet side by side on worker threads and
     // caches them, so a screen's first frame does not decode them one by one.
     // Pictures that cannot be found or decoded are skipped silently; the
     // addImage() that needs them reports them.
     void preload(const std::vector<std::string>& names);
-    Texture* getTextureForKey(const std::string& name) const;
-    void removeAllTextures();
+    Texture* cached(const std::string& name) const;
+    void removeAll();
     // Loads started whose `done` has not run yet.
     int pendingAsyncLoads() const;
     // Blocks until every started load has been handed to the task queue, so
@@ -128,9 +128,9 @@ public:
     static SpriteFrameCache& instance();
     // Reads a .plist sheet description (see docs/sprite-sheets.md) and the
     // picture it names, or `picture` when given. Logs and adds nothing on error.
-    void addSpriteFramesWithFile(const std::string& plist, const std::string& picture = "");
-    void removeSpriteFramesFromFile(const std::string& plist);
-    const SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    void addSheet(const std::string& plist, const std::string& picture = "");
+    void removeSheet(const std::string& plist);
+    const SpriteFrame* frameNamed(const std::string& name) const;
     void removeAll();
 
 private:

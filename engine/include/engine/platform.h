@@ -10,13 +10,13 @@
 
 namespace engine {
 
-struct JniMethodInfo {
+struct JavaMethod {
     JNIEnv* env = nullptr;
-    jclass classID = nullptr;  // a local reference: the caller deletes it
-    jmethodID methodID = nullptr;
+    jclass classRef = nullptr;  // a local reference: the caller deletes it
+    jmethodID methodId = nullptr;
 };
 
-class JniHelper {
+class JavaBridge {
 public:
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
@@ -26,14 +26,14 @@ public:
 
     // Looks up a static method. On failure logs one line, clears any Java
     // exception and returns false.
-    static bool getStaticMethodInfo(JniMethodInfo& info, const char* classPath, const char* method,
+    static bool findStaticMethod(JavaMethod& info, const char* classPath, const char* method,
                                     const char* signature);
     // Calls a static method taking no arguments and returning void. True when
     // the call was made and did not throw.
-    static bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
+    static bool callStaticVoid(const std::string& classPath, const std::string& method,
                                      const std::string& signature = "()V");
 
-    // Answers callStaticVoidMethod for exactly (classPath, method, signature)
+    // Answers callStaticVoid for exactly (classPath, method, signature)
     // while no JVM is set.
     static void registerHostMethod(const std::string& classPath, const std::string& method,
                                    const std::string& signature, std::function<void()> body);

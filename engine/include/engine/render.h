@@ -41,9 +41,9 @@ public:
     // hands the frame to a pending screen capture and presents it.
     void renderFrame(Scene* scene) override;
 
-    void drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color3B tint,
+    void drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color tint,
                      float alpha) override;
-    void fillQuad(const Vec2 corners[4], Color3B color, float alpha) override;
+    void fillQuad(const Vec2 corners[4], Color color, float alpha) override;
 
     // The pixels drawn so far, rows top to bottom; empty (logged) when SDL
     // cannot read them. After a window frame has been presented its pixels

@@ -25,9 +25,9 @@ class Texture;
 class Canvas {
 public:
     virtual ~Canvas() = default;
-    virtual void drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color3B tint,
+    virtual void drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color tint,
                              float alpha) = 0;
-    virtual void fillQuad(const Vec2 corners[4], Color3B color, float alpha) = 0;
+    virtual void fillQuad(const Vec2 corners[4], Color color, float alpha) = 0;
 };
 
 // ---------------------------------------------------------------- actions
@@ -36,7 +36,7 @@ public:
 // action module; the timeline of a scene file is one too.
 class Action : public Ref {
 public:
-    virtual void startWithTarget(Node* target) { target_ = target; }
+    virtual void start(Node* target) { target_ = target; }
     // Advances by dt seconds of game time.
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
@@ -54,10 +54,10 @@ class ActionManager {
 public:
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);
-    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions(Node* target);
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, Node* target) const;
-    size_t numberOfRunningActionsInTarget(Node* target) const;
+    size_t actionCount(Node* target) const;
     // Steps every action whose target is running; finished actions are dropped.
     void update(float dt);
     void clear();
@@ -155,10 +155,10 @@ public:
     // timers and listeners) but stays alive until the end of the frame, so
     // the callback that removed it may still use it.
     void removeChild(Node* child, bool cleanup = true);
-    void removeFromParent() { removeFromParentAndCleanup(true); }
-    void removeFromParentAndCleanup(bool cleanup);
-    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
-    void removeAllChildrenWithCleanup(bool cleanup);
+    void removeFromParent() { removeFromParent(true); }
+    void removeFromParent(bool cleanup);
+    void removeAllChildren() { removeAllChildren(true); }
+    void removeAllChildren(bool cleanup);
     // Direct children only.
     Node* getChildByName(const std::string& name) const;
     Node* getChildByTag(int tag) const;
@@ -173,15 +173,15 @@ public:
     void setLocalZOrder(int z);
     float getGlobalZOrder() const { return globalZOrder_; }
     void setGlobalZOrder(float z) { globalZOrder_ = z; }
-    unsigned getOrderOfArrival() const { return orderOfArrival_; }
+    unsigned arrivalOrder() const { return orderOfArrival_; }
 
     // Look
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool visible) { visible_ = visible; }
     uint8_t getOpacity() const { return opacity_; }
     void setOpacity(uint8_t opacity) { opacity_ = opacity; }
-    Color3B getColor() const { return color_; }
-    void setColor(Color3B color) { color_ = color; }
+    Color getColor() const { return color_; }
+    void setColor(Color color) { color_ = color; }
 
     // Geometry (design points, y up)
     Vec2 getPosition() const { return position_; }
@@ -217,11 +217,11 @@ public:
     void setOrbit(const Orbit& orbit) { orbit_ = orbit; }
 
     // Local to parent coordinates (without the orbit flip).
-    Affine nodeToParentTransform() const;
-    Affine nodeToWorldTransform() const;
-    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
-    Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
-    Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+    Affine transformToParent() const;
+    Affine transformToWorld() const;
+    Affine transformFromWorld() const { return transformToWorld().inverse(); }
+    Vec2 toWorld(Vec2 local) const { return transformToWorld().apply(local); }
+    Vec2 fromWorld(Vec2 world) const { return transformFromWorld().apply(world); }
     // Box in the parent's coordinates from position, anchor, size, scale, rotation.
     Rect getBoundingBox() const;
     // True when this node and every ancestor are visible.
@@ -282,7 +282,7 @@ protected:
     unsigned orderOfArrival_ = 0;
     bool visible_ = true;
     uint8_t opacity_ = 255;
-    Color3B color_;
+    Color color_;
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
@@ -314,18 +314,18 @@ public:
     static Sprite* create();
     // nullptr-safe: a missing picture gives a sprite that draws nothing.
     static Sprite* create(const std::string& file);
-    static Sprite* createWithSpriteFrameName(const std::string& frameName);
+    static Sprite* createWithFrame(const std::string& frameName);
     Sprite();
     std::string typeName() const override { return "Sprite"; }
 
     // Replaces the picture; the sprite takes the size of the new image.
     // Returns false (and keeps drawing nothing) when it cannot be loaded.
-    bool setTexture(const std::string& file);
-    bool setSpriteFrame(const std::string& frameName);
+    bool setImage(const std::string& file);
+    bool setFrame(const std::string& frameName);
     void setTexture(Texture* texture, const Rect& pixels);
     Texture* getTexture() const { return texture_.get(); }
     // The file or frame name last given, "" if none.
-    const std::string& getImageName() const { return imageName_; }
+    const std::string& imageName() const { return imageName_; }
 
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
 
@@ -347,7 +347,7 @@ std::vector<Node*> drawOrder(Node* root, bool visibleOnly);
 
 // ---------------------------------------------------------------- application and view
 
-struct GLContextAttrs {
+struct ContextAttributes {
     int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8,
         multisamplingCount = 0;
 };
@@ -356,18 +356,18 @@ enum class ResolutionPolicy { ExactFit };
 
 // The view: the surface the game is drawn to, in pixels, and the design area
 // stretched over it. The host (or the launch) creates it; the renderer reads it.
-class GLView : public Ref {
+class View : public Ref {
 public:
-    static GLView* createWithRect(const std::string& title, const Rect& rect, float frameZoom = 1.0f);
-    static void setGLContextAttrs(const GLContextAttrs& attrs);
-    static GLContextAttrs getGLContextAttrs();
+    static View* create(const std::string& title, const Rect& rect, float frameZoom = 1.0f);
+    static void setContextAttributes(const ContextAttributes& attrs);
+    static ContextAttributes contextAttributes();
 
     const std::string& getTitle() const { return title_; }
     Size getFrameSize() const { return frameSize_; }
     void setFrameSize(Size s) { frameSize_ = s; }
     float getFrameZoom() const { return frameZoom_; }
-    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    Size getDesignResolutionSize() const { return designSize_; }
+    void setDesignSize(float width, float height, ResolutionPolicy policy);
+    Size designSize() const { return designSize_; }
     // Exact fit: the whole design area always shows.
     Size getVisibleSize() const { return designSize_; }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
@@ -387,11 +387,11 @@ class Application {
 public:
     Application();
     virtual ~Application();
-    static Application* getInstance();
-    virtual void initGLContextAttrs() {}
-    virtual bool applicationDidFinishLaunching() = 0;
-    virtual void applicationDidEnterBackground() = 0;
-    virtual void applicationWillEnterForeground() = 0;
+    static Application* instance();
+    virtual void contextAttributes() {}
+    virtual bool launch() = 0;
+    virtual void enterBackground() = 0;
+    virtual void enterForeground() = 0;
 };
 
 // Draws a frame of the running scene; installed by the render module.
@@ -403,7 +403,7 @@ public:
 
 class Director {
 public:
-    static Director* getInstance();
+    static Director* instance();
 
     void runWithScene(Scene* scene);
     // Takes effect at the start of the next frame; the old scene is released.
@@ -417,24 +417,24 @@ public:
     void end();
     bool hasEnded() const { return ended_; }
 
-    void setOpenGLView(GLView* view);
-    GLView* getOpenGLView() const { return view_.get(); }
+    void setView(View* view);
+    View* view() const { return view_.get(); }
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     Size getWinSize() const { return getVisibleSize(); }
 
-    void setAnimationInterval(float seconds) { interval_ = seconds; }
-    float getAnimationInterval() const { return interval_; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    bool isDisplayStats() const { return displayStats_; }
+    void setFrameInterval(float seconds) { interval_ = seconds; }
+    float frameInterval() const { return interval_; }
+    void setStatsOverlay(bool on) { displayStats_ = on; }
+    bool hasStatsOverlay() const { return displayStats_; }
     // Background and foreground: the frame loop stops and starts.
-    void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
-    bool isAnimating() const { return animating_; }
+    void stopFrameLoop() { animating_ = false; }
+    void startFrameLoop() { animating_ = true; }
+    bool isFrameLoopRunning() const { return animating_; }
 
     // One frame: game-thread tasks, a pending scene switch, timers, actions
     // and timelines (unless paused), drawing, then the auto-release pool.
-    void mainLoop(float dt);
+    void runFrame(float dt);
     // Frames run since the director was reset.
     unsigned long getTotalFrames() const { return totalFrames_; }
     // Game time in seconds advanced while not paused.
@@ -453,7 +453,7 @@ private:
 
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
-    RefPtr<GLView> view_;
+    RefPtr<View> view_;
     Scheduler scheduler_;
     ActionManager actionManager_;
     FrameRenderer* renderer_ = nullptr;

@@ -1,5 +1,5 @@
 // Scene files: a node tree and an optional timeline in one JSON document (see
-// docs/scene-format.md). CSLoader builds the tree or the timeline; the
+// docs/scene-format.md). SceneLoader builds the tree or the timeline; the
 // timeline is an action that plays frame ranges on the node it runs on and
 // reports named frame events.
 #pragma once
@@ -18,30 +18,20 @@ namespace scenefile {
 struct TimelineSpec;
 }
 
-// A frame of a timeline handed to the frame-event callback.
-class Frame {
+// A named event of a timeline's frame, handed to the frame-event callback.
+class FrameEvent {
 public:
-    virtual ~Frame() = default;
+    FrameEvent(Node* node, int frame, std::string name) : node_(node), frame_(frame), name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
     // The node the timeline runs on.
-    Node* getNode() const { return node_; }
-    int getFrameIndex() const { return frameIndex_; }
-
-protected:
-    Frame(Node* node, int frameIndex) : node_(node), frameIndex_(frameIndex) {}
+    Node* node() const { return node_; }
+    int frame() const { return frame_; }
 
 private:
-    friend class ActionTimeline;
+    friend class Timeline;
     Node* node_;
-    int frameIndex_;
-};
-
-class EventFrame : public Frame {
-public:
-    EventFrame(Node* node, int frameIndex, std::string event) : Frame(node, frameIndex), event_(std::move(event)) {}
-    const std::string& getEvent() const { return event_; }
-
-private:
-    std::string event_;
+    int frame_;
+    std::string name_;
 };
 
 // Plays the keyframes of a scene file's timeline on the node it runs on.
@@ -51,19 +41,19 @@ private:
 // frame rate in game time. Landing on a frame applies its values, fires its
 // events in file order and, at the end of the range, calls the last-frame
 // callback; a big step fires every crossed frame's events in order.
-class ActionTimeline : public Action {
+class Timeline : public Action {
 public:
-    ActionTimeline(std::shared_ptr<const scenefile::TimelineSpec> spec, std::string fileName);
-    ~ActionTimeline() override;
+    Timeline(std::shared_ptr<const scenefile::TimelineSpec> spec, std::string fileName);
+    ~Timeline() override;
 
     // From `start` to the last frame, looping.
-    void gotoFrameAndPlay(int start);
-    void gotoFrameAndPlay(int start, bool loop);
+    void play(int start);
+    void play(int start, bool loop);
     // Applies `start` at once (when running on a node) and fires its events;
     // once: stops on `end`; looping: the frame after `end` is `start` again.
-    void gotoFrameAndPlay(int start, int end, bool loop);
+    void play(int start, int end, bool loop);
     // Shows `frame` and stops there; fires no events.
-    void gotoFrameAndPause(int frame);
+    void showFrame(int frame);
     void pause();
     // Continues from the current frame, unless a range played once is over.
     void resume();
@@ -80,16 +70,16 @@ public:
     void setTimeSpeed(float speed);
     float getTimeSpeed() const { return speed_; }
 
-    void setFrameEventCallFunc(std::function<void(Frame*)> callback) { onFrameEvent_ = std::move(callback); }
-    void clearFrameEventCallFunc() { onFrameEvent_ = nullptr; }
-    void setLastFrameCallFunc(std::function<void()> callback) { onLastFrame_ = std::move(callback); }
-    void clearLastFrameCallFunc() { onLastFrame_ = nullptr; }
+    void onFrameEvent(std::function<void(FrameEvent*)> callback) { onFrameEvent_ = std::move(callback); }
+    void clearFrameEvent() { onFrameEvent_ = nullptr; }
+    void onLastFrame(std::function<void()> callback) { onLastFrame_ = std::move(callback); }
+    void clearLastFrame() { onLastFrame_ = nullptr; }
 
     // Names of the frame events, in frame order.
     std::vector<std::string> getEventNames() const;
     const std::string& getFileName() const { return fileName_; }
 
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     void stop() override;
@@ -108,8 +98,8 @@ private:
     std::shared_ptr<const scenefile::TimelineSpec> spec_;
     std::string fileName_;
     std::vector<BoundTrack> tracks_;
-    std::vector<EventFrame> eventFrames_;  // one per event of the file, same order
-    std::function<void(Frame*)> onFrameEvent_;
+    std::vector<FrameEvent> eventFrames_;  // one per event of the file, same order
+    std::function<void(FrameEvent*)> onFrameEvent_;
     std::function<void()> onLastFrame_;
     int start_ = 0;
     int end_ = 0;
@@ -131,16 +121,16 @@ private:
 // checked before parsing, since the parser recurses once per level.
 bool jsonNestingWithin(std::string_view text, int limit);
 
-class CSLoader {
+class SceneLoader {
 public:
     // Builds the node tree of a scene file, autoreleased. On any problem logs
     // one line "<file>: <node path>: <what is wrong>" and returns nullptr.
-    static Node* createNode(const std::string& file);
+    static Node* loadTree(const std::string& file);
     // A new timeline of the file, autoreleased; a file without one gives an
     // empty timeline. nullptr (and one log line) when the file is not valid.
-    static ActionTimeline* createTimeline(const std::string& file);
-    static Node* createNodeFromString(const std::string& json, const std::string& fileNameForMessages);
-    static ActionTimeline* createTimelineFromString(const std::string& json, const std::string& fileNameForMessages);
+    static Timeline* loadTimeline(const std::string& file);
+    static Node* loadTreeFromString(const std::string& json, const std::string& fileNameForMessages);
+    static Timeline* loadTimelineFromString(const std::string& json, const std::string& fileNameForMessages);
 };
 
 }  // namespace engine

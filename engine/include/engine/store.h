@@ -11,30 +11,30 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-class UserDefault {
+class Store {
 public:
-    static UserDefault* getInstance();
+    static Store* instance();
     static void destroyInstance();
-    // Takes effect at the next getInstance() that creates the store. Default:
-    // the writable folder + "UserDefault.sqlite".
+    // Takes effect at the next instance() that creates the store. Default:
+    // the writable folder + "store.sqlite".
     static void setFilePath(const std::string& path);
 
     // A missing key, or one stored with another type, answers the default.
-    bool getBoolForKey(const char* key, bool def = false);
-    void setBoolForKey(const char* key, bool value);
-    int getIntegerForKey(const char* key, int def = 0);
-    void setIntegerForKey(const char* key, int value);
-    std::string getStringForKey(const char* key, const std::string& def = "");
-    void setStringForKey(const char* key, const std::string& value);
+    bool getBool(const char* key, bool def = false);
+    void setBool(const char* key, bool value);
+    int getInt(const char* key, int def = 0);
+    void setInt(const char* key, int value);
+    std::string getString(const char* key, const std::string& def = "");
+    void setString(const char* key, const std::string& value);
 
     const std::string& filePath() const { return path_; }
 
-    ~UserDefault();
-    UserDefault(const UserDefault&) = delete;
-    UserDefault& operator=(const UserDefault&) = delete;
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
 private:
-    explicit UserDefault(std::string path);
+    explicit Store(std::string path);
     void open();
     bool openExisting(std::string& problem);
     bool createFresh();

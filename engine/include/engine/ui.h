@@ -12,20 +12,20 @@ namespace engine::ui {
 
 // Phase of a button touch: 0 began, 1 moved, 2 ended (released inside),
 // 3 cancelled (released outside, or cancelled by the system).
-enum class TouchEventType : int { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELED = 3 };
+enum class TouchPhase : int { Began = 0, Moved = 1, Ended = 2, Cancelled = 3 };
 
-enum class TextureResType { LOCAL = 0, PLIST = 1 };
+enum class ImageSource { File = 0, SpriteSheet = 1 };
 
 // Base of the widgets: a node that can take touches through its own listener.
 class Widget : public Node {
 public:
-    using ccWidgetTouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
+    using TouchCallback = std::function<void(Ref* sender, TouchPhase type)>;
     Widget();
     ~Widget() override;
     std::string typeName() const override { return "Widget"; }
     // Turning touch on registers the widget's swallowing listener at its
     // scene-graph priority; turning it off unregisters it. A listener dropped
-    // by removeAllEventListeners() comes back only when the widget enters the
+    // by removeAllListeners() comes back only when the widget enters the
     // running scene again.
     void setTouchEnabled(bool on);
     bool isTouchEnabled() const { return touchEnabled_; }
@@ -33,7 +33,7 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     bool isHighlighted() const { return highlighted_; }
     // A new binding replaces the old one.
-    void addTouchEventListener(const ccWidgetTouchCallback& callback) { callback_ = callback; }
+    void setTouchCallback(const TouchCallback& callback) { callback_ = callback; }
     // Whether a touch at `world` lands inside this widget.
     bool hitTest(Vec2 world) const;
     void onEnter() override;
@@ -44,12 +44,12 @@ protected:
     void onTouchMoved(Touch* touch, Event* event);
     void onTouchEnded(Touch* touch, Event* event);
     void onTouchCancelled(Touch* touch, Event* event);
-    void fire(TouchEventType type);
+    void fire(TouchPhase type);
     void setHighlighted(bool on);
     void registerTouchListener();
 
-    ccWidgetTouchCallback callback_;
-    RefPtr<EventListenerTouchOneByOne> listener_;
+    TouchCallback callback_;
+    RefPtr<TouchListener> listener_;
     bool touchEnabled_ = false;
     bool enabled_ = true;
     bool highlighted_ = false;
@@ -59,14 +59,14 @@ class Button : public Widget {
 public:
     static Button* create();
     static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
+                          const std::string& disabled = "", ImageSource type = ImageSource::File);
     std::string typeName() const override { return "Button"; }
 
-    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled = "",
-                      TextureResType type = TextureResType::LOCAL);
-    void loadTextureNormal(const std::string& file, TextureResType type = TextureResType::LOCAL);
-    void loadTexturePressed(const std::string& file, TextureResType type = TextureResType::LOCAL);
-    void loadTextureDisabled(const std::string& file, TextureResType type = TextureResType::LOCAL);
+    void setImages(const std::string& normal, const std::string& pressed, const std::string& disabled = "",
+                      ImageSource type = ImageSource::File);
+    void setNormalImage(const std::string& file, ImageSource type = ImageSource::File);
+    void setPressedImage(const std::string& file, ImageSource type = ImageSource::File);
+    void setDisabledImage(const std::string& file, ImageSource type = ImageSource::File);
     const std::string& normalImage() const { return normalName_; }
     const std::string& pressedImage() const { return pressedName_; }
     const std::string& disabledImage() const { return disabledName_; }
@@ -80,7 +80,7 @@ private:
         RefPtr<Texture> texture;
         Rect pixels;
     };
-    bool loadFace(Face& face, std::string& name, const std::string& file, TextureResType type);
+    bool loadFace(Face& face, std::string& name, const std::string& file, ImageSource type);
     Face normal_, pressed_, disabled_;
     std::string normalName_, pressedName_, disabledName_;
 };
@@ -91,7 +91,7 @@ public:
     static LoadingBar* create();
     static LoadingBar* create(const std::string& texture, float percent = 0);
     std::string typeName() const override { return "LoadingBar"; }
-    void loadTexture(const std::string& file, TextureResType type = TextureResType::LOCAL);
+    void setImage(const std::string& file, ImageSource type = ImageSource::File);
     const std::string& imageName() const { return imageName_; }
     // Clamped to 0..100.
     void setPercent(float percent);
@@ -107,13 +107,13 @@ private:
 
 // Shows a string of digits from a strip picture holding the characters from
 // `startChar` on, each `itemWidth` x `itemHeight` pixels.
-class TextAtlas : public Widget {
+class NumberLabel : public Widget {
 public:
-    static TextAtlas* create();
-    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+    static NumberLabel* create();
+    static NumberLabel* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                              const std::string& startChar);
-    std::string typeName() const override { return "TextAtlas"; }
-    void setProperty(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+    std::string typeName() const override { return "NumberLabel"; }
+    void setAtlas(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                      const std::string& startChar);
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }

@@ -6,14 +6,14 @@ namespace engine {
 
 using action_detail::reachesEnd;
 
-FiniteTimeAction::FiniteTimeAction(float duration) : duration_(duration > 0 ? duration : 0) {}
+TimedAction::TimedAction(float duration) : duration_(duration > 0 ? duration : 0) {}
 
-void ActionInstant::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
+void InstantAction::start(Node* target) {
+    TimedAction::start(target);
     done_ = false;
 }
 
-void ActionInstant::step(float) {
+void InstantAction::step(float) {
     if (done_) return;
     done_ = true;
     // The effect may remove the target or drop this action; both stay alive
@@ -23,13 +23,13 @@ void ActionInstant::step(float) {
     update(1);
 }
 
-void ActionInterval::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
+void IntervalAction::start(Node* target) {
+    TimedAction::start(target);
     elapsed_ = 0;
     finished_ = false;
 }
 
-void ActionInterval::step(float dt) {
+void IntervalAction::step(float dt) {
     if (finished_) return;
     RefPtr<Action> self(this);
     RefPtr<Node> target(target_);
@@ -42,6 +42,6 @@ void ActionInterval::step(float dt) {
     }
 }
 
-DelayTime* DelayTime::create(float duration) { return makeAutoreleased<DelayTime>(duration); }
+Delay* Delay::create(float duration) { return makeAutoreleased<Delay>(duration); }
 
 }  // namespace engine

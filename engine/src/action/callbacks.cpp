@@ -2,19 +2,19 @@
 
 namespace engine {
 
-CallFunc* CallFunc::create(std::function<void()> callback) {
-    return makeAutoreleased<CallFunc>(std::move(callback));
+Callback* Callback::create(std::function<void()> callback) {
+    return makeAutoreleased<Callback>(std::move(callback));
 }
 
-void CallFunc::update(float) {
+void Callback::update(float) {
     if (callback_) callback_();
 }
 
-CallFuncN* CallFuncN::create(std::function<void(Node*)> callback) {
-    return makeAutoreleased<CallFuncN>(std::move(callback));
+NodeCallback* NodeCallback::create(std::function<void(Node*)> callback) {
+    return makeAutoreleased<NodeCallback>(std::move(callback));
 }
 
-void CallFuncN::update(float) {
+void NodeCallback::update(float) {
     if (callback_ && target_) callback_(target_);
 }
 

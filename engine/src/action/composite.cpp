@@ -11,19 +11,19 @@ using action_detail::endTolerance;
 
 namespace {
 
-void reportNulls(const std::vector<FiniteTimeAction*>& actions, const char* what) {
+void reportNulls(const std::vector<TimedAction*>& actions, const char* what) {
     if (std::ranges::find(actions, nullptr) != actions.end()) logError(std::string(what) + ": null action left out");
 }
 
-float totalDuration(const std::vector<FiniteTimeAction*>& actions) {
+float totalDuration(const std::vector<TimedAction*>& actions) {
     double sum = 0;
-    for (FiniteTimeAction* a : actions) sum += a ? a->getDuration() : 0;
+    for (TimedAction* a : actions) sum += a ? a->getDuration() : 0;
     return static_cast<float>(sum);
 }
 
-float longestDuration(const std::vector<FiniteTimeAction*>& actions) {
+float longestDuration(const std::vector<TimedAction*>& actions) {
     float longest = 0;
-    for (FiniteTimeAction* a : actions) longest = std::max(longest, a ? a->getDuration() : 0);
+    for (TimedAction* a : actions) longest = std::max(longest, a ? a->getDuration() : 0);
     return longest;
 }
 
@@ -35,9 +35,9 @@ double localTime(float t, double duration) { return t >= 1 ? duration : clampUni
 
 // ---------------------------------------------------------------- Sequence
 
-Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(totalDuration(actions)) {
+Sequence::Sequence(const std::vector<TimedAction*>& actions) : IntervalAction(totalDuration(actions)) {
     double begin = 0;
-    for (FiniteTimeAction* a : actions) {
+    for (TimedAction* a : actions) {
         if (!a) continue;
         double end = begin + a->getDuration();
         actions_.push_back({a, begin, end});
@@ -45,20 +45,20 @@ Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterv
     }
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+Sequence* Sequence::create(const std::vector<TimedAction*>& actions) {
     reportNulls(actions, "Sequence");
     return makeAutoreleased<Sequence>(actions);
 }
 
-void Sequence::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void Sequence::start(Node* target) {
+    IntervalAction::start(target);
     current_ = 0;
     currentStarted_ = false;
     // A first part that takes time starts now, so its state at t = 0 holds
     // from the start; instant parts wait for the first step.
     if (!actions_.empty() && actions_.front().action->getDuration() > 0) {
         currentStarted_ = true;
-        actions_.front().action->startWithTarget(target);
+        actions_.front().action->start(target);
     }
 }
 
@@ -67,10 +67,10 @@ void Sequence::update(float t) {
     const double tolerance = endTolerance(duration_);
     while (target_ && current_ < actions_.size()) {
         Part& part = actions_[current_];
-        FiniteTimeAction* action = part.action.get();
+        TimedAction* action = part.action.get();
         if (!currentStarted_) {
             currentStarted_ = true;
-            action->startWithTarget(target_);
+            action->start(target_);
         }
         if (t < 1 && now < part.end - tolerance) {
             action->update(static_cast<float>((now - part.begin) / (part.end - part.begin)));
@@ -89,27 +89,27 @@ void Sequence::update(float t) {
 void Sequence::stop() {
     if (currentStarted_ && current_ < actions_.size()) actions_[current_].action->stop();
     currentStarted_ = false;
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
 // ---------------------------------------------------------------- Spawn
 
-Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(longestDuration(actions)) {
-    for (FiniteTimeAction* a : actions) {
+Spawn::Spawn(const std::vector<TimedAction*>& actions) : IntervalAction(longestDuration(actions)) {
+    for (TimedAction* a : actions) {
         if (a) actions_.push_back({a});
     }
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+Spawn* Spawn::create(const std::vector<TimedAction*>& actions) {
     reportNulls(actions, "Spawn");
     return makeAutoreleased<Spawn>(actions);
 }
 
-void Spawn::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void Spawn::start(Node* target) {
+    IntervalAction::start(target);
     for (Part& part : actions_) {
         part.finished = false;
-        part.action->startWithTarget(target);
+        part.action->start(target);
     }
 }
 
@@ -118,7 +118,7 @@ void Spawn::update(float t) {
     for (size_t i = 0; i < actions_.size() && target_; ++i) {
         Part& part = actions_[i];
         if (part.finished) continue;
-        FiniteTimeAction* action = part.action.get();
+        TimedAction* action = part.action.get();
         const double length = action->getDuration();
         const bool ends = t >= 1 || now >= length - endTolerance(length);
         part.finished = ends;
@@ -132,19 +132,19 @@ void Spawn::stop() {
         if (!part.finished) part.action->stop();
         part.finished = true;
     }
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
 // ---------------------------------------------------------------- RepeatForever
 
-RepeatForever* RepeatForever::create(ActionInterval* action) {
+RepeatForever* RepeatForever::create(IntervalAction* action) {
     if (!action) logError("RepeatForever: no action to repeat");
     return makeAutoreleased<RepeatForever>(action);
 }
 
-void RepeatForever::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    if (inner_) inner_->startWithTarget(target);
+void RepeatForever::start(Node* target) {
+    Action::start(target);
+    if (inner_) inner_->start(target);
 }
 
 void RepeatForever::step(float dt) {
@@ -156,7 +156,7 @@ void RepeatForever::step(float dt) {
     constexpr int kMaxRoundsPerStep = 10000;
     for (int round = 0; target_ && inner_->isDone() && round < kMaxRoundsPerStep; ++round) {
         const double leftover = inner_->getElapsed() - inner_->getDuration();
-        inner_->startWithTarget(target_);
+        inner_->start(target_);
         if (inner_->getDuration() <= endTolerance(0)) break;
         inner_->step(static_cast<float>(std::max(0.0, leftover)));
     }
@@ -169,27 +169,27 @@ void RepeatForever::stop() {
 
 // ---------------------------------------------------------------- easing
 
-ActionEase::ActionEase(ActionInterval* action) : ActionInterval(action ? action->getDuration() : 0), inner_(action) {
+Ease::Ease(IntervalAction* action) : IntervalAction(action ? action->getDuration() : 0), inner_(action) {
     if (!action) logError("ease: no action to ease");
 }
 
-void ActionEase::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (inner_) inner_->startWithTarget(target);
+void Ease::start(Node* target) {
+    IntervalAction::start(target);
+    if (inner_) inner_->start(target);
 }
 
-void ActionEase::update(float t) {
+void Ease::update(float t) {
     if (inner_ && target_) inner_->update(ease(clampUnit(t)));
 }
 
-void ActionEase::stop() {
+void Ease::stop() {
     if (inner_) inner_->stop();
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
-EaseSineInOut* EaseSineInOut::create(ActionInterval* action) { return makeAutoreleased<EaseSineInOut>(action); }
+SineInOut* SineInOut::create(IntervalAction* action) { return makeAutoreleased<SineInOut>(action); }
 
-float EaseSineInOut::ease(float t) const {
+float SineInOut::ease(float t) const {
     if (t >= 1) return 1;
     return static_cast<float>(-0.5 * (std::cos(3.14159265358979323846 * t) - 1));
 }

@@ -17,8 +17,8 @@ Vec2 lerpPoint(Vec2 from, Vec2 to, float t) { return {lerp(from.x, to.x, t), ler
 
 MoveTo* MoveTo::create(float duration, Vec2 position) { return makeAutoreleased<MoveTo>(duration, position); }
 
-void MoveTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void MoveTo::start(Node* target) {
+    IntervalAction::start(target);
     if (target) start_ = target->getPosition();
 }
 
@@ -28,8 +28,8 @@ void MoveTo::update(float t) {
 
 MoveBy* MoveBy::create(float duration, Vec2 delta) { return makeAutoreleased<MoveBy>(duration, delta); }
 
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void MoveBy::start(Node* target) {
+    IntervalAction::start(target);
     if (target) start_ = target->getPosition();
 }
 
@@ -38,14 +38,14 @@ void MoveBy::update(float t) {
 }
 
 JumpTo::JumpTo(float duration, Vec2 position, float height, int jumps)
-    : ActionInterval(duration), end_(position), height_(height), jumps_(jumps > 0 ? jumps : 0) {}
+    : IntervalAction(duration), end_(position), height_(height), jumps_(jumps > 0 ? jumps : 0) {}
 
 JumpTo* JumpTo::create(float duration, Vec2 position, float height, int jumps) {
     return makeAutoreleased<JumpTo>(duration, position, height, jumps);
 }
 
-void JumpTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void JumpTo::start(Node* target) {
+    IntervalAction::start(target);
     if (target) start_ = target->getPosition();
 }
 
@@ -67,8 +67,8 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return makeAutoreleased<ScaleTo>(duration, scaleX, scaleY);
 }
 
-void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void ScaleTo::start(Node* target) {
+    IntervalAction::start(target);
     if (!target) return;
     startX_ = target->getScaleX();
     startY_ = target->getScaleY();
@@ -82,8 +82,8 @@ void ScaleTo::update(float t) {
 
 RotateBy* RotateBy::create(float duration, float degrees) { return makeAutoreleased<RotateBy>(duration, degrees); }
 
-void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void RotateBy::start(Node* target) {
+    IntervalAction::start(target);
     if (target) start_ = target->getRotation();
 }
 
@@ -93,8 +93,8 @@ void RotateBy::update(float t) {
 
 RotateTo* RotateTo::create(float duration, float degrees) { return makeAutoreleased<RotateTo>(duration, degrees); }
 
-void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void RotateTo::start(Node* target) {
+    IntervalAction::start(target);
     if (target) start_ = target->getRotation();
 }
 
@@ -104,18 +104,18 @@ void RotateTo::update(float t) {
 
 // ---------------------------------------------------------------- orbit camera
 
-OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+OrbitFlip* OrbitFlip::create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                                  float angleX, float deltaAngleX) {
-    return makeAutoreleased<OrbitCamera>(duration, Node::Orbit{true, radius, angleZ, angleX},
+    return makeAutoreleased<OrbitFlip>(duration, Node::Orbit{true, radius, angleZ, angleX},
                                          Node::Orbit{true, deltaRadius, deltaAngleZ, deltaAngleX});
 }
 
-void OrbitCamera::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void OrbitFlip::start(Node* target) {
+    IntervalAction::start(target);
     update(0);
 }
 
-void OrbitCamera::update(float t) {
+void OrbitFlip::update(float t) {
     if (!target_) return;
     target_->setOrbit({true, start_.radius + delta_.radius * t, start_.zAngle + delta_.zAngle * t,
                        start_.xAngle + delta_.xAngle * t});

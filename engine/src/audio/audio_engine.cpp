@@ -22,7 +22,7 @@ Uint8 panVolume(float side) { return static_cast<Uint8>(std::clamp(side, 0.0f, 1
 
 }  // namespace
 
-AudioEngine* AudioEngine::getInstance() {
+AudioEngine* AudioEngine::instance() {
     auto& slot = instanceSlot();
     if (!slot) slot.reset(new AudioEngine());
     return slot.get();
@@ -61,7 +61,7 @@ bool AudioEngine::ensureDevice() {
 }
 
 std::string AudioEngine::resolve(const std::string& file) const {
-    std::string path = FileUtils::instance().fullPathForFilename(file);
+    std::string path = Files::instance().fullPath(file);
     if (path.empty()) logError("audio: sound file " + file + " not found");
     return path;
 }
@@ -90,12 +90,12 @@ Mix_Music* AudioEngine::loadMusic(const std::string& file) {
     return loadCached(music_, file, Mix_LoadMUS, "music");
 }
 
-void AudioEngine::preloadBackgroundMusic(const std::string& file) {
+void AudioEngine::preloadMusic(const std::string& file) {
     if (ensureDevice()) loadMusic(file);
     else resolve(file);
 }
 
-void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+void AudioEngine::playMusic(const std::string& file, bool loop) {
     if (ensureDevice()) {
         Mix_Music* music = loadMusic(file);
         if (!music) return;
@@ -110,12 +110,12 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     record_.push_back({SoundRecord::Music, file, loop, 1.0f, 0.0f, 1.0f, 0});
 }
 
-void AudioEngine::stopBackgroundMusic() {
+void AudioEngine::stopMusic() {
     if (device_ == Device::Open) Mix_HaltMusic();
     musicRequested_ = false;
 }
 
-bool AudioEngine::isBackgroundMusicPlaying() const {
+bool AudioEngine::isMusicPlaying() const {
     if (device_ == Device::Open) return Mix_PlayingMusic() != 0;
     return musicRequested_;
 }

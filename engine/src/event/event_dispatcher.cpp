@@ -8,18 +8,18 @@
 
 namespace engine {
 
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    return makeAutoreleased<EventListenerTouchOneByOne>();
+TouchListener* TouchListener::create() {
+    return makeAutoreleased<TouchListener>();
 }
 
-EventListenerKeyboard* EventListenerKeyboard::create() { return makeAutoreleased<EventListenerKeyboard>(); }
+KeyListener* KeyListener::create() { return makeAutoreleased<KeyListener>(); }
 
 namespace {
 
 // A listener that claimed a touch keeps its node alive until the touch ends,
 // so later phases never reach a node that was destroyed meanwhile.
 struct Claim {
-    RefPtr<EventListenerTouchOneByOne> listener;
+    RefPtr<TouchListener> listener;
     RefPtr<Node> node;
 };
 
@@ -30,7 +30,7 @@ struct TouchRecord {
 
 // One listener in the order a dispatch asks them.
 struct Candidate {
-    RefPtr<EventListener> listener;
+    RefPtr<Listener> listener;
     RefPtr<Node> node;
     int group;   // 0 fixed negative, 1 scene graph, 2 fixed zero or positive
     long rank;   // priority, or position from the topmost drawn node
@@ -40,11 +40,11 @@ struct Candidate {
 }  // namespace
 
 struct EventDispatcher::Impl {
-    std::vector<RefPtr<EventListener>> listeners;  // in order of registration
+    std::vector<RefPtr<Listener>> listeners;  // in order of registration
     std::map<int, std::shared_ptr<TouchRecord>> touches;
     unsigned nextOrder = 1;
 
-    void registerListener(EventListener* listener, Node* node, int fixedPriority) {
+    void registerListener(Listener* listener, Node* node, int fixedPriority) {
         listener->node_ = node;
         listener->fixedPriority_ = fixedPriority;
         listener->order_ = nextOrder++;
@@ -55,16 +55,16 @@ struct EventDispatcher::Impl {
     // Marks the listener gone and drops its touches; the caller takes it out
     // of `listeners` and lets the last reference go only once the list is
     // consistent again, since a destructor may come back into the dispatcher.
-    void detach(EventListener* listener) {
+    void detach(Listener* listener) {
         listener->registered_ = false;
         listener->node_ = nullptr;
-        if (auto* touchListener = dynamic_cast<EventListenerTouchOneByOne*>(listener)) {
+        if (auto* touchListener = dynamic_cast<TouchListener*>(listener)) {
             for (int id : touchListener->claimed_) dropClaim(id, touchListener);
             touchListener->claimed_.clear();
         }
     }
 
-    void dropClaim(int id, EventListenerTouchOneByOne* listener) {
+    void dropClaim(int id, TouchListener* listener) {
         auto it = touches.find(id);
         if (it == touches.end()) return;
         auto& claims = it->second->claims;
@@ -72,9 +72,9 @@ struct EventDispatcher::Impl {
     }
 
     template <class Pred>
-    std::vector<RefPtr<EventListener>> removeWhere(Pred pred) {
-        std::vector<RefPtr<EventListener>> removed;
-        std::vector<RefPtr<EventListener>> kept;
+    std::vector<RefPtr<Listener>> removeWhere(Pred pred) {
+        std::vector<RefPtr<Listener>> removed;
+        std::vector<RefPtr<Listener>> kept;
         for (auto& listener : listeners) {
             if (pred(listener.get())) {
                 detach(listener.get());
@@ -97,10 +97,10 @@ struct EventDispatcher::Impl {
     template <class Kind>
     std::vector<Candidate> candidates() const {
         std::unordered_map<const Node*, long> rankFromTop;
-        bool needTree = std::any_of(listeners.begin(), listeners.end(), [](const RefPtr<EventListener>& l) {
+        bool needTree = std::any_of(listeners.begin(), listeners.end(), [](const RefPtr<Listener>& l) {
             return l->node_ != nullptr && dynamic_cast<Kind*>(l.get()) != nullptr;
         });
-        Scene* scene = Director::getInstance()->getRunningScene();
+        Scene* scene = Director::instance()->getRunningScene();
         if (needTree && scene) {
             std::vector<Node*> order = drawOrder(scene, false);
             for (size_t i = 0; i < order.size(); ++i) rankFromTop[order[i]] = static_cast<long>(order.size() - 1 - i);
@@ -128,7 +128,7 @@ struct EventDispatcher::Impl {
     // Still registered as it was when the dispatch began (not removed, and
     // not removed and added again), enabled, and its node still running.
     static bool mayReceive(const Candidate& c, unsigned lastOrderAtStart) {
-        const EventListener& l = *c.listener;
+        const Listener& l = *c.listener;
         return l.registered_ && l.order_ <= lastOrderAtStart && l.enabled_ && (!c.node || c.node->isRunning());
     }
 
@@ -155,14 +155,14 @@ struct EventDispatcher::Impl {
     }
 
     template <class Handler>
-    void dispatchKey(KeyCode key, Handler EventListenerKeyboard::*which) {
-        std::vector<Candidate> ordered = candidates<EventListenerKeyboard>();
+    void dispatchKey(KeyCode key, Handler KeyListener::*which) {
+        std::vector<Candidate> ordered = candidates<KeyListener>();
         unsigned lastOrder = nextOrder - 1;
         Event event;
         for (const Candidate& c : ordered) {
             if (event.isStopped()) break;
             if (!mayReceive(c, lastOrder)) continue;
-            auto handler = static_cast<EventListenerKeyboard*>(c.listener.get())->*which;
+            auto handler = static_cast<KeyListener*>(c.listener.get())->*which;
             if (handler) handler(key, &event);
         }
     }
@@ -176,45 +176,45 @@ EventDispatcher& EventDispatcher::instance() {
 }
 
 EventDispatcher::EventDispatcher() : impl_(new Impl) {
-    Node::addCleanupHook([](Node* node) { EventDispatcher::instance().removeEventListenersForNode(node); });
+    Node::addCleanupHook([](Node* node) { EventDispatcher::instance().removeListenersForNode(node); });
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+void EventDispatcher::addSceneGraphListener(Listener* listener, Node* node) {
     if (!listener || !node) {
-        logError("addEventListenerWithSceneGraphPriority: listener and node are both required");
+        logError("addSceneGraphListener: listener and node are both required");
         return;
     }
     if (listener->registered_) {
-        logError("addEventListenerWithSceneGraphPriority: listener is already registered");
+        logError("addSceneGraphListener: listener is already registered");
         return;
     }
     impl_->registerListener(listener, node, 0);
 }
 
-void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+void EventDispatcher::addFixedPriorityListener(Listener* listener, int fixedPriority) {
     if (!listener) {
-        logError("addEventListenerWithFixedPriority: no listener given");
+        logError("addFixedPriorityListener: no listener given");
         return;
     }
     if (listener->registered_) {
-        logError("addEventListenerWithFixedPriority: listener is already registered");
+        logError("addFixedPriorityListener: listener is already registered");
         return;
     }
     impl_->registerListener(listener, nullptr, fixedPriority);
 }
 
-void EventDispatcher::removeEventListener(EventListener* listener) {
+void EventDispatcher::removeListener(Listener* listener) {
     if (!listener || !listener->registered_) return;
-    auto removed = impl_->removeWhere([&](EventListener* l) { return l == listener; });
+    auto removed = impl_->removeWhere([&](Listener* l) { return l == listener; });
 }
 
-void EventDispatcher::removeEventListenersForNode(Node* node) {
+void EventDispatcher::removeListenersForNode(Node* node) {
     if (!node) return;
-    auto removed = impl_->removeWhere([&](EventListener* l) { return l->node_ == node; });
+    auto removed = impl_->removeWhere([&](Listener* l) { return l->node_ == node; });
 }
 
-void EventDispatcher::removeAllEventListeners() {
-    auto removed = impl_->removeWhere([](EventListener* l) { return !l->internal_; });
+void EventDispatcher::removeAllListeners() {
+    auto removed = impl_->removeWhere([](Listener* l) { return !l->internal_; });
 }
 
 size_t EventDispatcher::listenerCount() const { return impl_->listeners.size(); }
@@ -227,19 +227,19 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 location) {
     record->touch = {id, location, location, location};
     impl_->touches[id] = record;
 
-    std::vector<Candidate> ordered = impl_->candidates<EventListenerTouchOneByOne>();
+    std::vector<Candidate> ordered = impl_->candidates<TouchListener>();
     unsigned lastOrder = impl_->nextOrder - 1;
     Event event;
     for (const Candidate& c : ordered) {
         if (event.isStopped()) break;
-        auto* listener = static_cast<EventListenerTouchOneByOne*>(c.listener.get());
+        auto* listener = static_cast<TouchListener*>(c.listener.get());
         // One touch at a time: a listener holding a touch sees no other.
         if (!Impl::mayReceive(c, lastOrder) || !listener->onTouchBegan || !listener->claimed_.empty()) continue;
         auto began = listener->onTouchBegan;
         if (!began(&record->touch, &event)) continue;
         if (listener->registered_ && impl_->isCurrent(id, record)) {
             listener->claimed_.push_back(id);
-            record->claims.push_back({RefPtr<EventListenerTouchOneByOne>(listener), c.node});
+            record->claims.push_back({RefPtr<TouchListener>(listener), c.node});
         }
         if (listener->swallow_) break;
     }
@@ -267,14 +267,14 @@ void EventDispatcher::dispatchTouchEnded(int id, Vec2 location) { impl_->finishT
 
 void EventDispatcher::dispatchTouchCancelled(int id, Vec2 location) { impl_->finishTouch(id, location, true); }
 
-void EventDispatcher::dispatchKeyPressed(KeyCode key) { impl_->dispatchKey(key, &EventListenerKeyboard::onKeyPressed); }
+void EventDispatcher::dispatchKeyPressed(KeyCode key) { impl_->dispatchKey(key, &KeyListener::onKeyPressed); }
 
 void EventDispatcher::dispatchKeyReleased(KeyCode key) {
-    impl_->dispatchKey(key, &EventListenerKeyboard::onKeyReleased);
+    impl_->dispatchKey(key, &KeyListener::onKeyReleased);
 }
 
 void EventDispatcher::reset() {
-    auto removed = impl_->removeWhere([](EventListener*) { return true; });
+    auto removed = impl_->removeWhere([](Listener*) { return true; });
     auto touches = std::move(impl_->touches);
     impl_->touches.clear();
 }

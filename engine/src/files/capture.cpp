@@ -36,7 +36,7 @@ void makeOpaqueRgba(CapturedPixels& pixels) {
 
 void captureScreen(const CaptureCallback& done, const std::string& filename) {
     const std::string fullPath =
-        filename.find('/') == std::string::npos ? FileUtils::instance().getWritablePath() + filename : filename;
+        filename.find('/') == std::string::npos ? Files::instance().writableFolder() + filename : filename;
     CaptureQueue::instance().request(done, fullPath);
 }
 

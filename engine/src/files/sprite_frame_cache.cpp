@@ -27,9 +27,9 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return cache;
 }
 
-void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& picture) {
+void SpriteFrameCache::addSheet(const std::string& plist, const std::string& picture) {
     auto complain = [&plist](const std::string& problem) { logError("sprite sheet \"" + plist + "\": " + problem); };
-    std::optional<std::string> xml = FileUtils::instance().getContents(plist);
+    std::optional<std::string> xml = Files::instance().readFile(plist);
     if (!xml) return complain("cannot find or read the file");
     std::string error;
     std::optional<SpriteSheetDescription> sheet = parseSpriteSheetPlist(*xml, error);
@@ -45,7 +45,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
             return complain("frame \"" + frame.name + "\" lies outside the picture \"" + pictureName + "\" (" +
                             std::to_string(texture->width()) + "x" + std::to_string(texture->height()) + ")");
 
-    removeSpriteFramesFromFile(plist);
+    removeSheet(plist);
     std::vector<std::string>& names = framesByFile_[plist];
     for (auto& frame : sheet->frames) {
         frames_[frame.name] = SpriteFrame{texture, frame.rect};
@@ -54,7 +54,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     }
 }
 
-void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+void SpriteFrameCache::removeSheet(const std::string& plist) {
     auto file = framesByFile_.find(plist);
     if (file == framesByFile_.end()) return;
     for (const auto& name : file->second) {
@@ -67,7 +67,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     framesByFile_.erase(file);
 }
 
-const SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+const SpriteFrame* SpriteFrameCache::frameNamed(const std::string& name) const {
     auto found = frames_.find(name);
     return found == frames_.end() ? nullptr : &found->second;
 }

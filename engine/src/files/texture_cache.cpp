@@ -97,7 +97,7 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     std::set<std::string> wanted;
     for (const std::string& name : names) {
         if (name.empty()) continue;
-        std::string fullPath = FileUtils::instance().fullPathForFilename(name);
+        std::string fullPath = Files::instance().fullPath(name);
         if (!fullPath.empty() && !textures_.count(fullPath)) wanted.insert(fullPath);
     }
     if (wanted.empty()) return;
@@ -123,7 +123,7 @@ void TextureCache::preload(const std::vector<std::string>& names) {
 }
 
 Texture* TextureCache::addImage(const std::string& name, std::string* error) {
-    const std::string fullPath = FileUtils::instance().fullPathForFilename(name);
+    const std::string fullPath = Files::instance().fullPath(name);
     std::string reason;
     Texture* texture = nullptr;
     if (fullPath.empty()) {
@@ -149,13 +149,13 @@ Texture* TextureCache::addImage(const std::string& name, std::string* error) {
 
 Texture* TextureCache::addImage(const std::string& name) { return addImage(name, nullptr); }
 
-void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> done) {
+void TextureCache::loadAsync(const std::string& name, std::function<void(Texture*)> done) {
     if (!loader_) {
         initImageCodecs();
         loader_ = std::make_shared<AsyncLoader>();
     }
     ++loader_->pending;
-    const std::string fullPath = FileUtils::instance().fullPathForFilename(name);
+    const std::string fullPath = Files::instance().fullPath(name);
     auto finish = [loader = std::weak_ptr<AsyncLoader>(loader_), done = std::move(done)](Texture* texture) {
         if (auto alive = loader.lock()) --alive->pending;
         if (done) done(texture);
@@ -194,13 +194,13 @@ Texture* TextureCache::completeAsyncLoad(const std::string& fullPath, SDL_Surfac
     return adopt(fullPath, surface);
 }
 
-Texture* TextureCache::getTextureForKey(const std::string& name) const {
-    std::string fullPath = FileUtils::instance().fullPathForFilename(name);
+Texture* TextureCache::cached(const std::string& name) const {
+    std::string fullPath = Files::instance().fullPath(name);
     auto found = textures_.find(fullPath.empty() ? name : fullPath);
     return found == textures_.end() ? nullptr : found->second.get();
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAll() { textures_.clear(); }
 
 int TextureCache::pendingAsyncLoads() const { return loader_ ? loader_->pending : 0; }
 

@@ -43,8 +43,8 @@ SDL_Rect toSdlRect(const Rect& r) {
 }
 
 Size designSize() {
-    GLView* view = Director::getInstance()->getOpenGLView();
-    Size size = view ? view->getDesignResolutionSize() : Size(1136, 640);
+    View* view = Director::instance()->view();
+    Size size = view ? view->designSize() : Size(1136, 640);
     if (size.width <= 0 || size.height <= 0) return {1136, 640};
     return size;
 }
@@ -69,7 +69,7 @@ SdlRenderer::SdlRenderer(std::unique_ptr<render::Surface> surface) : surface_(st
 }
 
 SdlRenderer::~SdlRenderer() {
-    Director* director = Director::getInstance();
+    Director* director = Director::instance();
     if (director->getFrameRenderer() == this) director->setFrameRenderer(nullptr);
     Texture::releaseGpuTextures(sdlRenderer());
 }
@@ -114,7 +114,7 @@ void SdlRenderer::renderFrame(Scene* scene) {
     SDL_RenderPresent(renderer);
 }
 
-void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color3B tint,
+void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color tint,
                               float alpha) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
     Uint8 a = alphaByte(alpha);
@@ -153,7 +153,7 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const 
                                         toPixels_.outputWidth, toPixels_.outputHeight));
 }
 
-void SdlRenderer::fillQuad(const Vec2 corners[4], Color3B color, float alpha) {
+void SdlRenderer::fillQuad(const Vec2 corners[4], Color color, float alpha) {
     Uint8 a = alphaByte(alpha);
     render::PixelQuad quad = toPixelQuad(corners);
     if (a == 0 || !isDrawable(quad)) return;

@@ -17,7 +17,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     }
     RefPtr<Action> keep(action);
     entries_.push_back({keep, target});
-    action->startWithTarget(target);
+    action->start(target);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -31,7 +31,7 @@ void ActionManager::removeAction(Action* action) {
     if (!updating_) std::erase_if(entries_, [](const Entry& e) { return e.removed; });
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+void ActionManager::removeAllActions(Node* target) {
     std::vector<RefPtr<Action>> stopping;
     for (auto& entry : entries_) {
         if (entry.removed || entry.target != target) continue;
@@ -52,7 +52,7 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
     return nullptr;
 }
 
-size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
+size_t ActionManager::actionCount(Node* target) const {
     return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [target](const Entry& e) {
         return !e.removed && e.target == target;
     }));

@@ -19,6 +19,6 @@ Application::~Application() {
     if (currentApplication() == this) currentApplication() = nullptr;
 }
 
-Application* Application::getInstance() { return currentApplication(); }
+Application* Application::instance() { return currentApplication(); }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ void dismantle(Scene* scene) {
 
 }  // namespace
 
-Director* Director::getInstance() {
+Director* Director::instance() {
     // Never destroyed: nodes alive at exit still reach it from their destructors.
     static auto* director = new Director();
     return director;
@@ -63,13 +63,13 @@ void Director::resume() { paused_ = false; }
 
 void Director::end() { ended_ = true; }
 
-void Director::setOpenGLView(GLView* view) { view_ = view; }
+void Director::setView(View* view) { view_ = view; }
 
 Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : kDefaultVisibleSize; }
 
 Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2(); }
 
-void Director::mainLoop(float dt) {
+void Director::runFrame(float dt) {
     TaskQueue::instance().runPending();
     if (nextScene_) switchToNextScene();
     if (!paused_) {

@@ -21,7 +21,7 @@ Affine orbitFlip(const Node::Orbit& orbit) {
 
 }  // namespace
 
-Affine Node::nodeToParentTransform() const {
+Affine Node::transformToParent() const {
     float angle = radians(rotation_);
     float cosA = std::cos(angle);
     float sinA = std::sin(angle);
@@ -32,19 +32,19 @@ Affine Node::nodeToParentTransform() const {
     return translation(position_).concat(rotateScale).concat(translation(anchorPoints * -1.0f));
 }
 
-Affine Node::nodeToWorldTransform() const {
-    Affine t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform().concat(t);
+Affine Node::transformToWorld() const {
+    Affine t = transformToParent();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->transformToParent().concat(t);
     return t;
 }
 
 Rect Node::getBoundingBox() const {
     Size size = getContentSize();
-    return nodeToParentTransform().applyToRect(Rect(0, 0, size.width, size.height));
+    return transformToParent().applyToRect(Rect(0, 0, size.width, size.height));
 }
 
 Affine Node::drawTransformToParent() const {
-    Affine local = nodeToParentTransform();
+    Affine local = transformToParent();
     if (!orbit_.active) return local;
     Size size = getContentSize();
     Vec2 anchorPoints{anchor_.x * size.width, anchor_.y * size.height};

@@ -11,7 +11,7 @@ T* createInitialised() {
 
 void fillVisibleArea(Node& node) {
     node.setAnchorPoint({0, 0});
-    node.setContentSize(Director::getInstance()->getVisibleSize());
+    node.setContentSize(Director::instance()->getVisibleSize());
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ Node::Node() = default;
 
 Node::~Node() {
     for (auto& child : children_) child->parent_ = nullptr;
-    Director* director = Director::getInstance();
-    director->getActionManager().removeAllActionsFromTarget(this);
+    Director* director = Director::instance();
+    director->getActionManager().removeAllActions(this);
     director->getScheduler().unscheduleAllForTarget(this);
     director->getScheduler().unscheduleUpdate(this);
     runCleanupHooks(this);
@@ -95,11 +95,11 @@ void Node::removeChild(Node* child, bool cleanup) {
     }
 }
 
-void Node::removeFromParentAndCleanup(bool cleanup) {
+void Node::removeFromParent(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
 }
 
-void Node::removeAllChildrenWithCleanup(bool cleanup) {
+void Node::removeAllChildren(bool cleanup) {
     std::vector<RefPtr<Node>> leaving = children_;
     for (auto& child : leaving) removeChild(child.get(), cleanup);
 }
@@ -158,7 +158,7 @@ void Node::onExit() {
 
 void Node::cleanup() {
     stopAllActions();
-    Scheduler& scheduler = Director::getInstance()->getScheduler();
+    Scheduler& scheduler = Director::instance()->getScheduler();
     scheduler.unscheduleAllForTarget(this);
     scheduler.unscheduleUpdate(this);
     runCleanupHooks(this);
@@ -174,22 +174,22 @@ void Node::addCleanupHook(CleanupHook hook) {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    Director::getInstance()->getActionManager().addAction(action, this);
+    Director::instance()->getActionManager().addAction(action, this);
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() { Director::instance()->getActionManager().removeAllActions(this); }
 
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) { Director::instance()->getActionManager().removeAction(action); }
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) { Director::instance()->getActionManager().removeActionByTag(tag, this); }
 
 Action* Node::getActionByTag(int tag) const {
-    return Director::getInstance()->getActionManager().getActionByTag(tag, const_cast<Node*>(this));
+    return Director::instance()->getActionManager().getActionByTag(tag, const_cast<Node*>(this));
 }
 
 size_t Node::getNumberOfRunningActions() const {
-    return Director::getInstance()->getActionManager().numberOfRunningActionsInTarget(const_cast<Node*>(this));
+    return Director::instance()->getActionManager().actionCount(const_cast<Node*>(this));
 }
 
 // ---------------------------------------------------------------- timers
@@ -200,21 +200,21 @@ void Node::schedule(const TimerCallback& callback, float interval, const std::st
 
 void Node::schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    Director::getInstance()->getScheduler().schedule(callback, this, interval, repeat, delay, key);
+    Director::instance()->getScheduler().schedule(callback, this, interval, repeat, delay, key);
 }
 
 void Node::scheduleOnce(const TimerCallback& callback, float delay, const std::string& key) {
     schedule(callback, 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) { Director::instance()->getScheduler().unschedule(key, this); }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::getInstance()->getScheduler().isScheduled(key, const_cast<Node*>(this));
+    return Director::instance()->getScheduler().isScheduled(key, const_cast<Node*>(this));
 }
 
-void Node::scheduleUpdate() { Director::getInstance()->getScheduler().scheduleUpdate(this); }
+void Node::scheduleUpdate() { Director::instance()->getScheduler().scheduleUpdate(this); }
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() { Director::instance()->getScheduler().unscheduleUpdate(this); }
 
 }  // namespace engine

@@ -11,17 +11,17 @@ Sprite* Sprite::create() {
 
 Sprite* Sprite::create(const std::string& file) {
     Sprite* sprite = create();
-    if (sprite) sprite->setTexture(file);
+    if (sprite) sprite->setImage(file);
     return sprite;
 }
 
-Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+Sprite* Sprite::createWithFrame(const std::string& frameName) {
     Sprite* sprite = create();
-    if (sprite) sprite->setSpriteFrame(frameName);
+    if (sprite) sprite->setFrame(frameName);
     return sprite;
 }
 
-bool Sprite::setTexture(const std::string& file) {
+bool Sprite::setImage(const std::string& file) {
     Texture* texture = TextureCache::instance().addImage(file);
     if (!texture) return false;
     setTexture(texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
@@ -29,8 +29,8 @@ bool Sprite::setTexture(const std::string& file) {
     return true;
 }
 
-bool Sprite::setSpriteFrame(const std::string& frameName) {
-    const SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(frameName);
+bool Sprite::setFrame(const std::string& frameName) {
+    const SpriteFrame* frame = SpriteFrameCache::instance().frameNamed(frameName);
     if (!frame || !frame->texture) {
         logError("Sprite: no sprite frame named '" + frameName + "'");
         return false;

@@ -1,4 +1,4 @@
-// CSLoader: the entry points; every failure becomes one log line and nullptr.
+// SceneLoader: the entry points; every failure becomes one log line and nullptr.
 #include <exception>
 
 #include "engine/files.h"
@@ -35,26 +35,26 @@ Node* buildTree(const scenefile::Document& doc) {
     return scenefile::NodeBuilder().build(doc);
 }
 
-ActionTimeline* makeTimeline(const scenefile::Document& doc) {
-    return makeAutoreleased<ActionTimeline>(doc.timeline, doc.file);
+Timeline* makeTimeline(const scenefile::Document& doc) {
+    return makeAutoreleased<Timeline>(doc.timeline, doc.file);
 }
 
 }  // namespace
 
-Node* CSLoader::createNode(const std::string& file) {
+Node* SceneLoader::loadTree(const std::string& file) {
     return reportingFailures(file, [&] { return buildTree(scenefile::loadDocument(file)); });
 }
 
-ActionTimeline* CSLoader::createTimeline(const std::string& file) {
+Timeline* SceneLoader::loadTimeline(const std::string& file) {
     return reportingFailures(file, [&] { return makeTimeline(scenefile::loadDocument(file)); });
 }
 
-Node* CSLoader::createNodeFromString(const std::string& json, const std::string& fileNameForMessages) {
+Node* SceneLoader::loadTreeFromString(const std::string& json, const std::string& fileNameForMessages) {
     return reportingFailures(fileNameForMessages,
                              [&] { return buildTree(scenefile::parseDocument(json, fileNameForMessages)); });
 }
 
-ActionTimeline* CSLoader::createTimelineFromString(const std::string& json, const std::string& fileNameForMessages) {
+Timeline* SceneLoader::loadTimelineFromString(const std::string& json, const std::string& fileNameForMessages) {
     return reportingFailures(fileNameForMessages,
                              [&] { return makeTimeline(scenefile::parseDocument(json, fileNameForMessages)); });
 }

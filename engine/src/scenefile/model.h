@@ -46,7 +46,7 @@ struct NodeSpec {
     std::optional<float> globalZ;
     std::optional<bool> visible;
     std::optional<int> opacity;
-    std::optional<Color3B> color;
+    std::optional<Color> color;
     std::string image;  // sprite, loading bar
     std::string frame;  // sprite
     std::string normal, pressed, disabled;
@@ -100,7 +100,7 @@ struct Document {
 // Throws LoadError naming the file and the place of the first problem.
 Document parseDocument(std::string_view text, const std::string& file);
 
-// Reads a file through FileUtils and parses it; throws LoadError.
+// Reads a file through Files and parses it; throws LoadError.
 Document loadDocument(const std::string& file);
 
 }  // namespace engine::scenefile

@@ -17,17 +17,17 @@ bool anchoredAtCentre(NodeType type) {
 }
 
 // A frame name of the sprite-frame cache is preferred over a file of that name.
-ui::TextureResType resTypeOf(const std::string& image) {
-    return SpriteFrameCache::instance().getSpriteFrameByName(image) ? ui::TextureResType::PLIST
-                                                                     : ui::TextureResType::LOCAL;
+ui::ImageSource resTypeOf(const std::string& image) {
+    return SpriteFrameCache::instance().frameNamed(image) ? ui::ImageSource::SpriteSheet
+                                                                     : ui::ImageSource::File;
 }
 
 Node* createButton(const NodeSpec& spec) {
     ui::Button* button = ui::Button::create();
     if (!button) return nullptr;
-    if (!spec.normal.empty()) button->loadTextureNormal(spec.normal, resTypeOf(spec.normal));
-    if (!spec.pressed.empty()) button->loadTexturePressed(spec.pressed, resTypeOf(spec.pressed));
-    if (!spec.disabled.empty()) button->loadTextureDisabled(spec.disabled, resTypeOf(spec.disabled));
+    if (!spec.normal.empty()) button->setNormalImage(spec.normal, resTypeOf(spec.normal));
+    if (!spec.pressed.empty()) button->setPressedImage(spec.pressed, resTypeOf(spec.pressed));
+    if (!spec.disabled.empty()) button->setDisabledImage(spec.disabled, resTypeOf(spec.disabled));
     button->setTouchEnabled(spec.touchEnabled);
     return button;
 }
@@ -41,8 +41,8 @@ Node* createLoadingBar(const NodeSpec& spec) {
 Node* createSprite(const NodeSpec& spec) {
     Sprite* sprite = Sprite::create();
     if (!sprite) return nullptr;
-    if (!spec.frame.empty()) sprite->setSpriteFrame(spec.frame);
-    else if (!spec.image.empty()) sprite->setTexture(spec.image);
+    if (!spec.frame.empty()) sprite->setFrame(spec.frame);
+    else if (!spec.image.empty()) sprite->setImage(spec.image);
     return sprite;
 }
 
@@ -54,7 +54,7 @@ Node* createOfType(const NodeSpec& spec) {
         case NodeType::Button: return createButton(spec);
         case NodeType::LoadingBar: return createLoadingBar(spec);
         case NodeType::AtlasLabel:
-            return ui::TextAtlas::create(spec.text, spec.charMap, spec.itemWidth, spec.itemHeight, spec.startChar);
+            return ui::NumberLabel::create(spec.text, spec.charMap, spec.itemWidth, spec.itemHeight, spec.startChar);
         case NodeType::Instance: return nullptr;
     }
     return nullptr;
@@ -95,7 +95,7 @@ Node* NodeBuilder::build(const Document& doc) {
 }
 
 void NodeBuilder::loadSpriteSheets(const Document& doc) {
-    for (const std::string& sheet : doc.spriteSheets) SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+    for (const std::string& sheet : doc.spriteSheets) SpriteFrameCache::instance().addSheet(sheet);
 }
 
 Node* NodeBuilder::buildNode(const NodeSpec& spec, const std::string& file) {
@@ -128,7 +128,7 @@ Node* NodeBuilder::buildInstance(const NodeSpec& spec, const std::string& file) 
     if (static_cast<int>(fileStack_.size()) >= kMaxInstanceDepth)
         throw LoadError(errorLine(file, spec.path, "instances nested deeper than " +
                                                        std::to_string(kMaxInstanceDepth) + " files"));
-    if (!FileUtils::instance().isFileExist(spec.file))
+    if (!Files::instance().exists(spec.file))
         throw LoadError(errorLine(file, spec.path, "instance file \"" + spec.file + "\" not found"));
     return build(loadDocument(spec.file));
 }

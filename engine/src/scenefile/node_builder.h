@@ -9,7 +9,7 @@
 
 namespace engine::scenefile {
 
-// One builder per createNode call: it counts the nodes built across every
+// One builder per loadTree call: it counts the nodes built across every
 // embedded file and knows which files are open, to stop cycles.
 class NodeBuilder {
 public:

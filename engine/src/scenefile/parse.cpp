@@ -90,7 +90,7 @@ public:
         if (!v.is_array()) fail(inQuotes(key) + " must be a number or an array of 2 numbers");
         return pair(v, key, -1e4, 1e4);
     }
-    Color3B color(const json& v, const char* key) const {
+    Color color(const json& v, const char* key) const {
         if (!v.is_array() || v.size() != 3) fail(inQuotes(key) + " must be an array of 3 integers from 0 to 255");
         return {static_cast<uint8_t>(integer(v[0], key, 0, 255)), static_cast<uint8_t>(integer(v[1], key, 0, 255)),
                 static_cast<uint8_t>(integer(v[2], key, 0, 255))};
@@ -295,7 +295,7 @@ void readKeyValue(const Fields& f, const json& v, Property property, Key& key) {
             key.image = f.string(v, "value");
             break;
         case Property::Color: {
-            Color3B c = f.color(v, "value");
+            Color c = f.color(v, "value");
             key.numbers = {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
             break;
         }
@@ -399,7 +399,7 @@ Document parseDocument(std::string_view text, const std::string& file) {
 }
 
 Document loadDocument(const std::string& file) {
-    std::optional<std::string> contents = FileUtils::instance().getContents(file);
+    std::optional<std::string> contents = Files::instance().readFile(file);
     if (!contents) throw LoadError(errorLine(file, "", "cannot read the scene file (missing or unreadable)"));
     return parseDocument(*contents, file);
 }

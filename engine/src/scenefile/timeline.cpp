@@ -58,8 +58,8 @@ std::array<float, 3> numbersAt(const Track& track, size_t index, int frame) {
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
 void showImage(Sprite* sprite, const std::string& image) {
-    if (SpriteFrameCache::instance().getSpriteFrameByName(image)) sprite->setSpriteFrame(image);
-    else sprite->setTexture(image);
+    if (SpriteFrameCache::instance().frameNamed(image)) sprite->setFrame(image);
+    else sprite->setImage(image);
 }
 
 class DispatchGuard {
@@ -75,34 +75,34 @@ private:
 
 }  // namespace
 
-struct ActionTimeline::BoundTrack {
+struct Timeline::BoundTrack {
     const Track* track;
     RefPtr<Node> held;  // keeps a tracked descendant alive; empty for the target itself
     Node* node;
     size_t shownImageKey = SIZE_MAX;
 };
 
-ActionTimeline::ActionTimeline(std::shared_ptr<const scenefile::TimelineSpec> spec, std::string fileName)
+Timeline::Timeline(std::shared_ptr<const scenefile::TimelineSpec> spec, std::string fileName)
     : spec_(spec ? std::move(spec) : std::make_shared<scenefile::TimelineSpec>()), fileName_(std::move(fileName)) {
     end_ = spec_->duration;
     eventFrames_.reserve(spec_->events.size());
     for (const auto& event : spec_->events) eventFrames_.emplace_back(nullptr, event.frame, event.name);
 }
 
-ActionTimeline::~ActionTimeline() = default;
+Timeline::~Timeline() = default;
 
-int ActionTimeline::getDuration() const { return spec_->duration; }
-float ActionTimeline::getFrameRate() const { return spec_->fps; }
+int Timeline::getDuration() const { return spec_->duration; }
+float Timeline::getFrameRate() const { return spec_->fps; }
 
-std::vector<std::string> ActionTimeline::getEventNames() const {
+std::vector<std::string> Timeline::getEventNames() const {
     std::vector<std::string> names;
     for (const auto& event : spec_->events) names.push_back(event.name);
     return names;
 }
 
-void ActionTimeline::setTimeSpeed(float speed) { speed_ = std::isfinite(speed) && speed > 0 ? speed : 0; }
+void Timeline::setTimeSpeed(float speed) { speed_ = std::isfinite(speed) && speed > 0 ? speed : 0; }
 
-void ActionTimeline::setRange(int start, int end) {
+void Timeline::setRange(int start, int end) {
     if (start < 0 || end < start) {
         logError(scenefile::errorLine(fileName_, "timeline", "frame range " + std::to_string(start) + " to " +
                                                                   std::to_string(end) + " is not valid"));
@@ -113,11 +113,11 @@ void ActionTimeline::setRange(int start, int end) {
     end_ = end;
 }
 
-void ActionTimeline::gotoFrameAndPlay(int start) { gotoFrameAndPlay(start, spec_->duration, true); }
+void Timeline::play(int start) { play(start, spec_->duration, true); }
 
-void ActionTimeline::gotoFrameAndPlay(int start, bool loop) { gotoFrameAndPlay(start, spec_->duration, loop); }
+void Timeline::play(int start, bool loop) { play(start, spec_->duration, loop); }
 
-void ActionTimeline::gotoFrameAndPlay(int start, int end, bool loop) {
+void Timeline::play(int start, int end, bool loop) {
     setRange(start, end);
     loop_ = loop;
     current_ = start_;
@@ -135,11 +135,11 @@ void ActionTimeline::gotoFrameAndPlay(int start, int end, bool loop) {
         pendingLanding_ = true;
         return;
     }
-    RefPtr<ActionTimeline> keep(this);
+    RefPtr<Timeline> keep(this);
     land(current_);
 }
 
-void ActionTimeline::gotoFrameAndPause(int frame) {
+void Timeline::showFrame(int frame) {
     current_ = std::max(0, frame);
     playing_ = false;
     pendingLanding_ = false;
@@ -148,35 +148,35 @@ void ActionTimeline::gotoFrameAndPause(int frame) {
     if (target_) applyFrame(current_);
 }
 
-void ActionTimeline::pause() {
+void Timeline::pause() {
     if (!playing_) return;
     playing_ = false;
     ++generation_;
 }
 
-void ActionTimeline::resume() {
+void Timeline::resume() {
     if (playing_ || (!loop_ && current_ >= end_)) return;
     playing_ = true;
     ++generation_;
 }
 
-void ActionTimeline::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void Timeline::start(Node* target) {
+    Action::start(target);
     bindTracks();
     if (pendingLanding_ && target_) {
         pendingLanding_ = false;
-        RefPtr<ActionTimeline> keep(this);
+        RefPtr<Timeline> keep(this);
         land(current_);
     }
 }
 
-void ActionTimeline::stop() {
+void Timeline::stop() {
     tracks_.clear();
     ++generation_;
     Action::stop();
 }
 
-void ActionTimeline::bindTracks() {
+void Timeline::bindTracks() {
     tracks_.clear();
     std::set<std::string> reported;
     for (const Track& track : spec_->tracks) {
@@ -198,7 +198,7 @@ void ActionTimeline::bindTracks() {
     }
 }
 
-void ActionTimeline::applyFrame(int frame) {
+void Timeline::applyFrame(int frame) {
     for (BoundTrack& bound : tracks_) {
         const Track& track = *bound.track;
         Node* node = bound.node;
@@ -235,14 +235,14 @@ void ActionTimeline::applyFrame(int frame) {
     }
 }
 
-int ActionTimeline::nextEventFrame(int from, int to) const {
+int Timeline::nextEventFrame(int from, int to) const {
     auto it = std::lower_bound(spec_->events.begin(), spec_->events.end(), from,
                                [](const scenefile::EventSpec& e, int f) { return e.frame < f; });
     return it != spec_->events.end() && it->frame <= to ? it->frame : -1;
 }
 
 // Fires the events of `frame`; false when a callback changed playback or stopped the timeline.
-bool ActionTimeline::fireEventsAt(int frame) {
+bool Timeline::fireEventsAt(int frame) {
     const unsigned generation = generation_;
     const auto& events = spec_->events;
     auto first = std::lower_bound(events.begin(), events.end(), frame,
@@ -250,7 +250,7 @@ bool ActionTimeline::fireEventsAt(int frame) {
     for (auto it = first; it != events.end() && it->frame == frame; ++it) {
         if (!onFrameEvent_) continue;
         auto callback = onFrameEvent_;  // the callback may replace itself
-        EventFrame& eventFrame = eventFrames_[static_cast<size_t>(it - events.begin())];
+        FrameEvent& eventFrame = eventFrames_[static_cast<size_t>(it - events.begin())];
         eventFrame.node_ = target_;
         {
             DispatchGuard guard(dispatching_);
@@ -263,7 +263,7 @@ bool ActionTimeline::fireEventsAt(int frame) {
 
 // Shows `frame`, fires its events and, at the end of the range, the last-frame
 // callback. False when playback must not go on from here.
-bool ActionTimeline::land(int frame) {
+bool Timeline::land(int frame) {
     const unsigned generation = generation_;
     applyFrame(frame);
     if (!fireEventsAt(frame)) return false;
@@ -280,7 +280,7 @@ bool ActionTimeline::land(int frame) {
     return loop_;
 }
 
-void ActionTimeline::advance(int frames) {
+void Timeline::advance(int frames) {
     while (frames > 0 && playing_) {
         if (current_ >= end_) {
             if (!loop_) {
@@ -301,9 +301,9 @@ void ActionTimeline::advance(int frames) {
     }
 }
 
-void ActionTimeline::step(float dt) {
+void Timeline::step(float dt) {
     if (!target_) return;
-    RefPtr<ActionTimeline> keep(this);
+    RefPtr<Timeline> keep(this);
     if (pendingLanding_) {
         pendingLanding_ = false;
         if (!land(current_)) return;

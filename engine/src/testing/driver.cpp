@@ -16,16 +16,16 @@
 namespace engine::testing {
 
 void resetEngineState() {
-    Director::getInstance()->reset();
+    Director::instance()->reset();
     EventDispatcher::instance().reset();
     TextureCache::instance().waitForAsyncLoads();
     CaptureQueue::instance().waitIdle();
     TaskQueue::instance().runPending();
     CaptureQueue::instance().reset();
     AutoreleasePool::instance().drain();
-    TextureCache::instance().removeAllTextures();
+    TextureCache::instance().removeAll();
     SpriteFrameCache::instance().removeAll();
-    UserDefault::destroyInstance();
+    Store::destroyInstance();
     AudioEngine::end();
 }
 
@@ -49,10 +49,10 @@ std::vector<std::string> splitPath(const std::string& path) {
 }
 
 std::string pictureOf(const Node* node) {
-    if (auto* sprite = dynamic_cast<const Sprite*>(node)) return sprite->getImageName();
+    if (auto* sprite = dynamic_cast<const Sprite*>(node)) return sprite->imageName();
     if (auto* button = dynamic_cast<const ui::Button*>(node)) return button->currentImage();
     if (auto* bar = dynamic_cast<const ui::LoadingBar*>(node)) return bar->imageName();
-    if (auto* atlas = dynamic_cast<const ui::TextAtlas*>(node)) return atlas->imageName() + " \"" + atlas->getString() + "\"";
+    if (auto* atlas = dynamic_cast<const ui::NumberLabel*>(node)) return atlas->imageName() + " \"" + atlas->getString() + "\"";
     return "";
 }
 
@@ -60,7 +60,7 @@ std::string pictureOf(const Node* node) {
 
 bool isEngineType(const std::string& typeName) {
     static const std::set<std::string> engineTypes = {"Node",   "Layer",      "Scene",     "Sprite",
-                                                      "Widget", "Button",     "LoadingBar", "TextAtlas"};
+                                                      "Widget", "Button",     "LoadingBar", "NumberLabel"};
     return engineTypes.count(typeName) > 0;
 }
 
@@ -69,43 +69,43 @@ Driver::Driver(const DriverOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-    FileUtils& files = FileUtils::instance();
+    Files& files = Files::instance();
     if (!options.assetRoot.empty()) {
         files.reset();
         files.setAssetRoot(options.assetRoot);
     }
-    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+    if (!options.dataDir.empty()) files.setWritableFolder(options.dataDir);
 
     renderer_ = options.renderer;
     if (!renderer_) {
         ownRenderer_ = SdlRenderer::offscreen(options.width, options.height);
         renderer_ = ownRenderer_.get();
     }
-    auto* view = GLView::createWithRect("Zevrali", Rect(0, 0, float(options.width), float(options.height)));
-    Director::getInstance()->setOpenGLView(view);
-    Director::getInstance()->setFrameRenderer(renderer_);
+    auto* view = View::create("Zevrali", Rect(0, 0, float(options.width), float(options.height)));
+    Director::instance()->setView(view);
+    Director::instance()->setFrameRenderer(renderer_);
 }
 
 Driver::~Driver() {
-    Director::getInstance()->setFrameRenderer(nullptr);
+    Director::instance()->setFrameRenderer(nullptr);
     resetEngineState();
     ownRenderer_.reset();
 }
 
 bool Driver::launch() {
-    Application* app = Application::getInstance();
+    Application* app = Application::instance();
     if (!app) {
         logError("driver: no application object to launch");
         return false;
     }
-    app->initGLContextAttrs();
-    return app->applicationDidFinishLaunching();
+    app->contextAttributes();
+    return app->launch();
 }
 
 void Driver::step() {
-    Director* director = Director::getInstance();
-    if (director->hasEnded() || !director->isAnimating()) return;
-    director->mainLoop(director->getAnimationInterval());
+    Director* director = Director::instance();
+    if (director->hasEnded() || !director->isFrameLoopRunning()) return;
+    director->runFrame(director->frameInterval());
     ++frameCount_;
 }
 
@@ -114,7 +114,7 @@ void Driver::frames(int count) {
 }
 
 void Driver::wait(double seconds) {
-    double interval = Director::getInstance()->getAnimationInterval();
+    double interval = Director::instance()->frameInterval();
     frames(static_cast<int>(std::lround(seconds / interval)));
 }
 
@@ -154,7 +154,7 @@ void Driver::tap(Vec2 point) {
 
 void Driver::drag(Vec2 from, Vec2 to, double seconds) {
     press(from);
-    double interval = Director::getInstance()->getAnimationInterval();
+    double interval = Director::instance()->frameInterval();
     int steps = std::max(1, static_cast<int>(std::lround(seconds / interval)));
     for (int i = 1; i <= steps; ++i) {
         float t = float(i) / float(steps);
@@ -170,14 +170,14 @@ void Driver::keyBack() {
 }
 
 void Driver::background() {
-    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+    if (Application* app = Application::instance()) app->enterBackground();
 }
 
 void Driver::foreground() {
-    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+    if (Application* app = Application::instance()) app->enterForeground();
 }
 
-Scene* Driver::runningScene() const { return Director::getInstance()->getRunningScene(); }
+Scene* Driver::runningScene() const { return Director::instance()->getRunningScene(); }
 
 std::string Driver::screenName() const {
     Scene* scene = runningScene();
@@ -209,7 +209,7 @@ Vec2 Driver::worldCentre(const Node* node) {
     Rect box = node->getBoundingBox();
     Vec2 centre(box.midX(), box.midY());
     Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(centre) : centre;
+    return parent ? parent->toWorld(centre) : centre;
 }
 
 std::string Driver::pathOf(const Node* node) {
@@ -228,7 +228,7 @@ bool Driver::shot(const std::string& path) {
     // The capture is taken by the next drawn frame and written on a worker;
     // its callback arrives through the task queue of a later frame.
     for (int i = 0; i < 600 && !result; ++i) {
-        if (Director::getInstance()->hasEnded() || !Director::getInstance()->isAnimating()) {
+        if (Director::instance()->hasEnded() || !Director::instance()->isFrameLoopRunning()) {
             renderer_->renderFrame(runningScene());
             CaptureQueue::instance().waitIdle();
             TaskQueue::instance().runPending();

@@ -9,42 +9,42 @@ Button* Button::create() {
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                       TextureResType type) {
+                       ImageSource type) {
     Button* button = create();
-    button->loadTextures(normal, pressed, disabled, type);
+    button->setImages(normal, pressed, disabled, type);
     return button;
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                          TextureResType type) {
-    loadTextureNormal(normal, type);
-    loadTexturePressed(pressed, type);
-    loadTextureDisabled(disabled, type);
+void Button::setImages(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                          ImageSource type) {
+    setNormalImage(normal, type);
+    setPressedImage(pressed, type);
+    setDisabledImage(disabled, type);
 }
 
-void Button::loadTextureNormal(const std::string& file, TextureResType type) {
+void Button::setNormalImage(const std::string& file, ImageSource type) {
     if (loadFace(normal_, normalName_, file, type) && normal_.texture)
         setContentSize({normal_.pixels.size.width, normal_.pixels.size.height});
 }
 
-void Button::loadTexturePressed(const std::string& file, TextureResType type) {
+void Button::setPressedImage(const std::string& file, ImageSource type) {
     loadFace(pressed_, pressedName_, file, type);
 }
 
-void Button::loadTextureDisabled(const std::string& file, TextureResType type) {
+void Button::setDisabledImage(const std::string& file, ImageSource type) {
     loadFace(disabled_, disabledName_, file, type);
 }
 
 // An empty name clears the face; a picture that cannot be found leaves the
 // face as it was (the loaders log the missing file).
-bool Button::loadFace(Face& face, std::string& name, const std::string& file, TextureResType type) {
+bool Button::loadFace(Face& face, std::string& name, const std::string& file, ImageSource type) {
     if (file.empty()) {
         face = {};
         name.clear();
         return true;
     }
-    if (type == TextureResType::PLIST) {
-        const SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(file);
+    if (type == ImageSource::SpriteSheet) {
+        const SpriteFrame* frame = SpriteFrameCache::instance().frameNamed(file);
         if (!frame || !frame->texture) {
             logError("Button: no sprite frame named \"" + file + "\"");
             return false;

@@ -8,15 +8,15 @@ LoadingBar* LoadingBar::create() { return makeAutoreleased<LoadingBar>(); }
 
 LoadingBar* LoadingBar::create(const std::string& texture, float percent) {
     LoadingBar* bar = create();
-    bar->loadTexture(texture);
+    bar->setImage(texture);
     bar->setPercent(percent);
     return bar;
 }
 
-void LoadingBar::loadTexture(const std::string& file, TextureResType type) {
+void LoadingBar::setImage(const std::string& file, ImageSource type) {
     if (file.empty()) return;
-    if (type == TextureResType::PLIST) {
-        const SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(file);
+    if (type == ImageSource::SpriteSheet) {
+        const SpriteFrame* frame = SpriteFrameCache::instance().frameNamed(file);
         if (!frame || !frame->texture) {
             logError("LoadingBar: no sprite frame named \"" + file + "\"");
             return;

@@ -10,7 +10,7 @@ Widget::~Widget() {
     listener_->onTouchMoved = nullptr;
     listener_->onTouchEnded = nullptr;
     listener_->onTouchCancelled = nullptr;
-    EventDispatcher::instance().removeEventListener(listener_.get());
+    EventDispatcher::instance().removeListener(listener_.get());
 }
 
 void Widget::setTouchEnabled(bool on) {
@@ -20,20 +20,20 @@ void Widget::setTouchEnabled(bool on) {
         registerTouchListener();
         return;
     }
-    if (listener_) EventDispatcher::instance().removeEventListener(listener_.get());
+    if (listener_) EventDispatcher::instance().removeListener(listener_.get());
     setHighlighted(false);
 }
 
 void Widget::registerTouchListener() {
     if (!listener_) {
-        listener_ = EventListenerTouchOneByOne::create();
-        listener_->setSwallowTouches(true);
+        listener_ = TouchListener::create();
+        listener_->setSwallowing(true);
         listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
         listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
         listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
         listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     }
-    if (!listener_->isRegistered()) EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    if (!listener_->isRegistered()) EventDispatcher::instance().addSceneGraphListener(listener_.get(), this);
 }
 
 void Widget::onEnter() {
@@ -43,7 +43,7 @@ void Widget::onEnter() {
 
 bool Widget::hitTest(Vec2 world) const {
     Size size = getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(world));
+    return Rect(0, 0, size.width, size.height).containsPoint(fromWorld(world));
 }
 
 void Widget::setHighlighted(bool on) {
@@ -56,32 +56,32 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
     if (!touchEnabled_ || !enabled_ || !isVisibleInTree() || !hitTest(touch->getLocation())) return false;
     RefPtr<Widget> keepAlive(this);
     setHighlighted(true);
-    fire(TouchEventType::BEGAN);
+    fire(TouchPhase::Began);
     return true;
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
     RefPtr<Widget> keepAlive(this);
     setHighlighted(hitTest(touch->getLocation()));
-    fire(TouchEventType::MOVED);
+    fire(TouchPhase::Moved);
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
     RefPtr<Widget> keepAlive(this);
     setHighlighted(false);
     bool inside = enabled_ && hitTest(touch->getLocation());
-    fire(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+    fire(inside ? TouchPhase::Ended : TouchPhase::Cancelled);
 }
 
 void Widget::onTouchCancelled(Touch*, Event*) {
     RefPtr<Widget> keepAlive(this);
     setHighlighted(false);
-    fire(TouchEventType::CANCELED);
+    fire(TouchPhase::Cancelled);
 }
 
-void Widget::fire(TouchEventType type) {
+void Widget::fire(TouchPhase type) {
     // A copy: the callback may bind a new one, which would destroy the running one.
-    ccWidgetTouchCallback callback = callback_;
+    TouchCallback callback = callback_;
     if (callback) callback(this, type);
 }
 

@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override { director()->reset(); }
 
-    static Director* director() { return Director::getInstance(); }
+    static Director* director() { return Director::instance(); }
 
     Node* addNode() {
         Node* n = Node::create();
@@ -29,16 +29,16 @@ protected:
     }
 
     void frames(int count, float dt = kFrame) {
-        for (int i = 0; i < count; ++i) director()->mainLoop(dt);
+        for (int i = 0; i < count; ++i) director()->runFrame(dt);
     }
 
     // Runs `action` on a fresh node, prepared by `prepare`, and advances one
     // frame of t times its duration.
-    Node* sample(FiniteTimeAction* action, float t, const std::function<void(Node*)>& prepare = {}) {
+    Node* sample(TimedAction* action, float t, const std::function<void(Node*)>& prepare = {}) {
         Node* n = addNode();
         if (prepare) prepare(n);
         n->runAction(action);
-        director()->mainLoop(t * action->getDuration());
+        director()->runFrame(t * action->getDuration());
         return n;
     }
 

@@ -27,12 +27,12 @@ TEST_F(ActionTest, InstantPartsRunInOrderWithinTheStepThatPassesThem) {
     std::vector<std::string> calls;
     Vec2 seenBetween;
     node->runAction(Sequence::create(
-        CallFunc::create([&] { calls.push_back("a"); }), CallFunc::create([&] { calls.push_back("b"); }),
-        MoveTo::create(0.5f, {100, 0}), CallFuncN::create([&](Node* n) {
+        Callback::create([&] { calls.push_back("a"); }), Callback::create([&] { calls.push_back("b"); }),
+        MoveTo::create(0.5f, {100, 0}), NodeCallback::create([&](Node* n) {
             calls.push_back("c");
             seenBetween = n->getPosition();
         }),
-        DelayTime::create(0.2f), CallFunc::create([&] { calls.push_back("d"); }), MoveTo::create(0.5f, {100, 100})));
+        Delay::create(0.2f), Callback::create([&] { calls.push_back("d"); }), MoveTo::create(0.5f, {100, 100})));
     frames(1, 0.01f);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
     frames(1, 0.8f);  // 0.81 s: past the move, the callback, the delay and the next callback
@@ -44,7 +44,7 @@ TEST_F(ActionTest, InstantPartsRunInOrderWithinTheStepThatPassesThem) {
 TEST_F(ActionTest, OneLongStepRunsTheWholeSequence) {
     int called = 0;
     node->runAction(Sequence::create(MoveTo::create(0.5f, {100, 0}), JumpTo::create(1, {0, 0}, 50, 3),
-                                     CallFunc::create([&] { ++called; })));
+                                     Callback::create([&] { ++called; })));
     frames(1, 10);
     EXPECT_EQ(node->getPosition(), Vec2(0, 0));
     EXPECT_EQ(called, 1);
@@ -66,7 +66,7 @@ TEST_F(ActionTest, LaterPartsStartFromWhereEarlierOnesLeftTheNode) {
 TEST_F(ActionTest, SpawnRunsItsPartsTogetherForTheLongestDuration) {
     int called = 0;
     Spawn* spawn = Spawn::create(MoveTo::create(0.5f, {100, 0}), RotateBy::create(2, 360),
-                                 CallFunc::create([&] { ++called; }), ScaleTo::create(1, 3));
+                                 Callback::create([&] { ++called; }), ScaleTo::create(1, 3));
     EXPECT_FLOAT_EQ(spawn->getDuration(), 2);
     node->runAction(spawn);
     frames(60);
@@ -84,7 +84,7 @@ TEST_F(ActionTest, SpawnRunsItsPartsTogetherForTheLongestDuration) {
 TEST_F(ActionTest, RepeatForeverCarriesTheOvershootIntoTheNextRound) {
     int rounds = 0;
     auto* repeat = RepeatForever::create(Sequence::create(
-        MoveTo::create(0.5f, {100, 0}), MoveTo::create(0.5f, {0, 0}), CallFunc::create([&] { ++rounds; })));
+        MoveTo::create(0.5f, {100, 0}), MoveTo::create(0.5f, {0, 0}), Callback::create([&] { ++rounds; })));
     node->runAction(repeat);
     frames(3, 0.4f);  // 1.2 s: the second round is 0.2 s in
     EXPECT_EQ(rounds, 1);
@@ -101,7 +101,7 @@ TEST_F(ActionTest, EveryRoundStartsFromTheStateTheLastOneLeft) {
     node->setScale(0.3f);
     node->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(1.2f, 1), RotateBy::create(0.3f, 10), RotateBy::create(0.3f, -10),
-                         RotateBy::create(0.3f, -10), RotateBy::create(0.3f, 10), DelayTime::create(0.5f))));
+                         RotateBy::create(0.3f, -10), RotateBy::create(0.3f, 10), Delay::create(0.5f))));
     frames(60);
     EXPECT_NEAR(node->getScale(), 0.3f + 0.7f * (1.0f / 1.2f), 1e-3);
     frames(54);  // 1.9 s: 0.1 s into the third rotation
@@ -115,22 +115,22 @@ TEST_F(ActionTest, EveryRoundStartsFromTheStateTheLastOneLeft) {
 
 TEST_F(ActionTest, ARepeatedRoundWithoutDurationRunsOncePerFrame) {
     int called = 0;
-    node->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&] { ++called; }))));
+    node->runAction(RepeatForever::create(Sequence::create(Callback::create([&] { ++called; }))));
     frames(3);
     EXPECT_EQ(called, 3);
 }
 
 TEST_F(ActionTest, MissingPartsAreLeftOutAndEmptyCompositesEndAtOnce) {
     int called = 0;
-    Sequence* sequence = Sequence::create(CallFunc::create([&] { ++called; }), nullptr, DelayTime::create(0.5f));
+    Sequence* sequence = Sequence::create(Callback::create([&] { ++called; }), nullptr, Delay::create(0.5f));
     EXPECT_EQ(sequence->size(), 2u);
     EXPECT_FLOAT_EQ(sequence->getDuration(), 0.5f);
-    Spawn* spawn = Spawn::create(std::vector<FiniteTimeAction*>{nullptr, DelayTime::create(0.25f)});
+    Spawn* spawn = Spawn::create(std::vector<TimedAction*>{nullptr, Delay::create(0.25f)});
     EXPECT_EQ(spawn->size(), 1u);
     EXPECT_FLOAT_EQ(spawn->getDuration(), 0.25f);
 
-    Action* endAtOnce[] = {Sequence::create(std::vector<FiniteTimeAction*>{}), Spawn::create(std::vector<FiniteTimeAction*>{}),
-                           EaseSineInOut::create(nullptr), MoveTo::create(-1, {5, 5}), DelayTime::create(NAN)};
+    Action* endAtOnce[] = {Sequence::create(std::vector<TimedAction*>{}), Spawn::create(std::vector<TimedAction*>{}),
+                           SineInOut::create(nullptr), MoveTo::create(-1, {5, 5}), Delay::create(NAN)};
     for (Action* action : endAtOnce) node->runAction(action);
     Node* idle = addNode();
     idle->runAction(RepeatForever::create(nullptr));

@@ -94,8 +94,8 @@ TEST_F(ActionTest, OrbitCameraMovesEveryOrbitFieldByItsDelta) {
         {1.0f, {true, 10, 225, 90}, {true, 6, 90, 30}},
     };
     for (const Row& row : rows) {
-        const Node::Orbit flip = sample(OrbitCamera::create(0.5f, 10, 0, 45, 180, 90, 0), row.t)->getOrbit();
-        const Node::Orbit mixed = sample(OrbitCamera::create(2, 4, 2, 0, 90, 0, 30), row.t)->getOrbit();
+        const Node::Orbit flip = sample(OrbitFlip::create(0.5f, 10, 0, 45, 180, 90, 0), row.t)->getOrbit();
+        const Node::Orbit mixed = sample(OrbitFlip::create(2, 4, 2, 0, 90, 0, 30), row.t)->getOrbit();
         for (auto [got, expected] : {std::pair{flip, row.flip}, std::pair{mixed, row.mixed}}) {
             EXPECT_TRUE(got.active) << row.t;
             EXPECT_NEAR(got.radius, expected.radius, kTolerance) << row.t;
@@ -106,7 +106,7 @@ TEST_F(ActionTest, OrbitCameraMovesEveryOrbitFieldByItsDelta) {
 }
 
 TEST_F(ActionTest, OrbitCameraFlipsTheNodeAsSoonAsItRuns) {
-    node->runAction(OrbitCamera::create(0.5f, 1, 0, 270, 90, 0, 0));
+    node->runAction(OrbitFlip::create(0.5f, 1, 0, 270, 90, 0, 0));
     EXPECT_TRUE(node->getOrbit().active);
     EXPECT_FLOAT_EQ(node->getOrbit().zAngle, 270);
     frames(30);
@@ -119,11 +119,11 @@ TEST_F(ActionTest, EaseSineInOutReshapesTheTimeOfItsAction) {
     struct Row { float t; float eased; };
     const Row rows[] = {{0, 0}, {0.25f, 0.1464466f}, {0.5f, 0.5f}, {0.75f, 0.8535534f}, {1, 1}};
     for (const Row& row : rows) {
-        EXPECT_NEAR(EaseSineInOut::create(DelayTime::create(1))->ease(row.t), row.eased, 1e-6f);
-        Node* n = sample(EaseSineInOut::create(MoveTo::create(1.5f, {200, 0})), row.t);
+        EXPECT_NEAR(SineInOut::create(Delay::create(1))->ease(row.t), row.eased, 1e-6f);
+        Node* n = sample(SineInOut::create(MoveTo::create(1.5f, {200, 0})), row.t);
         EXPECT_NEAR(n->getPositionX(), 200 * row.eased, kTolerance) << row.t;
     }
-    EXPECT_FLOAT_EQ(EaseSineInOut::create(MoveTo::create(1.5f, {200, 0}))->getDuration(), 1.5f);
+    EXPECT_FLOAT_EQ(SineInOut::create(MoveTo::create(1.5f, {200, 0}))->getDuration(), 1.5f);
 }
 
 }  // namespace

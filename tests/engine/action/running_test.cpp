@@ -10,7 +10,7 @@ namespace {
 TEST_F(ActionTest, CallFuncNReceivesTheNodeItRunsOn) {
     Node* other = addNode();
     Node* seen = nullptr;
-    other->runAction(Sequence::create(DelayTime::create(0.1f), CallFuncN::create([&](Node* n) { seen = n; })));
+    other->runAction(Sequence::create(Delay::create(0.1f), NodeCallback::create([&](Node* n) { seen = n; })));
     frames(5);
     EXPECT_EQ(seen, nullptr);
     frames(1);
@@ -20,7 +20,7 @@ TEST_F(ActionTest, CallFuncNReceivesTheNodeItRunsOn) {
 TEST_F(ActionTest, AHalfSecondGlideEndsOnTheThirtiethFrame) {
     bool returning = true;
     node->setPosition(300, 200);
-    node->runAction(Sequence::create(MoveTo::create(0.5f, {40, 60}), CallFunc::create([&] { returning = false; })));
+    node->runAction(Sequence::create(MoveTo::create(0.5f, {40, 60}), Callback::create([&] { returning = false; })));
     frames(29);
     EXPECT_TRUE(returning);
     EXPECT_NE(node->getPosition(), Vec2(40, 60));
@@ -33,10 +33,10 @@ TEST_F(ActionTest, EveryPartEndsOnTheFrameItsTimeIsUp) {
     // Frame time adds up with rounding noise; it must not push a part's end,
     // or what follows it, to a later frame. Two rounds of the intro's sway.
     std::vector<unsigned long> endFrames;
-    auto mark = [&] { return CallFunc::create([&] { endFrames.push_back(director()->getTotalFrames() + 1); }); };
+    auto mark = [&] { return Callback::create([&] { endFrames.push_back(director()->getTotalFrames() + 1); }); };
     node->runAction(RepeatForever::create(Sequence::create(
         ScaleTo::create(1.2f, 1), mark(), RotateBy::create(0.3f, 10), mark(), RotateBy::create(0.3f, -10), mark(),
-        RotateBy::create(0.3f, -10), mark(), RotateBy::create(0.3f, 10), mark(), DelayTime::create(0.5f), mark())));
+        RotateBy::create(0.3f, -10), mark(), RotateBy::create(0.3f, 10), mark(), Delay::create(0.5f), mark())));
     frames(2 * 174);
     const std::vector<unsigned long> expected = {72, 90, 108, 126, 144, 174, 246, 264, 282, 300, 318, 348};
     EXPECT_EQ(endFrames, expected);
@@ -48,8 +48,8 @@ TEST_F(ActionTest, ACallbackMayRemoveItsNodeMidSequence) {
     auto* piece = makeAutoreleased<WatchedNode>(&destroyed);
     scene->addChild(piece);
     piece->runAction(Sequence::create(MoveTo::create(0.1f, {10, 10}),
-                                      CallFuncN::create([](Node* n) { n->removeFromParent(); }),
-                                      CallFunc::create([&] { ranAfter = true; }), MoveTo::create(0.1f, {20, 20})));
+                                      NodeCallback::create([](Node* n) { n->removeFromParent(); }),
+                                      Callback::create([&] { ranAfter = true; }), MoveTo::create(0.1f, {20, 20})));
     piece->runAction(RotateBy::create(1, 90));
     frames(6);
     EXPECT_TRUE(destroyed);
@@ -60,13 +60,13 @@ TEST_F(ActionTest, ACallbackMayRemoveItsNodeMidSequence) {
 
 TEST_F(ActionTest, ACallbackMayStopTheActionsOfItsNode) {
     int ranAfter = 0;
-    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.05f),
-                                                           CallFuncN::create([](Node* n) { n->stopAllActions(); }),
-                                                           CallFunc::create([&] { ++ranAfter; }))));
+    node->runAction(RepeatForever::create(Sequence::create(Delay::create(0.05f),
+                                                           NodeCallback::create([](Node* n) { n->stopAllActions(); }),
+                                                           Callback::create([&] { ++ranAfter; }))));
     node->runAction(MoveTo::create(1, {100, 0}));
     Node* other = addNode();
-    other->runAction(Sequence::create(CallFuncN::create([](Node* n) { n->stopAllActions(); }),
-                                      CallFunc::create([&] { ++ranAfter; })));
+    other->runAction(Sequence::create(NodeCallback::create([](Node* n) { n->stopAllActions(); }),
+                                      Callback::create([&] { ++ranAfter; })));
     frames(2);
     EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
@@ -101,11 +101,11 @@ TEST_F(ActionTest, AnEasedJumpThenRemovalFliesThePieceAndFreesIt) {
     scene->addChild(piece);
     piece->setPosition(568, 340);
     piece->runAction(RotateTo::create(1.5f, 1500));
-    piece->runAction(OrbitCamera::create(0.5f, 10, 0, 45, 180, 90, 0));
-    piece->runAction(EaseSineInOut::create(Sequence::create(JumpTo::create(1.5f, {300, 100}, 250, 1),
-                                                            CallFuncN::create([](Node* n) { n->removeFromParent(); }))));
-    piece->runAction(Sequence::create(DelayTime::create(0.7f),
-                                      CallFuncN::create([](Node* n) { n->setGlobalZOrder(10000); })));
+    piece->runAction(OrbitFlip::create(0.5f, 10, 0, 45, 180, 90, 0));
+    piece->runAction(SineInOut::create(Sequence::create(JumpTo::create(1.5f, {300, 100}, 250, 1),
+                                                            NodeCallback::create([](Node* n) { n->removeFromParent(); }))));
+    piece->runAction(Sequence::create(Delay::create(0.7f),
+                                      NodeCallback::create([](Node* n) { n->setGlobalZOrder(10000); })));
     frames(30);  // 0.5 s: eased time 0.25 of the jump
     EXPECT_FLOAT_EQ(piece->getOrbit().zAngle, 225);
     EXPECT_EQ(piece->getNumberOfRunningActions(), 3u);

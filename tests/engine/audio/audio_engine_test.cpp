@@ -50,7 +50,7 @@ protected:
         writeWav(root_ / "sound/bg.wav", 1.0);
         fs::create_directories(root_ / "sound");
         std::ofstream(root_ / "sound/broken.wav") << "this is not a sound";
-        engine::FileUtils::instance().setAssetRoot(root_.string());
+        engine::Files::instance().setAssetRoot(root_.string());
         engine::setLogSink([this](engine::LogLevel, const std::string&, const std::string& text) {
             logLines_.push_back(text);
         });
@@ -58,10 +58,10 @@ protected:
     void TearDown() override {
         AudioEngine::end();
         engine::setLogSink(nullptr);
-        engine::FileUtils::instance().reset();
+        engine::Files::instance().reset();
         fs::remove_all(root_);
     }
-    AudioEngine& audio() { return *AudioEngine::getInstance(); }
+    AudioEngine& audio() { return *AudioEngine::instance(); }
 
     fs::path root_;
     std::vector<std::string> logLines_;
@@ -95,8 +95,8 @@ TEST_F(AudioTest, SoundThatCannotBePlayedGivesZeroAndOneLogLine) {
         SCOPED_TRACE(std::string(c.file) + (c.music ? " as music" : " as effect"));
         logLines_.clear();
         if (c.music) {
-            audio().playBackgroundMusic(c.file, true);
-            EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+            audio().playMusic(c.file, true);
+            EXPECT_FALSE(audio().isMusicPlaying());
         } else {
             EXPECT_EQ(audio().playEffect(c.file), 0u);
         }
@@ -132,16 +132,16 @@ TEST_F(AudioTest, ManyLoopingEffectsAllPlay) {
 }
 
 TEST_F(AudioTest, LoopingMusicIsPlayingUntilStopped) {
-    audio().preloadBackgroundMusic("sound/bg.wav");
-    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
-    audio().playBackgroundMusic("sound/bg.wav", true);
-    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    audio().preloadMusic("sound/bg.wav");
+    EXPECT_FALSE(audio().isMusicPlaying());
+    audio().playMusic("sound/bg.wav", true);
+    EXPECT_TRUE(audio().isMusicPlaying());
     ASSERT_EQ(audio().record().size(), 1u);
     EXPECT_EQ(audio().record()[0].kind, SoundRecord::Music);
     EXPECT_EQ(audio().record()[0].file, "sound/bg.wav");
     EXPECT_TRUE(audio().record()[0].loop);
-    audio().stopBackgroundMusic();
-    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    audio().stopMusic();
+    EXPECT_FALSE(audio().isMusicPlaying());
     audio().clearRecord();
     EXPECT_TRUE(audio().record().empty());
     EXPECT_TRUE(logLines_.empty());
@@ -152,22 +152,22 @@ TEST_F(AudioTest, WithoutADeviceEverythingWorksSilently) {
     std::string saved = before ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     unsigned id = audio().playEffect("sound/btn.wav", true, 1.0f, 0.3f, 0.5f);
-    audio().playBackgroundMusic("sound/bg.wav", true);
+    audio().playMusic("sound/bg.wav", true);
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 
     EXPECT_FALSE(audio().hasDevice());
     EXPECT_NE(id, 0u);
     EXPECT_TRUE(audio().isEffectPlaying(id));
-    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio().isMusicPlaying());
     ASSERT_EQ(audio().record().size(), 2u);
     EXPECT_FLOAT_EQ(audio().record()[0].pan, 0.3f);
     EXPECT_EQ(logLines_.size(), 1u);  // the device, once
     EXPECT_EQ(audio().playEffect("sound/missing.mp3"), 0u);
     EXPECT_EQ(audio().record().size(), 2u);
     audio().stopEffect(id);
-    audio().stopBackgroundMusic();
+    audio().stopMusic();
     EXPECT_FALSE(audio().isEffectPlaying(id));
-    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio().isMusicPlaying());
 }
 
 }  // namespace

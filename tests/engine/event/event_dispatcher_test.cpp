@@ -14,22 +14,22 @@ namespace {
 class DispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::getInstance()->reset();
+        Director::instance()->reset();
         dispatcher().reset();
         scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        Director::instance()->runWithScene(scene);
     }
     void TearDown() override {
         dispatcher().reset();
-        Director::getInstance()->reset();
+        Director::instance()->reset();
     }
 
     static EventDispatcher& dispatcher() { return EventDispatcher::instance(); }
 
     // A touch listener that writes "<name>:<phase>" for every call.
-    EventListenerTouchOneByOne* recorder(const std::string& name, bool claims = true, bool swallows = false) {
-        auto* l = EventListenerTouchOneByOne::create();
-        l->setSwallowTouches(swallows);
+    TouchListener* recorder(const std::string& name, bool claims = true, bool swallows = false) {
+        auto* l = TouchListener::create();
+        l->setSwallowing(swallows);
         l->onTouchBegan = [this, name, claims](Touch*, Event*) {
             calls.push_back(name + ":began");
             return claims;
@@ -91,16 +91,16 @@ TEST_P(DispatchOrder, BeganAndKeysAskListenersInPriorityOrder) {
     std::map<std::string, Node*> nodes;
     std::vector<std::string> keyCalls;
     for (const OrderEntry& e : GetParam().entries) {
-        auto* touch = EventListenerTouchOneByOne::create();
+        auto* touch = TouchListener::create();
         touch->onTouchBegan = [this, label = e.label](Touch*, Event*) {
             calls.push_back(label);
             return false;
         };
-        auto* key = EventListenerKeyboard::create();
+        auto* key = KeyListener::create();
         key->onKeyReleased = [&keyCalls, label = e.label](KeyCode, Event*) { keyCalls.push_back(label); };
         if (!e.sceneGraph) {
-            dispatcher().addEventListenerWithFixedPriority(touch, e.fixedPriority);
-            dispatcher().addEventListenerWithFixedPriority(key, e.fixedPriority);
+            dispatcher().addFixedPriorityListener(touch, e.fixedPriority);
+            dispatcher().addFixedPriorityListener(key, e.fixedPriority);
             continue;
         }
         Node*& node = nodes[e.node];
@@ -108,8 +108,8 @@ TEST_P(DispatchOrder, BeganAndKeysAskListenersInPriorityOrder) {
             node = child(e.parent.empty() ? scene : nodes.at(e.parent), e.z);
             node->setGlobalZOrder(e.globalZ);
         }
-        dispatcher().addEventListenerWithSceneGraphPriority(touch, node);
-        dispatcher().addEventListenerWithSceneGraphPriority(key, node);
+        dispatcher().addSceneGraphListener(touch, node);
+        dispatcher().addSceneGraphListener(key, node);
     }
 
     dispatcher().dispatchTouchBegan(0, {1, 1});
@@ -149,9 +149,9 @@ TEST_F(DispatcherTest, OnlyClaimingListenersSeeMovesAndTheEnd) {
         calls.push_back("a:moved");
         seen = *t;
     };
-    dispatcher().addEventListenerWithFixedPriority(claimer, 1);
-    dispatcher().addEventListenerWithFixedPriority(recorder("b", false), 2);
-    dispatcher().addEventListenerWithFixedPriority(recorder("c"), 3);
+    dispatcher().addFixedPriorityListener(claimer, 1);
+    dispatcher().addFixedPriorityListener(recorder("b", false), 2);
+    dispatcher().addFixedPriorityListener(recorder("c"), 3);
 
     dispatcher().dispatchTouchBegan(7, {10, 20});
     dispatcher().dispatchTouchMoved(7, {15, 25});
@@ -167,7 +167,7 @@ TEST_F(DispatcherTest, OnlyClaimingListenersSeeMovesAndTheEnd) {
 }
 
 TEST_F(DispatcherTest, CancelReachesClaimersAndPhasesOfUnknownTouchesAreIgnored) {
-    dispatcher().addEventListenerWithFixedPriority(recorder("a"), 1);
+    dispatcher().addFixedPriorityListener(recorder("a"), 1);
     dispatcher().dispatchTouchMoved(3, {1, 1});
     dispatcher().dispatchTouchEnded(3, {1, 1});
     dispatcher().dispatchTouchBegan(3, {1, 1});
@@ -177,7 +177,7 @@ TEST_F(DispatcherTest, CancelReachesClaimersAndPhasesOfUnknownTouchesAreIgnored)
 }
 
 TEST_F(DispatcherTest, BeganForATouchStillDownCancelsTheOldOne) {
-    dispatcher().addEventListenerWithFixedPriority(recorder("a"), 1);
+    dispatcher().addFixedPriorityListener(recorder("a"), 1);
     dispatcher().dispatchTouchBegan(0, {1, 1});
     dispatcher().dispatchTouchBegan(0, {2, 2});
     dispatcher().dispatchTouchEnded(0, {2, 2});
@@ -196,9 +196,9 @@ void PrintTo(const SwallowCase& c, std::ostream* os) { *os << c.name; }
 class Swallowing : public DispatcherTest, public ::testing::WithParamInterface<SwallowCase> {};
 
 TEST_P(Swallowing, OnlyAClaimingSwallowerHidesTheTouch) {
-    dispatcher().addEventListenerWithFixedPriority(recorder("first", GetParam().firstClaims, GetParam().firstSwallows),
+    dispatcher().addFixedPriorityListener(recorder("first", GetParam().firstClaims, GetParam().firstSwallows),
                                                    -1);
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("second"), child(scene));
+    dispatcher().addSceneGraphListener(recorder("second"), child(scene));
     tap();
     EXPECT_EQ(calls, GetParam().expected);
 }
@@ -213,14 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DispatcherTest, StopPropagationEndsTheBegan) {
-    auto* stopper = EventListenerTouchOneByOne::create();
+    auto* stopper = TouchListener::create();
     stopper->onTouchBegan = [this](Touch*, Event* e) {
         calls.push_back("stopper:began");
         e->stopPropagation();
         return false;
     };
-    dispatcher().addEventListenerWithFixedPriority(stopper, 1);
-    dispatcher().addEventListenerWithFixedPriority(recorder("later"), 2);
+    dispatcher().addFixedPriorityListener(stopper, 1);
+    dispatcher().addFixedPriorityListener(recorder("later"), 2);
     tap();
     EXPECT_EQ(calls, (Calls{"stopper:began"}));
 }
@@ -230,20 +230,20 @@ TEST_F(DispatcherTest, DisabledListenersAndListenersWithoutBeganAreSkipped) {
     disabled->setEnabled(false);
     auto* noBegan = recorder("nobegan");
     noBegan->onTouchBegan = nullptr;
-    dispatcher().addEventListenerWithFixedPriority(disabled, 1);
-    dispatcher().addEventListenerWithFixedPriority(noBegan, 2);
-    dispatcher().addEventListenerWithFixedPriority(recorder("plain"), 3);
+    dispatcher().addFixedPriorityListener(disabled, 1);
+    dispatcher().addFixedPriorityListener(noBegan, 2);
+    dispatcher().addFixedPriorityListener(recorder("plain"), 3);
     tap();
     EXPECT_EQ(calls, (Calls{"plain:began", "plain:ended"}));
 }
 
 TEST_F(DispatcherTest, AListenerHoldsOneTouchAtATime) {
-    dispatcher().addEventListenerWithFixedPriority(recorder("a"), 1);
-    dispatcher().addEventListenerWithFixedPriority(recorder("b", true), 2);
+    dispatcher().addFixedPriorityListener(recorder("a"), 1);
+    dispatcher().addFixedPriorityListener(recorder("b", true), 2);
 
     dispatcher().dispatchTouchBegan(1, {1, 1});  // a and b claim it
     calls.clear();
-    dispatcher().addEventListenerWithFixedPriority(recorder("c"), 3);
+    dispatcher().addFixedPriorityListener(recorder("c"), 3);
     dispatcher().dispatchTouchBegan(2, {5, 5});  // only c is free
     dispatcher().dispatchTouchMoved(2, {6, 6});
     dispatcher().dispatchTouchEnded(1, {1, 1});
@@ -259,11 +259,11 @@ TEST_F(DispatcherTest, ListenerRemovingItselfInBeganGetsNoMoreAndOthersGoOn) {
     auto* self = recorder("self");
     self->onTouchBegan = [this, self](Touch*, Event*) {
         calls.push_back("self:began");
-        dispatcher().removeEventListener(self);
+        dispatcher().removeListener(self);
         return true;
     };
-    dispatcher().addEventListenerWithFixedPriority(self, 1);
-    dispatcher().addEventListenerWithFixedPriority(recorder("later"), 2);
+    dispatcher().addFixedPriorityListener(self, 1);
+    dispatcher().addFixedPriorityListener(recorder("later"), 2);
     dispatcher().dispatchTouchBegan(0, {1, 1});
     dispatcher().dispatchTouchMoved(0, {2, 2});
     dispatcher().dispatchTouchEnded(0, {2, 2});
@@ -276,10 +276,10 @@ TEST_F(DispatcherTest, ListenerRemovedByAnEarlierOneIsNotAsked) {
     auto* remover = recorder("remover");
     remover->onTouchEnded = [this, victim](Touch*, Event*) {
         calls.push_back("remover:ended");
-        dispatcher().removeEventListener(victim);
+        dispatcher().removeListener(victim);
     };
-    dispatcher().addEventListenerWithFixedPriority(remover, 1);
-    dispatcher().addEventListenerWithFixedPriority(victim, 2);
+    dispatcher().addFixedPriorityListener(remover, 1);
+    dispatcher().addFixedPriorityListener(victim, 2);
     tap();
     tap();
     EXPECT_EQ(calls, (Calls{"remover:began", "victim:began", "remover:ended", "remover:began", "remover:ended"}));
@@ -289,15 +289,15 @@ TEST_F(DispatcherTest, RemovingAllInsideAHandlerSilencesTheRestOfTheDispatch) {
     auto* clearer = recorder("clearer");
     clearer->onTouchBegan = [this](Touch*, Event*) {
         calls.push_back("clearer:began");
-        dispatcher().removeAllEventListeners();
+        dispatcher().removeAllListeners();
         return false;
     };
-    auto* keys = EventListenerKeyboard::create();
+    auto* keys = KeyListener::create();
     keys->onKeyReleased = [this](KeyCode, Event*) { calls.push_back("key"); };
-    dispatcher().addEventListenerWithFixedPriority(recorder("claimer"), -2);
-    dispatcher().addEventListenerWithFixedPriority(clearer, -1);
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), child(scene));
-    dispatcher().addEventListenerWithSceneGraphPriority(keys, child(scene));
+    dispatcher().addFixedPriorityListener(recorder("claimer"), -2);
+    dispatcher().addFixedPriorityListener(clearer, -1);
+    dispatcher().addSceneGraphListener(recorder("node"), child(scene));
+    dispatcher().addSceneGraphListener(keys, child(scene));
 
     dispatcher().dispatchTouchBegan(0, {1, 1});
     dispatcher().dispatchTouchEnded(0, {1, 1});
@@ -312,10 +312,10 @@ TEST_F(DispatcherTest, RemovingAllInAnEndedHandlerSkipsTheOtherClaimers) {
     auto* first = recorder("first");
     first->onTouchEnded = [this](Touch*, Event*) {
         calls.push_back("first:ended");
-        dispatcher().removeAllEventListeners();
+        dispatcher().removeAllListeners();
     };
-    dispatcher().addEventListenerWithFixedPriority(first, 1);
-    dispatcher().addEventListenerWithFixedPriority(recorder("second"), 2);
+    dispatcher().addFixedPriorityListener(first, 1);
+    dispatcher().addFixedPriorityListener(recorder("second"), 2);
     tap();
     EXPECT_EQ(calls, (Calls{"first:began", "second:began", "first:ended"}));
 }
@@ -324,10 +324,10 @@ TEST_F(DispatcherTest, ListenerAddedDuringADispatchWaitsForTheNextEvent) {
     auto* adder = recorder("adder", false);
     adder->onTouchBegan = [this](Touch*, Event*) {
         calls.push_back("adder:began");
-        if (dispatcher().listenerCount() == 1) dispatcher().addEventListenerWithFixedPriority(recorder("added"), 2);
+        if (dispatcher().listenerCount() == 1) dispatcher().addFixedPriorityListener(recorder("added"), 2);
         return false;
     };
-    dispatcher().addEventListenerWithFixedPriority(adder, 1);
+    dispatcher().addFixedPriorityListener(adder, 1);
     tap(0);
     tap(1);
     EXPECT_EQ(calls, (Calls{"adder:began", "adder:began", "added:began", "added:ended"}));
@@ -339,13 +339,13 @@ TEST_F(DispatcherTest, ListenerRemovedAndAddedAgainDuringADispatchWaitsForTheNex
     mover->onTouchBegan = [this, moved](Touch*, Event*) {
         calls.push_back("mover:began");
         if (moved->getFixedPriority() == 2) {
-            dispatcher().removeEventListener(moved);
-            dispatcher().addEventListenerWithFixedPriority(moved, 3);
+            dispatcher().removeListener(moved);
+            dispatcher().addFixedPriorityListener(moved, 3);
         }
         return false;
     };
-    dispatcher().addEventListenerWithFixedPriority(mover, 1);
-    dispatcher().addEventListenerWithFixedPriority(moved, 2);
+    dispatcher().addFixedPriorityListener(mover, 1);
+    dispatcher().addFixedPriorityListener(moved, 2);
     tap(0);
     tap(1);
     EXPECT_EQ(calls, (Calls{"mover:began", "mover:began", "moved:began", "moved:ended"}));
@@ -360,8 +360,8 @@ TEST_F(DispatcherTest, ListenerMayDestroyItsOwnNodeInsideItsHandler) {
         AutoreleasePool::instance().drain();
         return true;
     };
-    dispatcher().addEventListenerWithSceneGraphPriority(l, node);
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("below"), child(scene, -1));
+    dispatcher().addSceneGraphListener(l, node);
+    dispatcher().addSceneGraphListener(recorder("below"), child(scene, -1));
     tap();
     tap();
     EXPECT_EQ(calls, (Calls{"node:began", "below:began", "below:ended", "below:began", "below:ended"}));
@@ -371,7 +371,7 @@ TEST_F(DispatcherTest, ListenerMayDestroyItsOwnNodeInsideItsHandler) {
 
 TEST_F(DispatcherTest, ListenerOfARemovedNodeNoLongerFires) {
     Node* node = child(scene);
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), node);
+    dispatcher().addSceneGraphListener(recorder("node"), node);
     node->removeFromParent();
     tap();
     EXPECT_TRUE(calls.empty());
@@ -380,11 +380,11 @@ TEST_F(DispatcherTest, ListenerOfARemovedNodeNoLongerFires) {
 
 TEST_F(DispatcherTest, ListenerWaitsWhileItsNodeIsOutOfTheRunningScene) {
     RefPtr<Node> node = Node::create();
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), node.get());
+    dispatcher().addSceneGraphListener(recorder("node"), node.get());
     tap();  // not yet in the scene
     scene->addChild(node.get());
     tap();
-    node->removeFromParentAndCleanup(false);
+    node->removeFromParent(false);
     tap();  // detached but not cleaned up: kept, silent
     scene->addChild(node.get());
     tap();
@@ -393,7 +393,7 @@ TEST_F(DispatcherTest, ListenerWaitsWhileItsNodeIsOutOfTheRunningScene) {
 
 TEST_F(DispatcherTest, NodeRemovedDuringATouchEndsItsListenersPart) {
     Node* node = child(scene);
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), node);
+    dispatcher().addSceneGraphListener(recorder("node"), node);
     dispatcher().dispatchTouchBegan(0, {1, 1});
     node->removeFromParent();
     AutoreleasePool::instance().drain();
@@ -404,9 +404,9 @@ TEST_F(DispatcherTest, NodeRemovedDuringATouchEndsItsListenersPart) {
 
 TEST_F(DispatcherTest, NodeDetachedDuringATouchHearsNoMoreOfIt) {
     RefPtr<Node> node = child(scene);
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), node.get());
+    dispatcher().addSceneGraphListener(recorder("node"), node.get());
     dispatcher().dispatchTouchBegan(0, {1, 1});
-    node->removeFromParentAndCleanup(false);
+    node->removeFromParent(false);
     dispatcher().dispatchTouchMoved(0, {2, 2});
     dispatcher().dispatchTouchEnded(0, {2, 2});
     scene->addChild(node.get());
@@ -415,11 +415,11 @@ TEST_F(DispatcherTest, NodeDetachedDuringATouchHearsNoMoreOfIt) {
 }
 
 TEST_F(DispatcherTest, ReplacingTheSceneDropsItsListeners) {
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("old"), child(scene));
+    dispatcher().addSceneGraphListener(recorder("old"), child(scene));
     Scene* next = Scene::create();
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("new"), child(next));
-    Director::getInstance()->replaceScene(next);
-    Director::getInstance()->mainLoop(1.0f / 60);
+    dispatcher().addSceneGraphListener(recorder("new"), child(next));
+    Director::instance()->replaceScene(next);
+    Director::instance()->runFrame(1.0f / 60);
     tap();
     EXPECT_EQ(calls, (Calls{"new:began", "new:ended"}));
     EXPECT_EQ(dispatcher().listenerCount(), 1u);
@@ -428,14 +428,14 @@ TEST_F(DispatcherTest, ReplacingTheSceneDropsItsListeners) {
 TEST_F(DispatcherTest, RemoveAllKeepsInternalListenersAndFixedOnesNeedIt) {
     auto* internal = recorder("internal");
     internal->setInternal(true);
-    dispatcher().addEventListenerWithFixedPriority(internal, -5);
-    dispatcher().addEventListenerWithFixedPriority(recorder("fixed"), -1);
+    dispatcher().addFixedPriorityListener(internal, -5);
+    dispatcher().addFixedPriorityListener(recorder("fixed"), -1);
     Node* node = child(scene);
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("node"), node);
+    dispatcher().addSceneGraphListener(recorder("node"), node);
     node->removeFromParent();  // takes only its own listener
     EXPECT_EQ(dispatcher().listenerCount(), 2u);
 
-    dispatcher().removeAllEventListeners();
+    dispatcher().removeAllListeners();
     tap();
     EXPECT_EQ(calls, (Calls{"internal:began", "internal:ended"}));
     EXPECT_TRUE(internal->isRegistered());
@@ -444,10 +444,10 @@ TEST_F(DispatcherTest, RemoveAllKeepsInternalListenersAndFixedOnesNeedIt) {
 TEST_F(DispatcherTest, RemoveEventListenersForNodeTakesOnlyThatNodes) {
     Node* a = child(scene);
     Node* b = child(scene);
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("a1"), a);
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("a2"), a);
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("b", false), b);
-    dispatcher().removeEventListenersForNode(a);
+    dispatcher().addSceneGraphListener(recorder("a1"), a);
+    dispatcher().addSceneGraphListener(recorder("a2"), a);
+    dispatcher().addSceneGraphListener(recorder("b", false), b);
+    dispatcher().removeListenersForNode(a);
     tap();
     EXPECT_EQ(calls, (Calls{"b:began"}));
 }
@@ -458,12 +458,12 @@ TEST_F(DispatcherTest, BadRegistrationsAreRefusedWithoutHarm) {
         if (level == LogLevel::Error) errors.push_back(text);
     });
     auto* l = recorder("once");
-    dispatcher().addEventListenerWithFixedPriority(l, 1);
-    dispatcher().addEventListenerWithFixedPriority(l, 2);
-    dispatcher().addEventListenerWithSceneGraphPriority(l, child(scene));
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("no_node"), nullptr);
-    dispatcher().addEventListenerWithFixedPriority(nullptr, 1);
-    dispatcher().removeEventListener(nullptr);
+    dispatcher().addFixedPriorityListener(l, 1);
+    dispatcher().addFixedPriorityListener(l, 2);
+    dispatcher().addSceneGraphListener(l, child(scene));
+    dispatcher().addSceneGraphListener(recorder("no_node"), nullptr);
+    dispatcher().addFixedPriorityListener(nullptr, 1);
+    dispatcher().removeListener(nullptr);
     setLogSink(nullptr);
 
     tap();
@@ -478,14 +478,14 @@ TEST_F(DispatcherTest, BackKeyReachesTheKeyListenerOfANodeInTheScene) {
     EXPECT_EQ(KeyCode::Back, static_cast<KeyCode>(6));
     std::vector<std::pair<std::string, KeyCode>> keys;
     auto keyRecorder = [&](const std::string& name) {
-        auto* l = EventListenerKeyboard::create();
+        auto* l = KeyListener::create();
         l->onKeyPressed = [&keys, name](KeyCode k, Event*) { keys.emplace_back(name + ":pressed", k); };
         l->onKeyReleased = [&keys, name](KeyCode k, Event*) { keys.emplace_back(name + ":released", k); };
         return l;
     };
     Node* screen = child(scene);
-    dispatcher().addEventListenerWithSceneGraphPriority(keyRecorder("screen"), screen);
-    dispatcher().addEventListenerWithSceneGraphPriority(keyRecorder("detached"), Node::create());
+    dispatcher().addSceneGraphListener(keyRecorder("screen"), screen);
+    dispatcher().addSceneGraphListener(keyRecorder("detached"), Node::create());
 
     dispatcher().dispatchKeyPressed(KeyCode::Back);
     dispatcher().dispatchKeyReleased(KeyCode::Back);
@@ -499,16 +499,16 @@ TEST_F(DispatcherTest, BackKeyReachesTheKeyListenerOfANodeInTheScene) {
 TEST_F(DispatcherTest, KeyHandlerMayRemoveItsNodeAndStopThePropagation) {
     std::vector<std::string> keys;
     Node* prompt = child(scene, 1);
-    auto* top = EventListenerKeyboard::create();
+    auto* top = KeyListener::create();
     top->onKeyReleased = [&keys, prompt](KeyCode, Event* e) {
         keys.push_back("top");
         prompt->removeFromParent();
         e->stopPropagation();
     };
-    auto* below = EventListenerKeyboard::create();
+    auto* below = KeyListener::create();
     below->onKeyReleased = [&keys](KeyCode, Event*) { keys.push_back("below"); };
-    dispatcher().addEventListenerWithSceneGraphPriority(top, prompt);
-    dispatcher().addEventListenerWithSceneGraphPriority(below, child(scene));
+    dispatcher().addSceneGraphListener(top, prompt);
+    dispatcher().addSceneGraphListener(below, child(scene));
 
     dispatcher().dispatchKeyReleased(KeyCode::Back);
     dispatcher().dispatchKeyReleased(KeyCode::Back);

@@ -23,7 +23,7 @@ protected:
     }
 
     void start(const std::string& name, Completion& completion) {
-        TextureCache::instance().addImageAsync(name, [&completion](Texture* texture) {
+        TextureCache::instance().loadAsync(name, [&completion](Texture* texture) {
             ++completion.calls;
             completion.texture = texture;
             completion.path = texture ? texture->path() : "";
@@ -49,16 +49,16 @@ TEST_F(AsyncLoadTest, EveryLoadCompletesExactlyOnceOnTheGameThread) {
             auto& load = loads[round * std::size(names) + i];
             load.first = names[i];
             start(load.first, load.second);
-            EXPECT_EQ(load.second.calls, 0) << "completed inside addImageAsync";
+            EXPECT_EQ(load.second.calls, 0) << "completed inside loadAsync";
         }
-        if (round % 7 == 0) TextureCache::instance().removeAllTextures();
+        if (round % 7 == 0) TextureCache::instance().removeAll();
         TaskQueue::instance().runPending();
     }
     runUntilDone();
     EXPECT_EQ(TextureCache::instance().pendingAsyncLoads(), 0);
 
-    const Texture* a = TextureCache::instance().getTextureForKey("a.png");
-    const Texture* b = TextureCache::instance().getTextureForKey("b.png");
+    const Texture* a = TextureCache::instance().cached("a.png");
+    const Texture* b = TextureCache::instance().cached("b.png");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(a->width(), 8);
@@ -91,17 +91,17 @@ TEST_F(AsyncLoadTest, DecodedPictureEntersTheCacheOnlyWhenItsCompletionRuns) {
     Completion done;
     start("b.png", done);
     TextureCache::instance().waitForAsyncLoads();
-    EXPECT_EQ(TextureCache::instance().getTextureForKey("b.png"), nullptr);
+    EXPECT_EQ(TextureCache::instance().cached("b.png"), nullptr);
     TaskQueue::instance().runPending();
     ASSERT_EQ(done.calls, 1);
-    EXPECT_EQ(TextureCache::instance().getTextureForKey("b.png"), done.texture);
+    EXPECT_EQ(TextureCache::instance().cached("b.png"), done.texture);
 }
 
 TEST_F(AsyncLoadTest, ExitWithLoadsUnderWayShutsDownCleanly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            for (int i = 0; i < 50; ++i) TextureCache::instance().addImageAsync(i % 2 ? "a.png" : "b.png", nullptr);
+            for (int i = 0; i < 50; ++i) TextureCache::instance().loadAsync(i % 2 ? "a.png" : "b.png", nullptr);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -33,10 +33,10 @@ protected:
         fs::create_directories(root_ / "assets");
         fs::create_directories(root_ / "writable");
         settle();
-        FileUtils::instance().reset();
-        FileUtils::instance().setAssetRoot(assets());
-        FileUtils::instance().setWritablePath(writable());
-        TextureCache::instance().removeAllTextures();
+        Files::instance().reset();
+        Files::instance().setAssetRoot(assets());
+        Files::instance().setWritableFolder(writable());
+        TextureCache::instance().removeAll();
         SpriteFrameCache::instance().removeAll();
         setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
             logs_.push_back({level, text});
@@ -47,8 +47,8 @@ protected:
         settle();
         setLogSink(nullptr);
         SpriteFrameCache::instance().removeAll();
-        TextureCache::instance().removeAllTextures();
-        FileUtils::instance().reset();
+        TextureCache::instance().removeAll();
+        Files::instance().reset();
         fs::remove_all(root_);
     }
 

@@ -29,7 +29,7 @@ class SpriteFrameTest : public FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
-        FileUtils::instance().addSearchPath("res");
+        Files::instance().addSearchPath("res");
         writePng(root_ / "assets/res/Loading/sheet.png", 64, 32);
     }
     SpriteFrameCache& cache() { return SpriteFrameCache::instance(); }
@@ -39,32 +39,32 @@ TEST_F(SpriteFrameTest, RegistersTheFramesOfASheetWithTheirRects) {
     writeFile(root_ / "assets/res/Loading/Plist.plist",
               plistWith(frame("box.png", "{{0,0},{32,16}}") + frame("lid.png", "{ {32, 16}, {32, 16} }") +
                         "<key>tail.png</key><dict><key>textureRect</key><string>{{1,2},{3,4}}</string></dict>"));
-    cache().addSpriteFramesWithFile("Loading/Plist.plist");
+    cache().addSheet("Loading/Plist.plist");
     ASSERT_EQ(errorCount(), 0) << allLogs();
 
-    Texture* sheet = TextureCache::instance().getTextureForKey("Loading/sheet.png");
+    Texture* sheet = TextureCache::instance().cached("Loading/sheet.png");
     ASSERT_NE(sheet, nullptr);
     struct Expected {
         const char* name;
         Rect rect;
     } expected[] = {{"box.png", {0, 0, 32, 16}}, {"lid.png", {32, 16, 32, 16}}, {"tail.png", {1, 2, 3, 4}}};
     for (const auto& e : expected) {
-        const SpriteFrame* found = cache().getSpriteFrameByName(e.name);
+        const SpriteFrame* found = cache().frameNamed(e.name);
         ASSERT_NE(found, nullptr) << e.name;
         EXPECT_EQ(found->rect, e.rect) << e.name;
         EXPECT_EQ(found->texture.get(), sheet) << e.name;
     }
 
-    cache().removeSpriteFramesFromFile("Loading/Plist.plist");
-    for (const auto& e : expected) EXPECT_EQ(cache().getSpriteFrameByName(e.name), nullptr) << e.name;
+    cache().removeSheet("Loading/Plist.plist");
+    for (const auto& e : expected) EXPECT_EQ(cache().frameNamed(e.name), nullptr) << e.name;
 }
 
 TEST_F(SpriteFrameTest, GivenPictureOverridesTheOneTheSheetNames) {
     writePng(root_ / "assets/other.png", 128, 128);
     writeFile(root_ / "assets/res/Loading/Plist.plist", plistWith(frame("big", "{{64,64},{64,64}}"), "nothere.png"));
-    cache().addSpriteFramesWithFile("Loading/Plist.plist", "other.png");
-    ASSERT_NE(cache().getSpriteFrameByName("big"), nullptr) << allLogs();
-    EXPECT_EQ(cache().getSpriteFrameByName("big")->texture->width(), 128);
+    cache().addSheet("Loading/Plist.plist", "other.png");
+    ASSERT_NE(cache().frameNamed("big"), nullptr) << allLogs();
+    EXPECT_EQ(cache().frameNamed("big")->texture->width(), 128);
 }
 
 TEST_F(SpriteFrameTest, BadSheetAddsNothingAndLogsOneLineNamingTheFile) {
@@ -96,15 +96,15 @@ TEST_F(SpriteFrameTest, BadSheetAddsNothingAndLogsOneLineNamingTheFile) {
     for (const auto& c : cases) {
         logs_.clear();
         writeFile(root_ / "assets/res/Loading/bad.plist", c.content);
-        cache().addSpriteFramesWithFile("Loading/bad.plist");
-        EXPECT_EQ(cache().getSpriteFrameByName("good"), nullptr) << c.what;
-        EXPECT_EQ(cache().getSpriteFrameByName("bad"), nullptr) << c.what;
+        cache().addSheet("Loading/bad.plist");
+        EXPECT_EQ(cache().frameNamed("good"), nullptr) << c.what;
+        EXPECT_EQ(cache().frameNamed("bad"), nullptr) << c.what;
         ASSERT_EQ(errorCount(), 1) << c.what << "\n" << allLogs();
         EXPECT_NE(logs_[0].text.find("Loading/bad.plist"), std::string::npos) << c.what << ": " << logs_[0].text;
         EXPECT_NE(logs_[0].text.find(c.problem), std::string::npos) << c.what << ": " << logs_[0].text;
     }
     logs_.clear();
-    cache().addSpriteFramesWithFile("Loading/nothere.plist");
+    cache().addSheet("Loading/nothere.plist");
     ASSERT_EQ(errorCount(), 1);
     EXPECT_NE(logs_[0].text.find("Loading/nothere.plist"), std::string::npos) << logs_[0].text;
 }
@@ -113,21 +113,21 @@ TEST_F(SpriteFrameTest, RemovingASheetKeepsFramesThatAnotherSheetTookOver) {
     writeFile(root_ / "assets/res/Loading/first.plist", plistWith(frame("shared", "{{0,0},{8,8}}") +
                                                                   frame("first", "{{0,0},{4,4}}")));
     writeFile(root_ / "assets/res/Loading/second.plist", plistWith(frame("shared", "{{8,8},{8,8}}")));
-    cache().addSpriteFramesWithFile("Loading/first.plist");
-    cache().addSpriteFramesWithFile("Loading/second.plist");
-    cache().removeSpriteFramesFromFile("Loading/first.plist");
-    EXPECT_EQ(cache().getSpriteFrameByName("first"), nullptr);
-    ASSERT_NE(cache().getSpriteFrameByName("shared"), nullptr);
-    EXPECT_EQ(cache().getSpriteFrameByName("shared")->rect, Rect(8, 8, 8, 8));
-    cache().removeSpriteFramesFromFile("Loading/second.plist");
-    EXPECT_EQ(cache().getSpriteFrameByName("shared"), nullptr);
+    cache().addSheet("Loading/first.plist");
+    cache().addSheet("Loading/second.plist");
+    cache().removeSheet("Loading/first.plist");
+    EXPECT_EQ(cache().frameNamed("first"), nullptr);
+    ASSERT_NE(cache().frameNamed("shared"), nullptr);
+    EXPECT_EQ(cache().frameNamed("shared")->rect, Rect(8, 8, 8, 8));
+    cache().removeSheet("Loading/second.plist");
+    EXPECT_EQ(cache().frameNamed("shared"), nullptr);
 }
 
 TEST_F(SpriteFrameTest, FramesOutliveTheTextureCacheEntry) {
     writeFile(root_ / "assets/res/Loading/Plist.plist", plistWith(frame("box", "{{0,0},{8,8}}")));
-    cache().addSpriteFramesWithFile("Loading/Plist.plist");
-    TextureCache::instance().removeAllTextures();
-    const SpriteFrame* box = cache().getSpriteFrameByName("box");
+    cache().addSheet("Loading/Plist.plist");
+    TextureCache::instance().removeAll();
+    const SpriteFrame* box = cache().frameNamed("box");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->texture->width(), 64);
 }

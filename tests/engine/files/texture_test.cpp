@@ -19,7 +19,7 @@ uint32_t rgbaAt(SDL_Surface* surface, int x, int y) {
 }
 
 TEST_F(FilesTest, LoadsAPngIntoTheRenderersByteOrderAndCachesItByFullPath) {
-    FileUtils::instance().addSearchPath("res");
+    Files::instance().addSearchPath("res");
     writePng(root_ / "assets/res/image/pic.png", 5, 3);
 
     Texture* texture = TextureCache::instance().addImage("image/pic.png");
@@ -33,11 +33,11 @@ TEST_F(FilesTest, LoadsAPngIntoTheRenderersByteOrderAndCachesItByFullPath) {
 
     EXPECT_EQ(TextureCache::instance().addImage("image/pic.png"), texture);
     EXPECT_EQ(TextureCache::instance().addImage(texture->path()), texture);
-    EXPECT_EQ(TextureCache::instance().getTextureForKey("image/pic.png"), texture);
+    EXPECT_EQ(TextureCache::instance().cached("image/pic.png"), texture);
     EXPECT_EQ(errorCount(), 0) << allLogs();
 
-    TextureCache::instance().removeAllTextures();
-    EXPECT_EQ(TextureCache::instance().getTextureForKey("image/pic.png"), nullptr);
+    TextureCache::instance().removeAll();
+    EXPECT_EQ(TextureCache::instance().cached("image/pic.png"), nullptr);
 }
 
 TEST_F(FilesTest, PictureWithoutAlphaIsConvertedToOpaqueRgba) {
@@ -64,7 +64,7 @@ TEST_F(FilesTest, MissingOrBrokenPictureLogsOneLineNamingTheFile) {
         EXPECT_EQ(TextureCache::instance().addImage(name), nullptr) << name;
         ASSERT_EQ(errorCount(), 1) << name << "\n" << allLogs();
         EXPECT_NE(logs_[0].text.find(name.substr(name.rfind('/') + 1)), std::string::npos) << logs_[0].text;
-        EXPECT_EQ(TextureCache::instance().getTextureForKey(name), nullptr);
+        EXPECT_EQ(TextureCache::instance().cached(name), nullptr);
     }
     // Failures are not remembered: once the file is fixed it loads.
     fs::copy_file(root_ / "assets/good.png", root_ / "assets/garbage.png", fs::copy_options::overwrite_existing);
@@ -102,7 +102,7 @@ TEST_F(FilesTest, UploadsOncePerRendererAndDropsCopiesWhenTheRendererGoes) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
     // The texture must not touch the destroyed renderer's copy.
-    TextureCache::instance().removeAllTextures();
+    TextureCache::instance().removeAll();
 }
 
 }  // namespace

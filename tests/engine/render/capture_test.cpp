@@ -41,13 +41,13 @@ TEST_F(CaptureTest, RequestedCaptureWritesTheNextFrameAsDrawn) {
         captureScreen([&reported](bool ok, const std::string& path) { reported.emplace(ok, path); }, "shot.png");
         EXPECT_FALSE(reported);
 
-        Director::getInstance()->mainLoop(1.0f / 60);
+        Director::instance()->runFrame(1.0f / 60);
         CaptureQueue::instance().waitIdle();
         TaskQueue::instance().runPending();
 
         ASSERT_TRUE(reported);
         EXPECT_TRUE(reported->first);
-        EXPECT_EQ(reported->second, FileUtils::instance().getWritablePath() + "shot.png");
+        EXPECT_EQ(reported->second, Files::instance().writableFolder() + "shot.png");
         std::optional<CapturedPixels> written = loadPng(reported->second);
         ASSERT_TRUE(written) << IMG_GetError();
         CapturedPixels drawn = renderer_->readPixels();
@@ -63,16 +63,16 @@ TEST_F(CaptureTest, RequestedCaptureWritesTheNextFrameAsDrawn) {
 TEST_F(CaptureTest, FrameWithoutRequestWritesNothing) {
     useOutput(568, 320);
     buildScene();
-    Director::getInstance()->mainLoop(1.0f / 60);
+    Director::instance()->runFrame(1.0f / 60);
     CaptureQueue::instance().waitIdle();
     EXPECT_FALSE(CaptureQueue::instance().busy());
-    EXPECT_FALSE(std::filesystem::exists(FileUtils::instance().getWritablePath() + "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(Files::instance().writableFolder() + "shot.png"));
 }
 
 TEST_F(CaptureTest, SavePngWritesWhatReadPixelsReturns) {
     useOutput(568, 320);
     buildScene();
-    renderer_->renderFrame(Director::getInstance()->getRunningScene());
+    renderer_->renderFrame(Director::instance()->getRunningScene());
     std::string path = assetRoot_ + "/saved.png";
     ASSERT_TRUE(renderer_->savePng(path));
     std::optional<CapturedPixels> written = loadPng(path);
@@ -86,7 +86,7 @@ TEST_F(CaptureTest, SavePngWritesWhatReadPixelsReturns) {
 TEST_F(CaptureTest, SavePngIntoAMissingFolderFailsAndSaysWhere) {
     useOutput(568, 320);
     buildScene();
-    renderer_->renderFrame(Director::getInstance()->getRunningScene());
+    renderer_->renderFrame(Director::instance()->getRunningScene());
     std::vector<std::string> lines;
     setLogSink([&lines](LogLevel, const std::string&, const std::string& text) { lines.push_back(text); });
     std::string path = assetRoot_ + "/no/such/folder/saved.png";

@@ -11,7 +11,7 @@ namespace {
 // A node of our own that fills its content rectangle through the canvas.
 class FilledBox : public Node {
 public:
-    static FilledBox* create(Size size, Color3B color) {
+    static FilledBox* create(Size size, Color color) {
         auto* box = makeAutoreleased<FilledBox>();
         box->setContentSize(size);
         box->setColor(color);
@@ -35,7 +35,7 @@ Sprite* spriteAt(Node* parent, const std::string& file, Vec2 position) {
 struct OpacityCase {
     uint8_t parentOpacity;
     uint8_t childOpacity;
-    Color3B tint;
+    Color tint;
     Rgba expected;
 };
 

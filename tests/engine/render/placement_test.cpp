@@ -103,7 +103,7 @@ TEST_F(RenderTest, ExactFitFillsEveryPixelCornerToCornerWithoutBars) {
 TEST_F(RenderTest, DesignSizeOfTheViewDecidesTheStretch) {
     writeSolidPng("white.png", 10, 10, kWhite);
     useOutput(800, 480);
-    Director::getInstance()->getOpenGLView()->setDesignResolutionSize(400, 240, ResolutionPolicy::ExactFit);
+    Director::instance()->view()->setDesignSize(400, 240, ResolutionPolicy::ExactFit);
     Scene* scene = runScene();
     Sprite* sprite = Sprite::create("white.png");
     sprite->setAnchorPoint({0, 0});

@@ -52,22 +52,22 @@ void RenderTest::SetUp() {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     assetRoot_ = pattern;
     engine::testing::resetEngineState();
-    FileUtils::instance().reset();
-    FileUtils::instance().setAssetRoot(assetRoot_);
-    FileUtils::instance().setWritablePath(assetRoot_ + "/writable");
+    Files::instance().reset();
+    Files::instance().setAssetRoot(assetRoot_);
+    Files::instance().setWritableFolder(assetRoot_ + "/writable");
     installView();
 }
 
 void RenderTest::installView() {
-    GLView* view = GLView::createWithRect("render test", Rect(0, 0, 800, 480));
-    view->setDesignResolutionSize(1136, 640, ResolutionPolicy::ExactFit);
-    Director::getInstance()->setOpenGLView(view);
+    View* view = View::create("render test", Rect(0, 0, 800, 480));
+    view->setDesignSize(1136, 640, ResolutionPolicy::ExactFit);
+    Director::instance()->setView(view);
 }
 
 void RenderTest::TearDown() {
     engine::testing::resetEngineState();
     renderer_.reset();
-    FileUtils::instance().reset();
+    Files::instance().reset();
     std::filesystem::remove_all(assetRoot_);
 }
 
@@ -106,25 +106,25 @@ void RenderTest::useOutput(int width, int height) {
     renderer_.reset();
     renderer_ = SdlRenderer::offscreen(width, height);
     ASSERT_NE(renderer_, nullptr);
-    Director::getInstance()->setFrameRenderer(renderer_.get());
+    Director::instance()->setFrameRenderer(renderer_.get());
 }
 
 Scene* RenderTest::runScene() {
     Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
+    Director::instance()->runWithScene(scene);
     return scene;
 }
 
 Scene* RenderTest::freshScene() {
-    Director::getInstance()->reset();
+    Director::instance()->reset();
     AutoreleasePool::instance().drain();
     installView();
-    Director::getInstance()->setFrameRenderer(renderer_.get());
+    Director::instance()->setFrameRenderer(renderer_.get());
     return runScene();
 }
 
 CapturedPixels RenderTest::drawFrame() {
-    renderer_->renderFrame(Director::getInstance()->getRunningScene());
+    renderer_->renderFrame(Director::instance()->getRunningScene());
     return renderer_->readPixels();
 }
 

@@ -54,7 +54,7 @@ TEST_F(RenderTest, WindowRendererDrawsThroughTheSamePath) {
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer->outputWidth(), 800);
         EXPECT_EQ(renderer->outputHeight(), 480);
-        Director::getInstance()->setFrameRenderer(renderer.get());
+        Director::instance()->setFrameRenderer(renderer.get());
         Scene* scene = runScene();
         Sprite* sprite = Sprite::create("quad.png");
         sprite->setPosition(300, 300);
@@ -63,7 +63,7 @@ TEST_F(RenderTest, WindowRendererDrawsThroughTheSamePath) {
         std::optional<bool> captured;
         std::string path = assetRoot_ + "/window.png";
         captureScreen([&captured](bool ok, const std::string&) { captured = ok; }, path);
-        Director::getInstance()->mainLoop(1.0f / 60);
+        Director::instance()->runFrame(1.0f / 60);
         CaptureQueue::instance().waitIdle();
         TaskQueue::instance().runPending();
         ASSERT_EQ(captured, std::optional<bool>(true));
@@ -74,7 +74,7 @@ TEST_F(RenderTest, WindowRendererDrawsThroughTheSamePath) {
         EXPECT_TRUE(colorNear(atDesign(*written, {290, 310}), kRed, 2));
         EXPECT_TRUE(colorNear(atDesign(*written, {310, 290}), kWhite, 2));
         EXPECT_TRUE(colorNear(atDesign(*written, {330, 300}), kBlack, 2));
-        Director::getInstance()->reset();
+        Director::instance()->reset();
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -95,11 +95,11 @@ TEST_F(RenderTest, DestroyedRendererLeavesTheDirectorAndItsTexturesBehindCleanly
     sprite->setPosition(200, 200);
     scene->addChild(sprite);
     drawFrame();
-    ASSERT_EQ(Director::getInstance()->getFrameRenderer(), renderer_.get());
+    ASSERT_EQ(Director::instance()->getFrameRenderer(), renderer_.get());
 
     renderer_.reset();
-    EXPECT_EQ(Director::getInstance()->getFrameRenderer(), nullptr);
-    Director::getInstance()->mainLoop(1.0f / 60);
+    EXPECT_EQ(Director::instance()->getFrameRenderer(), nullptr);
+    Director::instance()->runFrame(1.0f / 60);
 
     // The same picture, uploaded again for a new renderer.
     useOutput(1136, 640);

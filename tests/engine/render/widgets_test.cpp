@@ -61,7 +61,7 @@ TEST_F(RenderTest, TextAtlasDrawsEachDigitFromItsCellOfTheStrip) {
     writePng("digits.png", 40, 20, [&cells](int x, int) { return cells[x / 10]; });
     useOutput(1136, 640);
     Scene* scene = freshScene();
-    ui::TextAtlas* label = ui::TextAtlas::create("2130", "digits.png", 10, 20, "0");
+    ui::NumberLabel* label = ui::NumberLabel::create("2130", "digits.png", 10, 20, "0");
     label->setAnchorPoint({0, 0});
     label->setPosition(100, 100);
     scene->addChild(label);

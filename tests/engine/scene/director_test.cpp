@@ -92,24 +92,24 @@ TEST_F(SceneDirectorLoopTest, FrameRunsTasksThenSwitchesThenTicksThenDrawsThenDr
 
 TEST_F(SceneDirectorLoopTest, FlagsOfTheFrameLoop) {
     EXPECT_FALSE(director().hasEnded());
-    EXPECT_TRUE(director().isAnimating());
-    director().stopAnimation();
-    EXPECT_FALSE(director().isAnimating());
-    director().startAnimation();
-    EXPECT_TRUE(director().isAnimating());
-    director().setAnimationInterval(0.016666668f);
-    EXPECT_EQ(director().getAnimationInterval(), 0.016666668f);
+    EXPECT_TRUE(director().isFrameLoopRunning());
+    director().stopFrameLoop();
+    EXPECT_FALSE(director().isFrameLoopRunning());
+    director().startFrameLoop();
+    EXPECT_TRUE(director().isFrameLoopRunning());
+    director().setFrameInterval(0.016666668f);
+    EXPECT_EQ(director().frameInterval(), 0.016666668f);
     director().end();
     EXPECT_TRUE(director().hasEnded());
 }
 
 TEST_F(SceneDirectorLoopTest, VisibleSizeComesFromTheViewsDesignSize) {
     EXPECT_EQ(director().getVisibleSize(), Size(1136, 640));
-    GLView* view = GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480), 1.0f);
-    view->setDesignResolutionSize(1136, 640, ResolutionPolicy::ExactFit);
-    director().setOpenGLView(view);
+    View* view = View::create("Zevrali", Rect(0, 0, 800, 480), 1.0f);
+    view->setDesignSize(1136, 640, ResolutionPolicy::ExactFit);
+    director().setView(view);
     frames(1);
-    ASSERT_EQ(director().getOpenGLView(), view) << "the director keeps the view alive";
+    ASSERT_EQ(director().view(), view) << "the director keeps the view alive";
     EXPECT_EQ(director().getVisibleSize(), Size(1136, 640));
     EXPECT_EQ(director().getWinSize(), Size(1136, 640));
     EXPECT_EQ(director().getVisibleOrigin(), Vec2(0, 0));
@@ -122,19 +122,19 @@ TEST_F(SceneDirectorLoopTest, ResetTakesDownTheRunningSceneAndEveryFlag) {
     scene->addChild(child);
     int fires = 0;
     child->schedule([&](float) { ++fires; }, 0, "t");
-    director().setOpenGLView(GLView::createWithRect("x", Rect(0, 0, 10, 10)));
+    director().setView(View::create("x", Rect(0, 0, 10, 10)));
     director().pause();
     director().end();
-    director().stopAnimation();
+    director().stopFrameLoop();
     frames(2);
 
     director().reset();
     EXPECT_TRUE(*destroyed);
     EXPECT_EQ(director().getRunningScene(), nullptr);
-    EXPECT_EQ(director().getOpenGLView(), nullptr);
+    EXPECT_EQ(director().view(), nullptr);
     EXPECT_FALSE(director().isPaused());
     EXPECT_FALSE(director().hasEnded());
-    EXPECT_TRUE(director().isAnimating());
+    EXPECT_TRUE(director().isFrameLoopRunning());
     EXPECT_EQ(director().getTotalFrames(), 0u);
     EXPECT_EQ(director().getGameTime(), 0.0);
     frames(2);

@@ -66,10 +66,10 @@ TEST_F(SceneGeometryTest, WorldAndNodeSpaceAreInversesThroughTheParents) {
     parent->addChild(child);
 
     // The child's centre sits at its position in the parent.
-    expectPointNear(child->convertToWorldSpace({5, 5}), {140, 110}, "centre");
+    expectPointNear(child->toWorld({5, 5}), {140, 110}, "centre");
     // Its local x axis points down the screen after a clockwise quarter turn.
-    expectPointNear(child->convertToWorldSpace({10, 5}), {140, 100}, "right edge");
-    expectPointNear(child->convertToNodeSpace({140, 100}), {10, 5}, "back again");
+    expectPointNear(child->toWorld({10, 5}), {140, 100}, "right edge");
+    expectPointNear(child->fromWorld({140, 100}), {10, 5}, "back again");
 }
 
 TEST_F(SceneGeometryTest, OrbitFlipFoldsTheNodeAroundItsAnchor) {
@@ -101,7 +101,7 @@ TEST_F(SceneGeometryTest, OrbitFlipFoldsTheNodeAroundItsAnchor) {
     expectPointNear(corners[3], {120, 100}, "x angle 90 keeps the width");
 
     node->setOrbit({false, 10, 90, 0});
-    Affine plain = node->nodeToParentTransform();
+    Affine plain = node->transformToParent();
     Affine drawn = node->drawTransformToParent();
     EXPECT_EQ(drawn.a, plain.a);
     EXPECT_EQ(drawn.tx, plain.tx);
@@ -114,9 +114,9 @@ TEST_F(SceneGeometryTest, LayerAndSceneCoverTheVisibleAreaFromTheCorner) {
     EXPECT_EQ(layer->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(layer->getBoundingBox(), Rect(0, 0, 1136, 640));
 
-    GLView* view = GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480));
-    view->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
-    director().setOpenGLView(view);
+    View* view = View::create("Zevrali", Rect(0, 0, 800, 480));
+    view->setDesignSize(1024, 768, ResolutionPolicy::ExactFit);
+    director().setView(view);
     Scene* scene = Scene::create();
     EXPECT_EQ(scene->getContentSize(), Size(1024, 768));
     EXPECT_EQ(scene->getAnchorPoint(), Vec2(0, 0));

@@ -46,7 +46,7 @@ TEST_F(SceneLifetimeTest, ChildRemovedWithoutCleanupKeepsItsTimerAndCanBeAddedAg
     ASSERT_EQ(fires, 1);
 
     RefPtr<Node> keep(child);
-    child->removeFromParentAndCleanup(false);
+    child->removeFromParent(false);
     frames(2);
     EXPECT_EQ(fires, 1) << "a node out of the running scene waits";
     EXPECT_TRUE(child->isScheduled("tick"));
@@ -150,7 +150,7 @@ TEST_F(SceneLifetimeTest, CleanupHooksSeeEveryNodeOfARemovedSubtree) {
     // listener is left bound to a dead node.
     Node* dropped = Node::create();
     scene->addChild(dropped);
-    dropped->removeFromParentAndCleanup(false);
+    dropped->removeFromParent(false);
     seen->clear();
     frames(1);
     EXPECT_NE(std::find(seen->begin(), seen->end(), dropped), seen->end());
@@ -184,7 +184,7 @@ TEST_F(SceneLifetimeTest, DestroyedNodeLeavesNoTimerOrActionBehind) {
         node->runAction(scenetest::TimedAction::create(10, actionDestroyed));
         frames(1);
         // Taken out without clean-up, then let go: only the destructor can tidy up.
-        node->removeFromParentAndCleanup(false);
+        node->removeFromParent(false);
     }
     frames(1);
     EXPECT_TRUE(*actionDestroyed);

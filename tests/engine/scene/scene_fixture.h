@@ -14,12 +14,12 @@ namespace scenetest {
 
 class DirectorTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Director::getInstance()->reset(); }
-    void TearDown() override { engine::Director::getInstance()->reset(); }
+    void SetUp() override { engine::Director::instance()->reset(); }
+    void TearDown() override { engine::Director::instance()->reset(); }
 
-    engine::Director& director() { return *engine::Director::getInstance(); }
+    engine::Director& director() { return *engine::Director::instance(); }
     void frames(int count, float dt = 1.0f / 60) {
-        for (int i = 0; i < count; ++i) director().mainLoop(dt);
+        for (int i = 0; i < count; ++i) director().runFrame(dt);
     }
     // A running scene, as the launch leaves it.
     engine::Scene* runScene() {
@@ -62,8 +62,8 @@ public:
     static TimedAction* create(float duration, std::shared_ptr<bool> destroyed = nullptr) {
         return engine::makeAutoreleased<TimedAction>(duration, std::move(destroyed));
     }
-    void startWithTarget(engine::Node* target) override {
-        Action::startWithTarget(target);
+    void start(engine::Node* target) override {
+        Action::start(target);
         ++starts;
     }
     void step(float dt) override {

@@ -17,7 +17,7 @@ protected:
     void tick(int count) {
         for (int i = 0; i < count; ++i) {
             ++frame;
-            director().mainLoop(kFrame);
+            director().runFrame(kFrame);
         }
     }
     TimerCallback recordFrame() {
@@ -79,9 +79,9 @@ TEST_F(SceneSchedulerTest, RepeatingTimerFiresOncePerIntervalOverManyFrames) {
 TEST_F(SceneSchedulerTest, CallbackGetsTheTimeSinceItsPreviousFire) {
     std::vector<float> elapsed;
     runningNode()->schedule([&](float e) { elapsed.push_back(e); }, 0.05f, 1, 0.1f, "t");
-    director().mainLoop(0.06f);
-    director().mainLoop(0.06f);
-    director().mainLoop(0.06f);
+    director().runFrame(0.06f);
+    director().runFrame(0.06f);
+    director().runFrame(0.06f);
     ASSERT_EQ(elapsed.size(), 2u);
     EXPECT_NEAR(elapsed[0], 0.12f, 1e-5f);
     EXPECT_NEAR(elapsed[1], 0.06f, 1e-5f);
@@ -90,9 +90,9 @@ TEST_F(SceneSchedulerTest, CallbackGetsTheTimeSinceItsPreviousFire) {
 TEST_F(SceneSchedulerTest, LongFrameCatchesUpOnMissedFires) {
     int fires = 0;
     runningNode()->schedule([&](float) { ++fires; }, 0.1f, 4, 0, "t");
-    director().mainLoop(0.35f);
+    director().runFrame(0.35f);
     EXPECT_EQ(fires, 3);
-    director().mainLoop(1.0f);
+    director().runFrame(1.0f);
     EXPECT_EQ(fires, 5) << "repeat 4 ends after five fires";
 }
 

@@ -13,18 +13,18 @@ struct DrawCall {
     Texture* texture;
     Rect source;
     Vec2 corners[4];
-    Color3B tint;
+    Color tint;
     float alpha;
 };
 
 class RecordingCanvas : public Canvas {
 public:
-    void drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color3B tint,
+    void drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color tint,
                      float alpha) override {
         DrawCall call{texture, sourcePixels, {corners[0], corners[1], corners[2], corners[3]}, tint, alpha};
         calls.push_back(call);
     }
-    void fillQuad(const Vec2*, Color3B, float) override { ++fills; }
+    void fillQuad(const Vec2*, Color, float) override { ++fills; }
     std::vector<DrawCall> calls;
     int fills = 0;
 };
@@ -49,8 +49,8 @@ protected:
     }
     void SetUp() override {
         DirectorTest::SetUp();
-        FileUtils::instance().reset();
-        FileUtils::instance().setAssetRoot(dir().string());
+        Files::instance().reset();
+        Files::instance().setAssetRoot(dir().string());
         setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
             if (level == LogLevel::Error) errors.push_back(text);
         });
@@ -58,8 +58,8 @@ protected:
     void TearDown() override {
         setLogSink(nullptr);
         SpriteFrameCache::instance().removeAll();
-        TextureCache::instance().removeAllTextures();
-        FileUtils::instance().reset();
+        TextureCache::instance().removeAll();
+        Files::instance().reset();
         DirectorTest::TearDown();
     }
 
@@ -96,13 +96,13 @@ TEST_F(SceneSpriteTest, SpriteTakesThePictureSizeAndDrawsItsQuadThroughTheTransf
     ASSERT_NE(sprite->getTexture(), nullptr) << loggedErrors();
     EXPECT_EQ(sprite->getContentSize(), Size(30, 20));
     EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_EQ(sprite->getImageName(), "wide.png");
+    EXPECT_EQ(sprite->imageName(), "wide.png");
     EXPECT_EQ(sprite->typeName(), "Sprite");
 
     sprite->setPosition(100, 50);
     sprite->setColor({120, 130, 140});
     RecordingCanvas canvas;
-    sprite->draw(canvas, sprite->nodeToParentTransform(), 0.5f);
+    sprite->draw(canvas, sprite->transformToParent(), 0.5f);
     ASSERT_EQ(canvas.calls.size(), 1u);
     const DrawCall& call = canvas.calls[0];
     EXPECT_EQ(call.texture, sprite->getTexture());
@@ -111,7 +111,7 @@ TEST_F(SceneSpriteTest, SpriteTakesThePictureSizeAndDrawsItsQuadThroughTheTransf
     EXPECT_EQ(call.corners[1], Vec2(115, 40));
     EXPECT_EQ(call.corners[2], Vec2(85, 60));
     EXPECT_EQ(call.corners[3], Vec2(115, 60));
-    EXPECT_EQ(call.tint, (Color3B{120, 130, 140}));
+    EXPECT_EQ(call.tint, (Color{120, 130, 140}));
     EXPECT_EQ(call.alpha, 0.5f);
 }
 
@@ -128,39 +128,39 @@ TEST_F(SceneSpriteTest, MissingPictureGivesASpriteThatDrawsNothing) {
 
 TEST_F(SceneSpriteTest, ReplacingThePictureResizesAndAFailedReplacementKeepsTheOld) {
     Sprite* sprite = Sprite::create("wide.png");
-    ASSERT_TRUE(sprite->setTexture("tall.png"));
+    ASSERT_TRUE(sprite->setImage("tall.png"));
     EXPECT_EQ(sprite->getContentSize(), Size(8, 40));
-    EXPECT_EQ(sprite->getImageName(), "tall.png");
+    EXPECT_EQ(sprite->imageName(), "tall.png");
     Texture* tall = sprite->getTexture();
 
-    EXPECT_FALSE(sprite->setTexture("absent.png"));
+    EXPECT_FALSE(sprite->setImage("absent.png"));
     EXPECT_EQ(sprite->getTexture(), tall);
     EXPECT_EQ(sprite->getContentSize(), Size(8, 40));
-    EXPECT_EQ(sprite->getImageName(), "tall.png");
+    EXPECT_EQ(sprite->imageName(), "tall.png");
 }
 
 TEST_F(SceneSpriteTest, SheetFrameDrawsItsPartOfThePicture) {
-    SpriteFrameCache::instance().addSpriteFramesWithFile("sheet.plist", "sheet.png");
-    Sprite* sprite = Sprite::createWithSpriteFrameName("star.png");
+    SpriteFrameCache::instance().addSheet("sheet.plist", "sheet.png");
+    Sprite* sprite = Sprite::createWithFrame("star.png");
     ASSERT_NE(sprite, nullptr);
     ASSERT_NE(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(10, 12));
-    EXPECT_EQ(sprite->getImageName(), "star.png");
+    EXPECT_EQ(sprite->imageName(), "star.png");
     RecordingCanvas canvas;
     sprite->draw(canvas, Affine{}, 1);
     ASSERT_EQ(canvas.calls.size(), 1u);
     EXPECT_EQ(canvas.calls[0].source, Rect(16, 4, 10, 12));
     EXPECT_EQ(canvas.calls[0].corners[3], Vec2(10, 12));
 
-    EXPECT_FALSE(sprite->setSpriteFrame("moon.png"));
+    EXPECT_FALSE(sprite->setFrame("moon.png"));
     EXPECT_TRUE(loggedAbout("moon.png"));
-    EXPECT_EQ(sprite->getImageName(), "star.png");
+    EXPECT_EQ(sprite->imageName(), "star.png");
 }
 
 TEST_F(SceneSpriteTest, SpriteKeepsItsPictureAliveAfterTheCacheLetsGo) {
     Sprite* sprite = Sprite::create("wide.png");
     RefPtr<Sprite> keep(sprite);
-    TextureCache::instance().removeAllTextures();
+    TextureCache::instance().removeAll();
     frames(1);
     ASSERT_NE(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getTexture()->width(), 30);

@@ -7,7 +7,7 @@ using namespace engine;
 namespace {
 
 TEST(SceneGLViewTest, FrameSizeIsTheRectangleTimesTheZoom) {
-    RefPtr<GLView> view(GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480), 1.5f));
+    RefPtr<View> view(View::create("Zevrali", Rect(0, 0, 800, 480), 1.5f));
     EXPECT_EQ(view->getTitle(), "Zevrali");
     EXPECT_EQ(view->getFrameSize(), Size(1200, 720));
     EXPECT_EQ(view->getFrameZoom(), 1.5f);
@@ -15,8 +15,8 @@ TEST(SceneGLViewTest, FrameSizeIsTheRectangleTimesTheZoom) {
 }
 
 TEST(SceneGLViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
-    RefPtr<GLView> view(GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480)));
-    view->setDesignResolutionSize(1136, 640, ResolutionPolicy::ExactFit);
+    RefPtr<View> view(View::create("Zevrali", Rect(0, 0, 800, 480)));
+    view->setDesignSize(1136, 640, ResolutionPolicy::ExactFit);
     EXPECT_EQ(view->getVisibleSize(), Size(1136, 640));
     EXPECT_EQ(view->getVisibleOrigin(), Vec2(0, 0));
 
@@ -44,38 +44,38 @@ TEST(SceneGLViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
 }
 
 TEST(SceneGLViewTest, ImpossibleDesignSizeIsRefused) {
-    RefPtr<GLView> view(GLView::createWithRect("Zevrali", Rect(0, 0, 800, 480)));
-    view->setDesignResolutionSize(0, 640, ResolutionPolicy::ExactFit);
-    EXPECT_EQ(view->getDesignResolutionSize(), Size(1136, 640));
+    RefPtr<View> view(View::create("Zevrali", Rect(0, 0, 800, 480)));
+    view->setDesignSize(0, 640, ResolutionPolicy::ExactFit);
+    EXPECT_EQ(view->designSize(), Size(1136, 640));
     view->setFrameSize({0, 0});
     EXPECT_EQ(view->screenToDesign({10, 10}), Vec2(0, 0)) << "no division by a zero frame";
     AutoreleasePool::instance().drain();
 }
 
 TEST(SceneGLViewTest, ContextAttributesAreKeptForTheHost) {
-    GLContextAttrs attrs;
+    ContextAttributes attrs;
     attrs.depthBits = 16;
     attrs.multisamplingCount = 4;
-    GLView::setGLContextAttrs(attrs);
-    EXPECT_EQ(GLView::getGLContextAttrs().depthBits, 16);
-    EXPECT_EQ(GLView::getGLContextAttrs().multisamplingCount, 4);
-    GLView::setGLContextAttrs(GLContextAttrs{});
+    View::setContextAttributes(attrs);
+    EXPECT_EQ(View::contextAttributes().depthBits, 16);
+    EXPECT_EQ(View::contextAttributes().multisamplingCount, 4);
+    View::setContextAttributes(ContextAttributes{});
 }
 
 class TestApp : public Application {
 public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    bool launch() override { return true; }
+    void enterBackground() override {}
+    void enterForeground() override {}
 };
 
 TEST(SceneApplicationTest, TheApplicationObjectRegistersItselfWhileItLives) {
-    EXPECT_EQ(Application::getInstance(), nullptr);
+    EXPECT_EQ(Application::instance(), nullptr);
     {
         TestApp app;
-        EXPECT_EQ(Application::getInstance(), &app);
+        EXPECT_EQ(Application::instance(), &app);
     }
-    EXPECT_EQ(Application::getInstance(), nullptr);
+    EXPECT_EQ(Application::instance(), nullptr);
 }
 
 }  // namespace

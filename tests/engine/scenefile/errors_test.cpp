@@ -5,7 +5,7 @@
 namespace scenefile_test {
 namespace {
 
-using engine::CSLoader;
+using engine::SceneLoader;
 
 std::string nested(const std::string& open, const std::string& close, int levels) {
     std::string s;
@@ -120,7 +120,7 @@ TEST_F(ErrorsTest, EveryBrokenDocumentGivesNullAndOneLineNamingFileAndPlace) {
     for (const auto& c : brokenCases()) {
         SCOPED_TRACE(c.label);
         logs_.clear();
-        EXPECT_EQ(CSLoader::createNodeFromString(c.text, "bad.csb"), nullptr);
+        EXPECT_EQ(SceneLoader::loadTreeFromString(c.text, "bad.csb"), nullptr);
         ASSERT_EQ(logs_.size(), 1u) << ::testing::PrintToString(logs_);
         EXPECT_EQ(logs_[0].rfind(c.expectedStart, 0), 0u) << logs_[0];
         EXPECT_NE(logs_[0].find(c.expectedWhat), std::string::npos) << logs_[0];
@@ -128,7 +128,7 @@ TEST_F(ErrorsTest, EveryBrokenDocumentGivesNullAndOneLineNamingFileAndPlace) {
         // The timeline loader checks the same document.
         if (c.treeOnly) continue;
         logs_.clear();
-        EXPECT_EQ(CSLoader::createTimelineFromString(c.text, "bad.csb"), nullptr);
+        EXPECT_EQ(SceneLoader::loadTimelineFromString(c.text, "bad.csb"), nullptr);
         EXPECT_EQ(logs_.size(), 1u);
     }
 }
@@ -137,13 +137,13 @@ TEST_F(ErrorsTest, FilesOnDiskAreNamedInTheirMessages) {
     writeFile("Outer.csb", withRoot(R"({"type": "node", "children": [{"type": "instance", "name": "in", "file": "Inner.csb"}]})"));
     writeFile("Inner.csb", withRoot(R"({"type": "node", "children": [{"type": "node", "name": "x", "opacity": -1}]})"));
 
-    EXPECT_EQ(CSLoader::createNode("Outer.csb"), nullptr);
+    EXPECT_EQ(SceneLoader::loadTree("Outer.csb"), nullptr);
     ASSERT_EQ(logs_.size(), 1u);
     EXPECT_EQ(logs_[0].rfind("Inner.csb: root/x: ", 0), 0u) << logs_[0];
 
     logs_.clear();
-    EXPECT_EQ(CSLoader::createNode("Missing.csb"), nullptr);
-    EXPECT_EQ(CSLoader::createTimeline("Missing.csb"), nullptr);
+    EXPECT_EQ(SceneLoader::loadTree("Missing.csb"), nullptr);
+    EXPECT_EQ(SceneLoader::loadTimeline("Missing.csb"), nullptr);
     ASSERT_EQ(logs_.size(), 2u);
     EXPECT_EQ(logs_[0], "Missing.csb: cannot read the scene file (missing or unreadable)");
 }
@@ -158,13 +158,13 @@ TEST_F(ErrorsTest, InstancesThatMultiplyPastTheNodeLimitAreRefused) {
         writeFile("L" + std::to_string(level) + ".csb", withRoot(R"({"type": "node", "children": [)" + children + "]}"));
     }
     writeFile("L4.csb", withRoot(R"({"type": "node", "children": [{"type": "node"}, {"type": "node"}]})"));
-    EXPECT_EQ(CSLoader::createNode("L0.csb"), nullptr);
+    EXPECT_EQ(SceneLoader::loadTree("L0.csb"), nullptr);
     ASSERT_EQ(logs_.size(), 1u);
     EXPECT_NE(logs_[0].find("the tree grows past"), std::string::npos) << logs_[0];
 }
 
 TEST_F(ErrorsTest, FileWithoutTimelineGivesAnEmptyOne) {
-    engine::ActionTimeline* timeline = CSLoader::createTimelineFromString(withRoot(R"({"type": "node"})"), "plain.csb");
+    engine::Timeline* timeline = SceneLoader::loadTimelineFromString(withRoot(R"({"type": "node"})"), "plain.csb");
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->getDuration(), 0);
     EXPECT_TRUE(logs_.empty());

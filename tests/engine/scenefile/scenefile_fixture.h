@@ -23,23 +23,23 @@ protected:
         root_ = std::filesystem::temp_directory_path() /
                 ("zevrali-scenefile-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::create_directories(root_);
-        engine::FileUtils::instance().reset();
-        engine::FileUtils::instance().setAssetRoot(root_.string());
+        engine::Files::instance().reset();
+        engine::Files::instance().setAssetRoot(root_.string());
         engine::setLogSink([this](engine::LogLevel, const std::string&, const std::string& text) {
             logs_.push_back(text);
         });
-        engine::Director::getInstance()->reset();
+        engine::Director::instance()->reset();
         scene_ = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene_);
+        engine::Director::instance()->runWithScene(scene_);
     }
 
     void TearDown() override {
-        engine::Director::getInstance()->reset();
+        engine::Director::instance()->reset();
         engine::AutoreleasePool::instance().drain();
-        engine::TextureCache::instance().removeAllTextures();
+        engine::TextureCache::instance().removeAll();
         engine::SpriteFrameCache::instance().removeAll();
         engine::setLogSink(nullptr);
-        engine::FileUtils::instance().reset();
+        engine::Files::instance().reset();
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
@@ -68,7 +68,7 @@ protected:
     }
 
     void tick(int frames = 1, float dt = 1.0f / 60) {
-        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
+        for (int i = 0; i < frames; ++i) engine::Director::instance()->runFrame(dt);
     }
 
     std::filesystem::path root_;

@@ -4,8 +4,8 @@
 namespace scenefile_test {
 namespace {
 
-using engine::ActionTimeline;
-using engine::CSLoader;
+using engine::Timeline;
+using engine::SceneLoader;
 using engine::Node;
 
 // "hand" moves x = frame over 0..100; events at 0, 20 and 40.
@@ -26,19 +26,18 @@ protected:
 
     // A new tree of FingerNode.csb in the scene, running a new timeline of it
     // whose events are recorded as "name@frame".
-    ActionTimeline* runFinger(Node** nodeOut = nullptr, std::vector<std::string>* events = nullptr) {
-        Node* node = CSLoader::createNode("FingerNode.csb");
+    Timeline* runFinger(Node** nodeOut = nullptr, std::vector<std::string>* events = nullptr) {
+        Node* node = SceneLoader::loadTree("FingerNode.csb");
         EXPECT_NE(node, nullptr);
         scene_->addChild(node);
-        ActionTimeline* timeline = CSLoader::createTimeline("FingerNode.csb");
+        Timeline* timeline = SceneLoader::loadTimeline("FingerNode.csb");
         EXPECT_NE(timeline, nullptr);
         node->runAction(timeline);
         if (!events) events = &events_;
-        timeline->setFrameEventCallFunc([events, node](engine::Frame* frame) {
-            auto* event = dynamic_cast<engine::EventFrame*>(frame);
+        timeline->onFrameEvent([events, node](engine::FrameEvent* event) {
             ASSERT_NE(event, nullptr);
-            EXPECT_EQ(frame->getNode(), node);
-            events->push_back(event->getEvent() + "@" + std::to_string(frame->getFrameIndex()));
+            EXPECT_EQ(event->node(), node);
+            events->push_back(event->name() + "@" + std::to_string(event->frame()));
         });
         if (nodeOut) *nodeOut = node;
         return timeline;
@@ -51,11 +50,11 @@ protected:
 
 TEST_F(TimelineTest, PlayingOnceLandsOnTheEndFrameAndStops) {
     Node* node = nullptr;
-    ActionTimeline* timeline = runFinger(&node);
+    Timeline* timeline = runFinger(&node);
     int lastFrameCalls = 0;
-    timeline->setLastFrameCallFunc([&] { ++lastFrameCalls; });
+    timeline->onLastFrame([&] { ++lastFrameCalls; });
 
-    timeline->gotoFrameAndPlay(0, 40, false);
+    timeline->play(0, 40, false);
     EXPECT_FLOAT_EQ(handX(node), 0);
     EXPECT_EQ(events_, std::vector<std::string>{"start@0"});
     tick(39);
@@ -80,8 +79,8 @@ TEST_F(TimelineTest, PlayingOnceLandsOnTheEndFrameAndStops) {
 
 TEST_F(TimelineTest, LoopWrapsToStartAndFiresEventsEveryPass) {
     Node* node = nullptr;
-    ActionTimeline* timeline = runFinger(&node);
-    timeline->gotoFrameAndPlay(0, 40, true);
+    Timeline* timeline = runFinger(&node);
+    timeline->play(0, 40, true);
     tick(41);  // 41 frames per pass: 0..40
     EXPECT_EQ(timeline->getCurrentFrame(), 0);
     EXPECT_FLOAT_EQ(handX(node), 0);
@@ -108,8 +107,8 @@ TEST_F(TimelineTest, BigStepsFireEveryCrossedEventOnceInOrder) {
         SCOPED_TRACE(c.label);
         std::vector<std::string> events;
         Node* node = nullptr;
-        ActionTimeline* timeline = runFinger(&node, &events);
-        timeline->gotoFrameAndPlay(0, 40, c.loop);
+        Timeline* timeline = runFinger(&node, &events);
+        timeline->play(0, 40, c.loop);
         tick(1, c.dt);
         EXPECT_EQ(timeline->getCurrentFrame(), c.expectedFrame);
         EXPECT_FLOAT_EQ(handX(node), static_cast<float>(c.expectedFrame));
@@ -120,13 +119,13 @@ TEST_F(TimelineTest, BigStepsFireEveryCrossedEventOnceInOrder) {
 
 TEST_F(TimelineTest, FramesFollowTheFrameRateAndTimeSpeedInGameTime) {
     writeFile("Slow.csb", document(R"({"type": "node"})", R"({"fps": 30, "duration": 100})"));
-    Node* node = CSLoader::createNode("Slow.csb");
+    Node* node = SceneLoader::loadTree("Slow.csb");
     scene_->addChild(node);
-    ActionTimeline* slow = CSLoader::createTimeline("Slow.csb");
+    Timeline* slow = SceneLoader::loadTimeline("Slow.csb");
     node->runAction(slow);
-    slow->gotoFrameAndPlay(0, 100, false);
-    ActionTimeline* fast = runFinger();
-    fast->gotoFrameAndPlay(0, 100, false);
+    slow->play(0, 100, false);
+    Timeline* fast = runFinger();
+    fast->play(0, 100, false);
 
     tick(60);
     EXPECT_EQ(fast->getCurrentFrame(), 60);  // 60 float ticks of 1/60 s give 60 frames, not 59
@@ -139,12 +138,12 @@ TEST_F(TimelineTest, FramesFollowTheFrameRateAndTimeSpeedInGameTime) {
 
 TEST_F(TimelineTest, GotoFrameAndPlayJumpsAtOnceAndFiresTheStartFrame) {
     Node* node = nullptr;
-    ActionTimeline* timeline = runFinger(&node);
-    timeline->gotoFrameAndPlay(0, 40, true);
+    Timeline* timeline = runFinger(&node);
+    timeline->play(0, 40, true);
     tick(5);
     events_.clear();
 
-    timeline->gotoFrameAndPlay(20, 30, false);
+    timeline->play(20, 30, false);
     EXPECT_EQ(timeline->getCurrentFrame(), 20);
     EXPECT_FLOAT_EQ(handX(node), 20);
     EXPECT_EQ(events_, std::vector<std::string>{"mid@20"});
@@ -153,7 +152,7 @@ TEST_F(TimelineTest, GotoFrameAndPlayJumpsAtOnceAndFiresTheStartFrame) {
     EXPECT_FALSE(timeline->isPlaying());
     EXPECT_EQ(events_, std::vector<std::string>{"mid@20"});
 
-    timeline->gotoFrameAndPause(35);
+    timeline->showFrame(35);
     EXPECT_FLOAT_EQ(handX(node), 35);
     tick(5);
     EXPECT_EQ(timeline->getCurrentFrame(), 35);
@@ -161,10 +160,10 @@ TEST_F(TimelineTest, GotoFrameAndPlayJumpsAtOnceAndFiresTheStartFrame) {
 }
 
 TEST_F(TimelineTest, PlayChosenBeforeRunningStartsWhenRun) {
-    Node* node = CSLoader::createNode("FingerNode.csb");
+    Node* node = SceneLoader::loadTree("FingerNode.csb");
     scene_->addChild(node);
-    ActionTimeline* timeline = CSLoader::createTimeline("FingerNode.csb");
-    timeline->gotoFrameAndPlay(10, 40, false);
+    Timeline* timeline = SceneLoader::loadTimeline("FingerNode.csb");
+    timeline->play(10, 40, false);
     node->runAction(timeline);
     EXPECT_FLOAT_EQ(handX(node), 10);
     tick(3);
@@ -175,10 +174,10 @@ TEST_F(TimelineTest, TimelinesFromOneFileRunIndependentlyOnTheirNodes) {
     Node* a = nullptr;
     Node* b = nullptr;
     std::vector<std::string> eventsA, eventsB;
-    ActionTimeline* first = runFinger(&a, &eventsA);
-    ActionTimeline* second = runFinger(&b, &eventsB);
-    first->gotoFrameAndPlay(0, 40, true);
-    second->gotoFrameAndPlay(10, 25, false);
+    Timeline* first = runFinger(&a, &eventsA);
+    Timeline* second = runFinger(&b, &eventsB);
+    first->play(0, 40, true);
+    second->play(10, 25, false);
     tick(15);
     EXPECT_FLOAT_EQ(handX(a), 15);
     EXPECT_FLOAT_EQ(handX(b), 25);
@@ -197,13 +196,13 @@ TEST_F(TimelineTest, TimelinesFromOneFileRunIndependentlyOnTheirNodes) {
 
 TEST_F(TimelineTest, PausedDirectorFreezesTimelines) {
     Node* node = nullptr;
-    ActionTimeline* timeline = runFinger(&node);
-    timeline->gotoFrameAndPlay(0, 40, true);
+    Timeline* timeline = runFinger(&node);
+    timeline->play(0, 40, true);
     tick(10);
-    engine::Director::getInstance()->pause();
+    engine::Director::instance()->pause();
     tick(30);
     EXPECT_EQ(timeline->getCurrentFrame(), 10);
-    engine::Director::getInstance()->resume();
+    engine::Director::instance()->resume();
     tick(10);
     EXPECT_EQ(timeline->getCurrentFrame(), 20);
     EXPECT_EQ(events_, (std::vector<std::string>{"start@0", "mid@20"}));
@@ -215,15 +214,15 @@ TEST_F(TimelineTest, MissingTrackNodesAreLoggedOnceAndSkipped) {
           {"node": "arm/ghost", "property": "position", "keys": [{"frame": 0, "value": [1, 1]}]},
           {"node": "arm/ghost", "property": "rotation", "keys": [{"frame": 0, "value": 30}]},
           {"node": "hand", "property": "rotation", "keys": [{"frame": 0, "value": 0}, {"frame": 10, "value": 100}]}]})"));
-    Node* node = CSLoader::createNode("Ghost.csb");
+    Node* node = SceneLoader::loadTree("Ghost.csb");
     scene_->addChild(node);
-    ActionTimeline* timeline = CSLoader::createTimeline("Ghost.csb");
+    Timeline* timeline = SceneLoader::loadTimeline("Ghost.csb");
     logs_.clear();
     node->runAction(timeline);
     ASSERT_EQ(logs_.size(), 1u);
     EXPECT_EQ(logs_[0].rfind("Ghost.csb: timeline: ", 0), 0u) << logs_[0];
     EXPECT_NE(logs_[0].find("\"arm/ghost\""), std::string::npos) << logs_[0];
-    timeline->gotoFrameAndPlay(0, 10, false);
+    timeline->play(0, 10, false);
     tick(5);
     EXPECT_FLOAT_EQ(node->getChildByName("hand")->getRotation(), 50);
     EXPECT_EQ(logs_.size(), 1u);
@@ -239,38 +238,38 @@ TEST_F(TimelineTest, EasesAndSteppedPropertiesOfEveryKind) {
         {"node": "s", "property": "image", "keys": [{"frame": 0, "value": "image/a.png"}, {"frame": 10, "value": "image/b.png"}]},
         {"node": ".", "property": "rotation", "keys": [{"frame": 0, "value": 0, "ease": "sineInOut"}, {"frame": 10, "value": 90}]}
     ]})"));
-    Node* node = CSLoader::createNode("Kinds.csb");
+    Node* node = SceneLoader::loadTree("Kinds.csb");
     scene_->addChild(node);
-    ActionTimeline* timeline = CSLoader::createTimeline("Kinds.csb");
+    Timeline* timeline = SceneLoader::loadTimeline("Kinds.csb");
     node->runAction(timeline);
     auto* sprite = dynamic_cast<engine::Sprite*>(node->getChildByName("s"));
-    timeline->gotoFrameAndPlay(0, 20, false);
+    timeline->play(0, 20, false);
     tick(5);
     EXPECT_FLOAT_EQ(sprite->getScaleX(), 1);  // stepped
     EXPECT_EQ(sprite->getOpacity(), 128);
-    EXPECT_EQ(sprite->getColor(), (engine::Color3B{50, 100, 125}));
+    EXPECT_EQ(sprite->getColor(), (engine::Color{50, 100, 125}));
     EXPECT_TRUE(sprite->isVisible());
-    EXPECT_EQ(sprite->getImageName(), "image/a.png");
+    EXPECT_EQ(sprite->imageName(), "image/a.png");
     EXPECT_NEAR(node->getRotation(), 45, 1e-3);
     tick(5);
     EXPECT_FLOAT_EQ(sprite->getScaleX(), 2);
     EXPECT_FLOAT_EQ(sprite->getScaleY(), 3);
     EXPECT_FALSE(sprite->isVisible());
-    EXPECT_EQ(sprite->getImageName(), "image/b.png");
+    EXPECT_EQ(sprite->imageName(), "image/b.png");
     EXPECT_EQ(sprite->getContentSize(), engine::Size(8, 2));
     EXPECT_FLOAT_EQ(node->getRotation(), 90);
 }
 
 TEST_F(TimelineTest, CallbacksMayRestartStopOrReplaceTheirTimeline) {
     Node* node = nullptr;
-    ActionTimeline* timeline = runFinger(&node);
+    Timeline* timeline = runFinger(&node);
     // Restarting from inside the callback neither recurses nor loses the start frame's events.
-    timeline->setFrameEventCallFunc([&](engine::Frame* frame) {
-        auto name = dynamic_cast<engine::EventFrame*>(frame)->getEvent();
-        events_.push_back(name + "@" + std::to_string(frame->getFrameIndex()));
-        if (name == "mid") timeline->gotoFrameAndPlay(0, 40, false);
+    timeline->onFrameEvent([&](engine::FrameEvent* event) {
+        const std::string name = event->name();
+        events_.push_back(name + "@" + std::to_string(event->frame()));
+        if (name == "mid") timeline->play(0, 40, false);
     });
-    timeline->gotoFrameAndPlay(0, 40, false);
+    timeline->play(0, 40, false);
     tick(20);
     EXPECT_EQ(timeline->getCurrentFrame(), 0);
     EXPECT_FLOAT_EQ(handX(node), 0);
@@ -280,9 +279,9 @@ TEST_F(TimelineTest, CallbacksMayRestartStopOrReplaceTheirTimeline) {
 
     // A callback that replaces itself and removes its node ends the pass safely.
     int calls = 0;
-    timeline->setFrameEventCallFunc([&](engine::Frame*) {
+    timeline->onFrameEvent([&](engine::FrameEvent*) {
         ++calls;
-        timeline->clearFrameEventCallFunc();
+        timeline->clearFrameEvent();
         node->removeFromParent();
     });
     tick(1, 100.0f / 60);

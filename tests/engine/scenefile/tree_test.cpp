@@ -5,7 +5,7 @@
 namespace scenefile_test {
 namespace {
 
-using engine::CSLoader;
+using engine::SceneLoader;
 using engine::Node;
 using engine::Vec2;
 
@@ -35,7 +35,7 @@ TEST_F(TreeTest, BuildsTypedTreeWithNamesOrderAndPerTypeDefaults) {
           {"type": "sprite", "name": "front", "scale": 0.5, "z": 3}
         ]})"));
 
-    Node* root = CSLoader::createNode("MainScene.csb");
+    Node* root = SceneLoader::loadTree("MainScene.csb");
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(logs_.empty()) << logs_.front();
     EXPECT_EQ(root->typeName(), "Layer");
@@ -50,7 +50,7 @@ TEST_F(TreeTest, BuildsTypedTreeWithNamesOrderAndPerTypeDefaults) {
     };
     const Expected expected[] = {
         {"bg", "Sprite", {0.5f, 0.5f}},      {"play", "Button", {0.5f, 0.5f}}, {"off", "Button", {0.5f, 0.5f}},
-        {"bar", "LoadingBar", {0.5f, 0.5f}}, {"item", "TextAtlas", {0.5f, 0.5f}}, {"group", "Node", {1, 1}},
+        {"bar", "LoadingBar", {0.5f, 0.5f}}, {"item", "NumberLabel", {0.5f, 0.5f}}, {"group", "Node", {1, 1}},
         {"front", "Sprite", {0.5f, 0.5f}},
     };
     ASSERT_EQ(root->getChildrenCount(), std::size(expected));
@@ -76,14 +76,14 @@ TEST_F(TreeTest, BuildsTypedTreeWithNamesOrderAndPerTypeDefaults) {
 
     EXPECT_EQ(root->getChildByName("bg")->getContentSize(), engine::Size(40, 20));
     EXPECT_FLOAT_EQ(dynamic_cast<engine::ui::LoadingBar*>(root->getChildByName("bar"))->getPercent(), 40);
-    EXPECT_EQ(dynamic_cast<engine::ui::TextAtlas*>(root->getChildByName("item"))->getString(), "15");
+    EXPECT_EQ(dynamic_cast<engine::ui::NumberLabel*>(root->getChildByName("item"))->getString(), "15");
 
     Node* group = root->getChildByName("group");
     EXPECT_FLOAT_EQ(group->getScaleX(), 2);
     EXPECT_FLOAT_EQ(group->getScaleY(), 3);
     EXPECT_FLOAT_EQ(group->getRotation(), 45);
     EXPECT_EQ(group->getOpacity(), 128);
-    EXPECT_EQ(group->getColor(), (engine::Color3B{10, 20, 30}));
+    EXPECT_EQ(group->getColor(), (engine::Color{10, 20, 30}));
     EXPECT_FLOAT_EQ(group->getGlobalZOrder(), 5);
     EXPECT_FLOAT_EQ(root->getChildByName("front")->getScaleX(), 0.5f);
 
@@ -96,7 +96,7 @@ TEST_F(TreeTest, BuildsTypedTreeWithNamesOrderAndPerTypeDefaults) {
 
 TEST_F(TreeTest, RootKeepsItsOwnZOrderForTheCallerToUse) {
     writeFile("Clean.csb", document(R"({"type": "node", "z": 4})"));
-    Node* root = CSLoader::createNode("Clean.csb");
+    Node* root = SceneLoader::loadTree("Clean.csb");
     ASSERT_NE(root, nullptr);
     scene_->addChild(root);
     EXPECT_EQ(root->getLocalZOrder(), 4);
@@ -110,7 +110,7 @@ TEST_F(TreeTest, InstanceEmbedsTheOtherFilesRootAndKeepsItsOwnProperties) {
          "z": 9, "children": [{"type": "node", "name": "extra"}]},
         {"type": "instance", "file": "FingerNode.csb"}]})"));
 
-    Node* root = CSLoader::createNode("Clean.csb");
+    Node* root = SceneLoader::loadTree("Clean.csb");
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->getChildrenCount(), 2u);
     Node* shou = root->getChildByName("shou");
@@ -147,7 +147,7 @@ TEST_F(TreeTest, InstanceCyclesAreReportedWithTheChain) {
         SCOPED_TRACE(c.label);
         logs_.clear();
         for (const auto& [name, root] : c.files) writeFile(name, document(root));
-        EXPECT_EQ(CSLoader::createNode("A.csb"), nullptr);
+        EXPECT_EQ(SceneLoader::loadTree("A.csb"), nullptr);
         ASSERT_EQ(logs_.size(), 1u);
         EXPECT_EQ(logs_[0], c.expected);
     }
@@ -157,7 +157,7 @@ TEST_F(TreeTest, MissingPictureStillGivesTheTree) {
     writeFile("Scene.csb", document(R"({"type": "node", "children": [
         {"type": "sprite", "name": "ghost", "image": "image/none.png"},
         {"type": "button", "name": "b", "normal": "image/none.png"}]})"));
-    Node* root = CSLoader::createNode("Scene.csb");
+    Node* root = SceneLoader::loadTree("Scene.csb");
     ASSERT_NE(root, nullptr);
     auto* ghost = dynamic_cast<engine::Sprite*>(root->getChildByName("ghost"));
     ASSERT_NE(ghost, nullptr);
@@ -178,11 +178,11 @@ TEST_F(TreeTest, SpriteSheetsAreLoadedBeforeTheTree) {
     writeFile("Loading/Box.csb", R"({"format": "zevrali-scene", "version": 1,
         "spriteSheets": ["Loading/Plist.plist"],
         "root": {"type": "node", "children": [{"type": "sprite", "name": "box", "frame": "box.png"}]}})");
-    Node* root = CSLoader::createNode("Loading/Box.csb");
+    Node* root = SceneLoader::loadTree("Loading/Box.csb");
     ASSERT_NE(root, nullptr);
     auto* box = dynamic_cast<engine::Sprite*>(root->getChildByName("box"));
     ASSERT_NE(box, nullptr);
-    EXPECT_NE(engine::SpriteFrameCache::instance().getSpriteFrameByName("box.png"), nullptr) << ::testing::PrintToString(logs_);
+    EXPECT_NE(engine::SpriteFrameCache::instance().frameNamed("box.png"), nullptr) << ::testing::PrintToString(logs_);
     EXPECT_NE(box->getTexture(), nullptr);
     EXPECT_EQ(box->getContentSize(), engine::Size(20, 10));
 }

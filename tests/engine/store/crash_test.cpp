@@ -18,7 +18,7 @@
 #include "engine/store.h"
 
 namespace fs = std::filesystem;
-using engine::UserDefault;
+using engine::Store;
 
 namespace {
 
@@ -34,22 +34,22 @@ bool boolValue(int i) { return i % 2 == 1; }
 std::string stringValue(int i) { return "value " + std::to_string(i); }
 
 // Keys cycle through the three types so every kind of write is interrupted.
-void setKey(UserDefault& store, int i) {
+void setKey(Store& store, int i) {
     std::string key = keyName(i);
     switch (i % 3) {
-        case 0: store.setBoolForKey(key.c_str(), boolValue(i)); break;
-        case 1: store.setIntegerForKey(key.c_str(), i); break;
-        default: store.setStringForKey(key.c_str(), stringValue(i)); break;
+        case 0: store.setBool(key.c_str(), boolValue(i)); break;
+        case 1: store.setInt(key.c_str(), i); break;
+        default: store.setString(key.c_str(), stringValue(i)); break;
     }
 }
 
 // Reads with a default no set could have written, so a lost key shows.
-bool holdsKey(UserDefault& store, int i) {
+bool holdsKey(Store& store, int i) {
     std::string key = keyName(i);
     switch (i % 3) {
-        case 0: return store.getBoolForKey(key.c_str(), !boolValue(i)) == boolValue(i);
-        case 1: return store.getIntegerForKey(key.c_str(), -1) == i;
-        default: return store.getStringForKey(key.c_str(), "<missing>") == stringValue(i);
+        case 0: return store.getBool(key.c_str(), !boolValue(i)) == boolValue(i);
+        case 1: return store.getInt(key.c_str(), -1) == i;
+        default: return store.getString(key.c_str(), "<missing>") == stringValue(i);
     }
 }
 
@@ -59,11 +59,11 @@ bool holdsKey(UserDefault& store, int i) {
     engine::setLogSink([](engine::LogLevel level, const std::string&, const std::string&) {
         if (level == engine::LogLevel::Error) _exit(kStoreComplained);
     });
-    UserDefault::setFilePath(path);
-    UserDefault* store = UserDefault::getInstance();
+    Store::setFilePath(path);
+    Store* store = Store::instance();
     for (int i = first; i < first + kKeysPerRound; ++i) {
         setKey(*store, i);
-        store->setIntegerForKey("counter", i);
+        store->setInt("counter", i);
         if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(kPipeFailed);
     }
     _exit(kRanOut);
@@ -90,8 +90,8 @@ protected:
         });
     }
     void TearDown() override {
-        UserDefault::destroyInstance();
-        UserDefault::setFilePath("");
+        Store::destroyInstance();
+        Store::setFilePath("");
         engine::setLogSink(nullptr);
         fs::remove_all(root_);
     }
@@ -170,26 +170,26 @@ TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
             // A fresh folder now and then, so kills also land while the store is created.
             dir = root_ + "/" + std::to_string(round);
             fs::create_directories(dir);
-            path = dir + "/UserDefault.sqlite";
+            path = dir + "/store.sqlite";
             reported.clear();
             counter.reset();
         }
         const int first = round * kKeysPerRound;
         const Kill kill{delayMs(random), round % 2 == 1};
-        UserDefault::destroyInstance();
+        Store::destroyInstance();
         std::optional<int> last = writeUntilKilled(path, first, kill);
         if (last) reported.emplace_back(first, *last);
 
         logLines_.clear();
-        UserDefault::setFilePath(path);
-        UserDefault& store = *UserDefault::getInstance();
+        Store::setFilePath(path);
+        Store& store = *Store::instance();
         EXPECT_TRUE(logLines_.empty()) << "opening after the kill logged: " << logLines_.front();
         EXPECT_TRUE(asideFiles(dir).empty()) << "the store was moved aside";
 
         for (auto [from, to] : reported)
             for (int i = from; i <= to; ++i) ASSERT_TRUE(holdsKey(store, i)) << "lost " << keyName(i);
 
-        int now = store.getIntegerForKey("counter", -1);
+        int now = store.getInt("counter", -1);
         if (last) {
             // Its last report, or the one set after it that had no time to be reported.
             EXPECT_TRUE(now == *last || now == *last + 1) << "counter " << now << " after report " << *last;
@@ -200,7 +200,7 @@ TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
         EXPECT_TRUE(logLines_.empty()) << "reading after the kill logged: " << logLines_.front();
         if (HasFatalFailure()) return;
     }
-    UserDefault::destroyInstance();
+    Store::destroyInstance();
 }
 
 }  // namespace

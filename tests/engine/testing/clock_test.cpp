@@ -7,8 +7,8 @@ namespace {
 
 TEST_F(DriverTest, WaitRunsWholeFramesAndATimerDueAfterOneSecondFiresOnFrameSixty) {
     testing::Driver& d = start();
-    Director* director = Director::getInstance();
-    const double interval = director->getAnimationInterval();
+    Director* director = Director::instance();
+    const double interval = director->frameInterval();
     EXPECT_EQ(d.frameCount(), 0u);
 
     d.wait(59.0 / 60);
@@ -38,12 +38,12 @@ TEST_F(DriverTest, WaitRoundsSecondsToTheNearestWholeFrame) {
 
 TEST_F(DriverTest, FramesWhilePausedDrawButGameTimeStandsStill) {
     testing::Driver& d = start();
-    Director* director = Director::getInstance();
+    Director* director = Director::instance();
     d.frames(30);
     director->pause();
     d.frames(60);
     EXPECT_EQ(d.frameCount(), 90u);
-    EXPECT_NEAR(director->getGameTime(), 30 * double(director->getAnimationInterval()), 1e-9);
+    EXPECT_NEAR(director->getGameTime(), 30 * double(director->frameInterval()), 1e-9);
     EXPECT_EQ(timerFires, 0);
     director->resume();
     d.frames(30);
@@ -52,10 +52,10 @@ TEST_F(DriverTest, FramesWhilePausedDrawButGameTimeStandsStill) {
 
 TEST_F(DriverTest, NoFramesRunInTheBackgroundOrAfterTheEnd) {
     testing::Driver& d = start();
-    Director* director = Director::getInstance();
+    Director* director = Director::instance();
     d.frames(5);
     d.background();
-    EXPECT_FALSE(director->isAnimating());
+    EXPECT_FALSE(director->isFrameLoopRunning());
     d.wait(2.0);
     EXPECT_EQ(d.frameCount(), 5u);
     EXPECT_EQ(director->getTotalFrames(), 5u);

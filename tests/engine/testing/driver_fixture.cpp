@@ -36,10 +36,10 @@ Probe* Probe::create() {
     return probe;
 }
 
-bool ProbeApp::applicationDidFinishLaunching() {
-    Director* director = Director::getInstance();
-    director->getOpenGLView()->setDesignResolutionSize(1136, 640, ResolutionPolicy::ExactFit);
-    director->setAnimationInterval(1.0f / 60);
+bool ProbeApp::launch() {
+    Director* director = Director::instance();
+    director->view()->setDesignSize(1136, 640, ResolutionPolicy::ExactFit);
+    director->setFrameInterval(1.0f / 60);
     director->runWithScene(build());
     return true;
 }
@@ -84,7 +84,7 @@ ui::Button* DriverTest::addButton(Node* parent, const std::string& name, Vec2 at
     button->setName(name);
     button->setPosition(at);
     parent->addChild(button);
-    button->addTouchEventListener([this, button](Ref*, ui::TouchEventType type) {
+    button->setTouchCallback([this, button](Ref*, ui::TouchPhase type) {
         phases[testing::Driver::pathOf(button)].push_back(type);
     });
     return button;

@@ -27,9 +27,9 @@ class ProbeApp : public Application {
 public:
     // Builds the scene the launch runs.
     std::function<Scene*()> build;
-    bool applicationDidFinishLaunching() override;
-    void applicationDidEnterBackground() override { Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
+    bool launch() override;
+    void enterBackground() override { Director::instance()->stopFrameLoop(); }
+    void enterForeground() override { Director::instance()->startFrameLoop(); }
 };
 
 class DriverTest : public ::testing::Test {
@@ -56,7 +56,7 @@ protected:
     static std::string assetDir;
     ProbeApp app;
     // Phases of each button's callback, by the button's path.
-    std::map<std::string, std::vector<ui::TouchEventType>> phases;
+    std::map<std::string, std::vector<ui::TouchPhase>> phases;
     int timerFires = 0;
 
 private:

@@ -7,7 +7,7 @@
 namespace engine::testing_test {
 namespace {
 
-using Phase = ui::TouchEventType;
+using Phase = ui::TouchPhase;
 
 TEST_F(DriverTest, TouchStepsReachTheButtonWithTheirPhasesAndOneFrameEach) {
     const Vec2 outside(100, 600);
@@ -17,34 +17,34 @@ TEST_F(DriverTest, TouchStepsReachTheButtonWithTheirPhasesAndOneFrameEach) {
         std::vector<Phase> phases;
         unsigned long frames;
     } cases[] = {
-        {"tap", [](testing::Driver& d, Vec2 at) { d.tap(at); }, {Phase::BEGAN, Phase::ENDED}, 2},
+        {"tap", [](testing::Driver& d, Vec2 at) { d.tap(at); }, {Phase::Began, Phase::Ended}, 2},
         {"press, move, release",
          [](testing::Driver& d, Vec2 at) {
              d.press(at);
              d.move(at + Vec2(20, 10));
              d.release();
          },
-         {Phase::BEGAN, Phase::MOVED, Phase::ENDED}, 3},
+         {Phase::Began, Phase::Moved, Phase::Ended}, 3},
         {"press, move out, release",
          [&](testing::Driver& d, Vec2 at) {
              d.press(at);
              d.move(outside);
              d.release();
          },
-         {Phase::BEGAN, Phase::MOVED, Phase::CANCELED}, 3},
+         {Phase::Began, Phase::Moved, Phase::Cancelled}, 3},
         {"press, cancel",
          [](testing::Driver& d, Vec2 at) {
              d.press(at);
              d.cancel();
          },
-         {Phase::BEGAN, Phase::CANCELED}, 2},
+         {Phase::Began, Phase::Cancelled}, 2},
         {"drag over 0.1 s",
          [](testing::Driver& d, Vec2 at) { d.drag(at, at + Vec2(60, 0), 0.1); },
-         {Phase::BEGAN, Phase::MOVED, Phase::MOVED, Phase::MOVED, Phase::MOVED, Phase::MOVED, Phase::MOVED,
-          Phase::ENDED},
+         {Phase::Began, Phase::Moved, Phase::Moved, Phase::Moved, Phase::Moved, Phase::Moved, Phase::Moved,
+          Phase::Ended},
          8},
         {"drag out", [&](testing::Driver& d, Vec2 at) { d.drag(at, outside, 0); },
-         {Phase::BEGAN, Phase::MOVED, Phase::CANCELED}, 3},
+         {Phase::Began, Phase::Moved, Phase::Cancelled}, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,11 +62,11 @@ TEST_F(DriverTest, TouchStepsReachTheButtonWithTheirPhasesAndOneFrameEach) {
 TEST_F(DriverTest, ADragMovesFrameByFrameAndEndsExactlyAtItsTarget) {
     testing::Driver& d = start();
     std::vector<Vec2> seen;
-    auto* listener = EventListenerTouchOneByOne::create();
+    auto* listener = TouchListener::create();
     listener->onTouchBegan = [&](Touch* t, Event*) { seen.push_back(t->getLocation()); return true; };
     listener->onTouchMoved = [&](Touch* t, Event*) { seen.push_back(t->getLocation()); };
     listener->onTouchEnded = [&](Touch* t, Event*) { seen.push_back(t->getLocation()); };
-    EventDispatcher::instance().addEventListenerWithFixedPriority(listener, -1);
+    EventDispatcher::instance().addFixedPriorityListener(listener, -1);
 
     d.drag({100, 100}, {130, 160}, 0.05);
     const std::vector<Vec2> expected = {{100, 100}, {110, 120}, {120, 140}, {130, 160}, {130, 160}};
@@ -90,10 +90,10 @@ TEST_F(DriverTest, MoveReleaseAndCancelWithoutATouchDoNothing) {
 TEST_F(DriverTest, TheBackKeyIsPressedAndReleasedThenAFrameRuns) {
     testing::Driver& d = start();
     std::vector<std::string> seen;
-    auto* listener = EventListenerKeyboard::create();
+    auto* listener = KeyListener::create();
     listener->onKeyPressed = [&](KeyCode key, Event*) { seen.push_back("pressed " + std::to_string(int(key))); };
     listener->onKeyReleased = [&](KeyCode key, Event*) { seen.push_back("released " + std::to_string(int(key))); };
-    EventDispatcher::instance().addEventListenerWithFixedPriority(listener, 1);
+    EventDispatcher::instance().addFixedPriorityListener(listener, 1);
     d.keyBack();
     const std::string back = std::to_string(int(KeyCode::Back));
     EXPECT_EQ(seen, (std::vector<std::string>{"pressed " + back, "released " + back}));

@@ -57,7 +57,7 @@ TEST_F(DriverTest, ATapAtANodeAimsAtTheWorldCentreOfItsBox) {
         EXPECT_NEAR(centre.y, c.centre.y, 1e-3);
         d.tap(centre);
         EXPECT_EQ(phases.size(), 1u);
-        const std::vector<ui::TouchEventType> tapped = {ui::TouchEventType::BEGAN, ui::TouchEventType::ENDED};
+        const std::vector<ui::TouchPhase> tapped = {ui::TouchPhase::Began, ui::TouchPhase::Ended};
         EXPECT_EQ(phases[testing::Driver::pathOf(node)], tapped);
     }
 }

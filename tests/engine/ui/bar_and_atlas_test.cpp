@@ -60,7 +60,7 @@ class TextAtlasSize : public UiTest, public ::testing::WithParamInterface<AtlasS
 
 TEST_P(TextAtlasSize, IsOneCellPerCharacter) {
     const auto& c = GetParam();
-    auto* atlas = ui::TextAtlas::create(c.text, "digits.png", c.itemWidth, c.itemHeight, "0");
+    auto* atlas = ui::NumberLabel::create(c.text, "digits.png", c.itemWidth, c.itemHeight, "0");
     EXPECT_EQ(atlas->getContentSize(), c.expected);
     EXPECT_EQ(atlas->getString(), c.text);
 }
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TextAtlasSize,
                                            AtlasSizeCase{"123", 25, 40, {75, 40}}));
 
 TEST_F(UiTest, TextAtlasDrawsEachDigitFromItsColumn) {
-    auto* atlas = ui::TextAtlas::create("90", "digits.png", 10, 20, "0");
+    auto* atlas = ui::NumberLabel::create("90", "digits.png", 10, 20, "0");
     atlas->setAnchorPoint({0, 0});
     scene->addChild(atlas);
     atlas->setString("709");
@@ -87,7 +87,7 @@ TEST_F(UiTest, TextAtlasDrawsEachDigitFromItsColumn) {
 }
 
 TEST_F(UiTest, TextAtlasLeavesCharactersOutsideItsPictureEmpty) {
-    auto* atlas = ui::TextAtlas::create("1:/", "digits.png", 10, 20, "0");
+    auto* atlas = ui::NumberLabel::create("1:/", "digits.png", 10, 20, "0");
     auto calls = drawn(atlas);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].source, Rect(10, 0, 10, 20));
@@ -97,7 +97,7 @@ TEST_F(UiTest, TextAtlasLeavesCharactersOutsideItsPictureEmpty) {
 TEST_F(UiTest, TextAtlasWithABadItemSizeDrawsNothingAndSaysWhy) {
     std::vector<std::string> errors;
     setLogSink([&](LogLevel, const std::string&, const std::string& text) { errors.push_back(text); });
-    auto* atlas = ui::TextAtlas::create("12", "digits.png", 0, 20, "0");
+    auto* atlas = ui::NumberLabel::create("12", "digits.png", 0, 20, "0");
     setLogSink(nullptr);
     EXPECT_TRUE(drawn(atlas).empty());
     ASSERT_EQ(errors.size(), 1u);

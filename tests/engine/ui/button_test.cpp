@@ -57,9 +57,9 @@ TEST_P(ButtonPhases, CallbackSeesThePhasesOfItsTouch) {
         case Setup::TouchDisabled: button->setTouchEnabled(false); break;
     }
     bool below = false;
-    auto* behind = EventListenerTouchOneByOne::create();
+    auto* behind = TouchListener::create();
     behind->onTouchBegan = [&below](Touch*, Event*) { return below = true; };
-    dispatcher().addEventListenerWithFixedPriority(behind, 1);
+    dispatcher().addFixedPriorityListener(behind, 1);
 
     play(GetParam().steps);
 
@@ -99,12 +99,12 @@ TEST_F(UiTest, TopmostButtonTakesTheTouchAndHidesItFromButtonsBeneath) {
     backdrop->setPosition(kInside);
     scene->addChild(backdrop, 9999);
     std::vector<Vec2> earlyLook;
-    auto* watcher = EventListenerTouchOneByOne::create();
+    auto* watcher = TouchListener::create();
     watcher->onTouchBegan = [&earlyLook](Touch* t, Event*) {
         earlyLook.push_back(t->getLocation());
         return false;
     };
-    dispatcher().addEventListenerWithFixedPriority(watcher, -1);
+    dispatcher().addFixedPriorityListener(watcher, -1);
 
     tapAt(kInside);
     EXPECT_TRUE(phases.empty());
@@ -156,7 +156,7 @@ TEST_F(UiTest, DisabledButtonShowsItsDisabledPictureOrElseTheNormalOne) {
     Button* button = addButton(kInside);
     button->setEnabled(false);
     EXPECT_EQ(button->currentImage(), "normal.png");
-    button->loadTextureDisabled("disabled.png");
+    button->setDisabledImage("disabled.png");
     EXPECT_EQ(button->currentImage(), "disabled.png");
     EXPECT_TRUE(endsWith(drawn(button).at(0).path, "/disabled.png"));
 }
@@ -183,8 +183,8 @@ TEST_F(UiTest, MissingPictureIsReportedAndTheButtonKeepsWorking) {
         if (level == LogLevel::Error) errors.push_back(text);
     });
     Button* button = addButton(kInside);
-    button->loadTextureNormal("gone.png");
-    button->loadTexturePressed("gone_too.png", ui::TextureResType::PLIST);
+    button->setNormalImage("gone.png");
+    button->setPressedImage("gone_too.png", ui::ImageSource::SpriteSheet);
     Button* blank = Button::create("nothing_here.png");
     setLogSink(nullptr);
 
@@ -203,7 +203,7 @@ TEST_F(UiTest, MissingPictureIsReportedAndTheButtonKeepsWorking) {
 
 TEST_F(UiTest, ReplacedPicturesTakeEffect) {
     Button* button = addButton(kInside);
-    button->loadTextures("big.png", "big.png");
+    button->setImages("big.png", "big.png");
     EXPECT_EQ(button->getContentSize(), Size(120, 60));
     dispatcher().dispatchTouchBegan(0, {145, 75});  // inside only at the new size
     EXPECT_EQ(button->currentImage(), "big.png");
@@ -214,15 +214,15 @@ TEST_F(UiTest, ReplacedPicturesTakeEffect) {
 TEST_F(UiTest, NewBindingReplacesTheOldOneEvenFromInsideTheCallback) {
     Button* button = addButton(kInside);
     std::vector<int> second;
-    button->addTouchEventListener(recordInto(second));
+    button->setTouchCallback(recordInto(second));
     tapAt(kInside);
     EXPECT_TRUE(phases.empty());
     EXPECT_EQ(second, (std::vector<int>{0, 2}));
 
     std::vector<int> third;
     second.clear();
-    button->addTouchEventListener([&](Ref*, ui::TouchEventType type) {
-        button->addTouchEventListener(recordInto(third));
+    button->setTouchCallback([&](Ref*, ui::TouchPhase type) {
+        button->setTouchCallback(recordInto(third));
         second.push_back(static_cast<int>(type));  // this closure must outlive its own replacement
     });
     tapAt(kInside);
@@ -233,14 +233,14 @@ TEST_F(UiTest, NewBindingReplacesTheOldOneEvenFromInsideTheCallback) {
 TEST_F(UiTest, CallbackPassesTheButtonAsSender) {
     Button* button = addButton(kInside);
     Ref* sender = nullptr;
-    button->addTouchEventListener([&](Ref* s, ui::TouchEventType) { sender = s; });
+    button->setTouchCallback([&](Ref* s, ui::TouchPhase) { sender = s; });
     tapAt(kInside);
     EXPECT_EQ(sender, button);
 }
 
 TEST_F(UiTest, AfterRemovingAllListenersButtonsAreDeadUntilTheyEnterAgain) {
     Button* button = addButton(kInside);
-    dispatcher().removeAllEventListeners();
+    dispatcher().removeAllListeners();
     button->setTouchEnabled(true);  // already on: no new listener
     tapAt(kInside);
     EXPECT_TRUE(phases.empty());
@@ -249,12 +249,12 @@ TEST_F(UiTest, AfterRemovingAllListenersButtonsAreDeadUntilTheyEnterAgain) {
     std::vector<int> fresh;
     Button* later = Button::create("normal.png");
     later->setPosition(500, 500);
-    later->addTouchEventListener(recordInto(fresh));
+    later->setTouchCallback(recordInto(fresh));
     scene->addChild(later);
     tapAt({500, 500});
     EXPECT_EQ(fresh, (std::vector<int>{0, 2}));
 
-    button->removeFromParentAndCleanup(false);
+    button->removeFromParent(false);
     scene->addChild(button);
     tapAt(kInside);
     EXPECT_EQ(phases, (std::vector<int>{0, 2}));
@@ -262,9 +262,9 @@ TEST_F(UiTest, AfterRemovingAllListenersButtonsAreDeadUntilTheyEnterAgain) {
 
 TEST_F(UiTest, TouchCanBeTurnedOffAndOnAgain) {
     Button* button = addButton(kInside);
-    button->addTouchEventListener([&](Ref*, ui::TouchEventType type) {
+    button->setTouchCallback([&](Ref*, ui::TouchPhase type) {
         phases.push_back(static_cast<int>(type));
-        if (type == ui::TouchEventType::ENDED) button->setTouchEnabled(false);
+        if (type == ui::TouchPhase::Ended) button->setTouchEnabled(false);
     });
     tapAt(kInside);
     tapAt(kInside);
@@ -276,15 +276,15 @@ TEST_F(UiTest, TouchCanBeTurnedOffAndOnAgain) {
 
 TEST_F(UiTest, CallbackMayRemoveItsButtonAndReplaceTheScene) {
     Button* button = addButton(kInside);
-    button->addTouchEventListener([&](Ref*, ui::TouchEventType type) {
+    button->setTouchCallback([&](Ref*, ui::TouchPhase type) {
         phases.push_back(static_cast<int>(type));
-        if (type != ui::TouchEventType::ENDED) return;
+        if (type != ui::TouchPhase::Ended) return;
         button->removeFromParent();
         AutoreleasePool::instance().drain();
-        Director::getInstance()->replaceScene(Scene::create());
+        Director::instance()->replaceScene(Scene::create());
     });
     tapAt(kInside);
-    Director::getInstance()->mainLoop(1.0f / 60);
+    Director::instance()->runFrame(1.0f / 60);
     tapAt(kInside);
     EXPECT_EQ(phases, (std::vector<int>{0, 2}));
     EXPECT_EQ(dispatcher().listenerCount(), 0u);
@@ -292,7 +292,7 @@ TEST_F(UiTest, CallbackMayRemoveItsButtonAndReplaceTheScene) {
 
 TEST_F(UiTest, ButtonRemovedWhenItsTouchBeginsGetsNoOtherPhase) {
     Button* button = addButton(kInside);
-    button->addTouchEventListener([&](Ref*, ui::TouchEventType type) {
+    button->setTouchCallback([&](Ref*, ui::TouchPhase type) {
         phases.push_back(static_cast<int>(type));
         button->removeFromParent();
     });

@@ -28,7 +28,7 @@ void writePng(const std::string& dir, const std::string& name, int width, int he
 
 std::vector<DrawCall> drawn(Node* node) {
     RecordingCanvas canvas;
-    node->draw(canvas, node->nodeToWorldTransform(), 1.0f);
+    node->draw(canvas, node->transformToWorld(), 1.0f);
     return canvas.calls;
 }
 
@@ -55,26 +55,26 @@ void UiTest::TearDownTestSuite() {
 
 void UiTest::SetUp() {
     engine::testing::resetEngineState();
-    FileUtils::instance().reset();
-    FileUtils::instance().setAssetRoot(assetDir);
+    Files::instance().reset();
+    Files::instance().setAssetRoot(assetDir);
     scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
+    Director::instance()->runWithScene(scene);
 }
 
 void UiTest::TearDown() {
     engine::testing::resetEngineState();
-    FileUtils::instance().reset();
+    Files::instance().reset();
 }
 
-std::function<void(Ref*, ui::TouchEventType)> UiTest::recordInto(std::vector<int>& out) {
-    return [&out](Ref*, ui::TouchEventType type) { out.push_back(static_cast<int>(type)); };
+std::function<void(Ref*, ui::TouchPhase)> UiTest::recordInto(std::vector<int>& out) {
+    return [&out](Ref*, ui::TouchPhase type) { out.push_back(static_cast<int>(type)); };
 }
 
 ui::Button* UiTest::addButton(Vec2 at, Node* parent) {
     auto* button = ui::Button::create("normal.png", "pressed.png");
     button->setPosition(at);
     (parent ? parent : scene)->addChild(button);
-    button->addTouchEventListener(recordInto(phases));
+    button->setTouchCallback(recordInto(phases));
     return button;
 }
 

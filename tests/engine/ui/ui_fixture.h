@@ -23,12 +23,12 @@ struct DrawCall {
 class RecordingCanvas : public engine::Canvas {
 public:
     void drawTexture(engine::Texture* texture, const engine::Rect& sourcePixels, const engine::Vec2 corners[4],
-                     engine::Color3B, float) override {
+                     engine::Color, float) override {
         DrawCall call{texture->path(), sourcePixels, {}};
         for (int i = 0; i < 4; ++i) call.corners[i] = corners[i];
         calls.push_back(call);
     }
-    void fillQuad(const engine::Vec2[4], engine::Color3B, float) override {}
+    void fillQuad(const engine::Vec2[4], engine::Color, float) override {}
     std::vector<DrawCall> calls;
 };
 
@@ -47,7 +47,7 @@ protected:
     // A 100 x 40 button with a pressed picture, centred at `at`, recording
     // the phases of its callback into `phases`.
     engine::ui::Button* addButton(engine::Vec2 at, engine::Node* parent = nullptr);
-    std::function<void(engine::Ref*, engine::ui::TouchEventType)> recordInto(std::vector<int>& out);
+    std::function<void(engine::Ref*, engine::ui::TouchPhase)> recordInto(std::vector<int>& out);
 
     static std::string assetDir;
     engine::Scene* scene = nullptr;

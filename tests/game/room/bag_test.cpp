@@ -49,9 +49,9 @@ TEST_F(BagTest, PickedUpPictureJumpsUnderTheFingerAndFollowsIt) {
     driver().press(grip);
     EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/click.mp3"});
     EXPECT_EQ(imageOf(picture(4)), bagImage(1, 4, 1));
-    EXPECT_EQ(picture(4)->getPosition(), bagTree()->convertToNodeSpace(grip));
+    EXPECT_EQ(picture(4)->getPosition(), bagTree()->fromWorld(grip));
     driver().move({600, 50});
-    EXPECT_EQ(picture(4)->getPosition(), bagTree()->convertToNodeSpace({600, 50}));
+    EXPECT_EQ(picture(4)->getPosition(), bagTree()->fromWorld({600, 50}));
     driver().release();
 }
 
@@ -336,7 +336,7 @@ TEST_F(BagTest, TouchesOnTheOpenBagDoNotReachTheRoom) {
     size_t backsBefore = driver().findAll("back").size();
     int checked = 0;
     for (const auto& [name, where] : controls) {
-        Vec2 local = bagTree()->convertToNodeSpace(where);
+        Vec2 local = bagTree()->fromWorld(where);
         bool onTheBag = contains(bagNode("return")->getBoundingBox(), local);
         for (int n = 0; n < 10; ++n) onTheBag = onTheBag || contains(picture(n)->getBoundingBox(), local);
         if (onTheBag) continue;  // those touches belong to the bag
@@ -361,7 +361,7 @@ TEST_F(BagTest, TouchesOnTheOpenBagDoNotReachTheRoom) {
 TEST_F(BagTest, ItemsStayPutUnderTheExitPrompt) {
     openBag();
     driver().keyBack();
-    ASSERT_TRUE(engine::Director::getInstance()->isPaused());
+    ASSERT_TRUE(engine::Director::instance()->isPaused());
     Vec2 home = picture(0)->getPosition();
     pickUp(0);
     driver().move(worldOf(slot(0)->getPosition()));
@@ -370,7 +370,7 @@ TEST_F(BagTest, ItemsStayPutUnderTheExitPrompt) {
     EXPECT_FALSE(isPacked(0));
     EXPECT_EQ(picture(0)->getPosition(), home);
     driver().keyBack();
-    ASSERT_FALSE(engine::Director::getInstance()->isPaused());
+    ASSERT_FALSE(engine::Director::instance()->isPaused());
     packItem(0);
     EXPECT_TRUE(isPacked(0));
 }
@@ -379,7 +379,7 @@ TEST_F(BagTest, ItemsStayPutUnderTheExitPrompt) {
 // presses home): the bag is taken apart with its listener, nothing reads it later.
 TEST_F(BagTest, HomeWhileDraggingTakesTheBagApartSafely) {
     openBag();
-    store().setBoolForKey("isOK_1", true);
+    store().setBool("isOK_1", true);
     pickUp(5);
     driver().move({400, 400});
     auto& dispatcher = engine::EventDispatcher::instance();
@@ -397,6 +397,6 @@ TEST_F(BagTest, HomeWhileDraggingTakesTheBagApartSafely) {
     driver().drag({400, 400}, {100, 100});
     driver().wait(1.0);
     EXPECT_EQ(driver().screenName(), "HelloWorld");
-    EXPECT_TRUE(store().getBoolForKey("isOK_1", false));
-    EXPECT_FALSE(store().getBoolForKey("isOK_0", false));
+    EXPECT_TRUE(store().getBool("isOK_1", false));
+    EXPECT_FALSE(store().getBool("isOK_0", false));
 }

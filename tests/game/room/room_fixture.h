@@ -33,7 +33,7 @@ protected:
     }
 
     std::string label() {
-        auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(node("item"));
+        auto* atlas = dynamic_cast<engine::ui::NumberLabel*>(node("item"));
         return atlas ? atlas->getString() : "<no label>";
     }
 
@@ -60,7 +60,7 @@ protected:
 
     static std::string imageOf(engine::Node* node) {
         auto* sprite = dynamic_cast<engine::Sprite*>(node);
-        return sprite ? sprite->getImageName() : "<not a sprite>";
+        return sprite ? sprite->imageName() : "<not a sprite>";
     }
     static std::string bagImage(int folder, int n, int look) {
         return "image/beibao/" + std::to_string(folder) + "/" + std::to_string(n) + "-" + std::to_string(look) +
@@ -70,7 +70,7 @@ protected:
     static engine::Vec2 centreOf(engine::Node* node) { return engine::testing::Driver::worldCentre(node); }
 
     // A point of the packing tree in world coordinates.
-    engine::Vec2 worldOf(engine::Vec2 treePoint) { return bagTree()->convertToWorldSpace(treePoint); }
+    engine::Vec2 worldOf(engine::Vec2 treePoint) { return bagTree()->toWorld(treePoint); }
 
     // The part of slot n that item n has to touch to be packed: its upper half.
     engine::Rect dropZone(int n) {

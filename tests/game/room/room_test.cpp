@@ -11,9 +11,9 @@ namespace {
 
 Button* button(engine::Node* node) { return dynamic_cast<Button*>(node); }
 
-engine::ActionTimeline* timelineOn(engine::Node* node) {
-    return dynamic_cast<engine::ActionTimeline*>(
-        engine::Director::getInstance()->getActionManager().getActionByTag(-1, node));
+engine::Timeline* timelineOn(engine::Node* node) {
+    return dynamic_cast<engine::Timeline*>(
+        engine::Director::instance()->getActionManager().getActionByTag(-1, node));
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ TEST_F(RoomTest, EachItemCountsOnceWithItsOwnChange) {
         engine::Node* effect = node("tx");
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(effect->getPosition(), position);
-        engine::ActionTimeline* timeline = timelineOn(effect);
+        engine::Timeline* timeline = timelineOn(effect);
         ASSERT_NE(timeline, nullptr);
         EXPECT_TRUE(timeline->isPlaying());
         EXPECT_FALSE(timeline->isLooping());
@@ -88,7 +88,7 @@ TEST_F(RoomTest, EachItemCountsOnceWithItsOwnChange) {
                 break;
             case Repainted:
                 EXPECT_EQ(node(c.name), nullptr);
-                EXPECT_EQ(dynamic_cast<engine::Sprite*>(node(c.partner))->getImageName(), "image/room/4-1.png");
+                EXPECT_EQ(dynamic_cast<engine::Sprite*>(node(c.partner))->imageName(), "image/room/4-1.png");
                 break;
         }
 
@@ -110,7 +110,7 @@ TEST_F(RoomTest, WithoutTheBagTheCountStopsAtOne) {
     EXPECT_EQ(label(), "1");
     driver().wait(3.0);
     EXPECT_EQ(driver().screenName(), "SoftRoom");
-    EXPECT_FALSE(store().getBoolForKey("isOK_0", false));
+    EXPECT_FALSE(store().getBool("isOK_0", false));
     EXPECT_EQ(driver().findVisible("next"), nullptr);
 }
 
@@ -172,7 +172,7 @@ TEST_F(RoomTest, CompletionStoresTheKeyAndOneSecondLaterTheSelectionShowsIt) {
             tapNode(last);
         }
         EXPECT_EQ(label(), "0");
-        EXPECT_TRUE(store().getBoolForKey("isOK_0", false));
+        EXPECT_TRUE(store().getBool("isOK_0", false));
 
         driver().wait(1.0 - 2.0 / 60);
         EXPECT_EQ(driver().screenName(), "SoftRoom") << "the room stays for one second";
@@ -236,7 +236,7 @@ TEST_F(RoomTest, HomeFromAnyStateReturnsToTheMenuAndLosesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        store().setIntegerForKey("imageNum", 3);
+        store().setInt("imageNum", 3);
         launchToRoom();
         c.reach();
         ASSERT_EQ(driver().screenName(), "SoftRoom");
@@ -249,8 +249,8 @@ TEST_F(RoomTest, HomeFromAnyStateReturnsToTheMenuAndLosesNothing) {
         // Long after: no timer of the room fires on the menu.
         driver().wait(2.0);
         EXPECT_EQ(driver().screenName(), "HelloWorld");
-        EXPECT_EQ(store().getBoolForKey("isOK_0", false), c.done);
-        EXPECT_EQ(store().getIntegerForKey("imageNum", 0), 3);
+        EXPECT_EQ(store().getBool("isOK_0", false), c.done);
+        EXPECT_EQ(store().getInt("imageNum", 0), 3);
         // The menu and the back key work again.
         driver().keyBack();
         EXPECT_NE(driver().findVisible("exit"), nullptr);
@@ -262,11 +262,11 @@ TEST_F(RoomTest, HomeFromAnyStateReturnsToTheMenuAndLosesNothing) {
 }
 
 TEST_F(RoomTest, AnActivityDoneBeforeStaysDoneAfterAnotherVisit) {
-    store().setBoolForKey("isOK_0", true);
+    store().setBool("isOK_0", true);
     launchToRoom();
     EXPECT_EQ(label(), "15");
     tapItems({"m0", "m1"});
     tapNode("home");
     driver().frames(1);
-    EXPECT_TRUE(store().getBoolForKey("isOK_0", false));
+    EXPECT_TRUE(store().getBool("isOK_0", false));
 }

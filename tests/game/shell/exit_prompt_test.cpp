@@ -33,8 +33,8 @@ TEST_F(GameTest, BackKeyOpensAndClosesThePrompt) {
             }
         }
         EXPECT_EQ(driver().findVisible("exit") != nullptr, c.promptOpen);
-        EXPECT_EQ(engine::Director::getInstance()->isPaused(), c.promptOpen);
-        EXPECT_EQ(engine::Director::getInstance()->hasEnded(), c.ended);
+        EXPECT_EQ(engine::Director::instance()->isPaused(), c.promptOpen);
+        EXPECT_EQ(engine::Director::instance()->hasEnded(), c.ended);
         EXPECT_LE(driver().findAll("exit").size(), 1u);
         TearDown();
     }
@@ -48,7 +48,7 @@ TEST_F(GameTest, TouchesUnderTheOpenPromptReachNothing) {
     driver().frames(2);
     EXPECT_EQ(driver().screenName(), "Select");
     EXPECT_TRUE(soundsPlayed().empty());
-    EXPECT_TRUE(engine::Director::getInstance()->isPaused());
+    EXPECT_TRUE(engine::Director::instance()->isPaused());
 }
 
 TEST_F(GameTest, PauseFreezesTimersAndTimelinesUntilThePromptCloses) {
@@ -57,14 +57,14 @@ TEST_F(GameTest, PauseFreezesTimersAndTimelinesUntilThePromptCloses) {
     ASSERT_EQ(driver().screenName(), "LoadingLayer");
     // The intro has no prompt: the back key does nothing there.
     driver().keyBack();
-    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_FALSE(engine::Director::instance()->isPaused());
     driver().wait(3.1);
     ASSERT_EQ(driver().screenName(), "HelloWorld");
 
     engine::Node* menu = driver().runningScene()->getChildren()[0].get();
     engine::Node* root = menu->getChildren().back().get();
-    auto* timeline = dynamic_cast<engine::ActionTimeline*>(
-        engine::Director::getInstance()->getActionManager().getActionByTag(-1, root));
+    auto* timeline = dynamic_cast<engine::Timeline*>(
+        engine::Director::instance()->getActionManager().getActionByTag(-1, root));
     ASSERT_NE(timeline, nullptr);
     int fired = 0;
     menu->schedule([&fired](float) { ++fired; }, 0.5f, "probe");
@@ -73,7 +73,7 @@ TEST_F(GameTest, PauseFreezesTimersAndTimelinesUntilThePromptCloses) {
     int firedBefore = fired;
     EXPECT_GE(firedBefore, 1);
     driver().keyBack();
-    ASSERT_TRUE(engine::Director::getInstance()->isPaused());
+    ASSERT_TRUE(engine::Director::instance()->isPaused());
     int frameBefore = timeline->getCurrentFrame();
     driver().wait(2.0);
     EXPECT_EQ(fired, firedBefore);
@@ -88,11 +88,11 @@ TEST_F(GameTest, BackgroundWithThePromptOpenKeepsItOpenAndPaused) {
     launchToMenu();
     driver().keyBack();
     driver().background();
-    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+    EXPECT_FALSE(engine::Director::instance()->isFrameLoopRunning());
     driver().frames(30);
     driver().foreground();
     driver().frames(1);
-    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
-    EXPECT_TRUE(engine::Director::getInstance()->isPaused());
+    EXPECT_TRUE(engine::Director::instance()->isFrameLoopRunning());
+    EXPECT_TRUE(engine::Director::instance()->isPaused());
     EXPECT_NE(driver().findVisible("exit"), nullptr);
 }

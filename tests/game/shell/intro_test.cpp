@@ -6,14 +6,14 @@ size_t piecesIn(engine::Node* outerBox) {
     size_t n = 0;
     for (const auto& child : outerBox->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
-        n += sprite && sprite->getImageName().rfind("Loading/Zhi", 0) == 0;
+        n += sprite && sprite->imageName().rfind("Loading/Zhi", 0) == 0;
     }
     return n;
 }
 
 int timesPlayed(const std::string& file) {
     int n = 0;
-    for (const auto& r : engine::AudioEngine::getInstance()->record()) n += r.file == file;
+    for (const auto& r : engine::AudioEngine::instance()->record()) n += r.file == file;
     return n;
 }
 
@@ -56,7 +56,7 @@ TEST_F(GameTest, JinglePlaysAtMostOnceEvenWhenTheEventComesAgain) {
     launch();
     auto* intro = dynamic_cast<LoadingLayer*>(driver().runningScene());
     ASSERT_NE(intro, nullptr);
-    engine::EventFrame again(intro->boxNode, 0, "123");
+    engine::FrameEvent again(intro->boxNode, 0, "123");
     driver().wait(0.5);
     intro->onFrameEvent(&again);
     driver().wait(5.0);

@@ -46,7 +46,7 @@ TEST_F(GameTest, CompletionKeysUnlockTheNextActivity) {
     for (const Case& c : cases) {
         SetUp();
         for (int i = 0; i < 4; ++i)
-            if (c.done[i]) store().setBoolForKey(("isOK_" + std::to_string(i)).c_str(), true);
+            if (c.done[i]) store().setBool(("isOK_" + std::to_string(i)).c_str(), true);
         launchToSelect();
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE("activity " + std::to_string(i));
@@ -81,7 +81,7 @@ TEST_F(GameTest, HomeReturnsToTheMenuWithOrWithoutTheAdvertisement) {
     for (bool hostHasMethod : {true, false}) {
         SCOPED_TRACE(hostHasMethod);
         SetUp();
-        if (!hostHasMethod) engine::JniHelper::clearHostMethods();
+        if (!hostHasMethod) engine::JavaBridge::clearHostMethods();
         launchToSelect();
         tapNode("home");
         driver().frames(1);
@@ -92,12 +92,12 @@ TEST_F(GameTest, HomeReturnsToTheMenuWithOrWithoutTheAdvertisement) {
 }
 
 TEST_F(GameTest, AlbumButtonClearsTheNewPhotoBadge) {
-    store().setBoolForKey("isHaveNew", true);
+    store().setBool("isHaveNew", true);
     launchToMenu();
     EXPECT_NE(driver().findVisible("look/new"), nullptr);
     tapNode("look");
     EXPECT_EQ(driver().findVisible("look/new"), nullptr);
-    EXPECT_FALSE(store().getBoolForKey("isHaveNew", true));
+    EXPECT_FALSE(store().getBool("isHaveNew", true));
 }
 
 TEST_F(GameTest, MenuPlacesPlayAndLookAndStartsTheMusicOnce) {
@@ -109,7 +109,7 @@ TEST_F(GameTest, MenuPlacesPlayAndLookAndStartsTheMusicOnce) {
     for (const char* hidden : {"more", "mail", "zan"}) EXPECT_EQ(driver().findVisible(hidden), nullptr) << hidden;
     auto musicStarts = [] {
         int n = 0;
-        for (const auto& r : engine::AudioEngine::getInstance()->record())
+        for (const auto& r : engine::AudioEngine::instance()->record())
             n += r.kind == engine::SoundRecord::Music && r.file == "sound/bg.mp3" && r.loop;
         return n;
     };

@@ -5,7 +5,7 @@
 #include "shell/admob_helper.h"
 
 extern "C" JNIEXPORT jboolean JNICALL Java_StartupProbe_applicationCreated(JNIEnv*, jclass) {
-    return engine::Application::getInstance() != nullptr;
+    return engine::Application::instance() != nullptr;
 }
 
 extern "C" JNIEXPORT void JNICALL Java_StartupProbe_displayInterstitial(JNIEnv*, jclass) {

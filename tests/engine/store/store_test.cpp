@@ -14,7 +14,7 @@
 #include "engine/store.h"
 
 namespace fs = std::filesystem;
-using engine::UserDefault;
+using engine::Store;
 
 namespace {
 
@@ -23,36 +23,36 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/zevrali-store-XXXXXX";
         dir_ = mkdtemp(pattern);
-        path_ = dir_ + "/UserDefault.sqlite";
-        UserDefault::setFilePath(path_);
+        path_ = dir_ + "/store.sqlite";
+        Store::setFilePath(path_);
         engine::setLogSink([this](engine::LogLevel, const std::string&, const std::string& text) {
             logLines_.push_back(text);
         });
     }
     void TearDown() override {
-        UserDefault::destroyInstance();
-        UserDefault::setFilePath("");
+        Store::destroyInstance();
+        Store::setFilePath("");
         engine::setLogSink(nullptr);
         fs::remove_all(dir_);
     }
-    UserDefault& store() { return *UserDefault::getInstance(); }
+    Store& store() { return *Store::instance(); }
     void reopen() {
-        UserDefault::destroyInstance();
-        UserDefault::getInstance();
+        Store::destroyInstance();
+        Store::instance();
     }
     std::vector<fs::path> asideFiles() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir_))
-            if (entry.path().filename().string().starts_with("UserDefault.sqlite.corrupt-")) found.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("store.sqlite.corrupt-")) found.push_back(entry.path());
         return found;
     }
     void writeFile(const std::string& bytes) {
         std::ofstream(path_, std::ios::binary) << bytes;
     }
     void expectWorksAfterwards() {
-        store().setIntegerForKey("imageNum", 7);
+        store().setInt("imageNum", 7);
         reopen();
-        EXPECT_EQ(store().getIntegerForKey("imageNum"), 7);
+        EXPECT_EQ(store().getInt("imageNum"), 7);
     }
 
     std::string dir_;
@@ -65,26 +65,26 @@ TEST_F(StoreTest, ValuesOfEveryTypeRoundTripAndSurviveReopen) {
     const std::string longText(10000, 'x');
     const std::string withNul("a\0b", 3);
     std::vector<Case> cases = {
-        {"isOK_0", [&] { store().setBoolForKey("isOK_0", true); },
-         [&] { EXPECT_TRUE(store().getBoolForKey("isOK_0")); }},
-        {"isOK_1", [&] { store().setBoolForKey("isOK_1", false); },
-         [&] { EXPECT_FALSE(store().getBoolForKey("isOK_1", true)); }},
-        {"imageNum", [&] { store().setIntegerForKey("imageNum", 42); },
-         [&] { EXPECT_EQ(store().getIntegerForKey("imageNum"), 42); }},
-        {"min", [&] { store().setIntegerForKey("min", INT32_MIN); },
-         [&] { EXPECT_EQ(store().getIntegerForKey("min"), INT32_MIN); }},
-        {"max", [&] { store().setIntegerForKey("max", INT32_MAX); },
-         [&] { EXPECT_EQ(store().getIntegerForKey("max"), INT32_MAX); }},
-        {"theSavePath", [&] { store().setStringForKey("theSavePath", "/data/zevrali/"); },
-         [&] { EXPECT_EQ(store().getStringForKey("theSavePath"), "/data/zevrali/"); }},
-        {"empty", [&] { store().setStringForKey("empty", ""); },
-         [&] { EXPECT_EQ(store().getStringForKey("empty", "def"), ""); }},
-        {"long", [&] { store().setStringForKey("long", longText); },
-         [&] { EXPECT_EQ(store().getStringForKey("long"), longText); }},
-        {"nul", [&] { store().setStringForKey("nul", withNul); },
-         [&] { EXPECT_EQ(store().getStringForKey("nul"), withNul); }},
-        {"utf8", [&] { store().setStringForKey("utf8", "Grüße ✓"); },
-         [&] { EXPECT_EQ(store().getStringForKey("utf8"), "Grüße ✓"); }},
+        {"isOK_0", [&] { store().setBool("isOK_0", true); },
+         [&] { EXPECT_TRUE(store().getBool("isOK_0")); }},
+        {"isOK_1", [&] { store().setBool("isOK_1", false); },
+         [&] { EXPECT_FALSE(store().getBool("isOK_1", true)); }},
+        {"imageNum", [&] { store().setInt("imageNum", 42); },
+         [&] { EXPECT_EQ(store().getInt("imageNum"), 42); }},
+        {"min", [&] { store().setInt("min", INT32_MIN); },
+         [&] { EXPECT_EQ(store().getInt("min"), INT32_MIN); }},
+        {"max", [&] { store().setInt("max", INT32_MAX); },
+         [&] { EXPECT_EQ(store().getInt("max"), INT32_MAX); }},
+        {"theSavePath", [&] { store().setString("theSavePath", "/data/zevrali/"); },
+         [&] { EXPECT_EQ(store().getString("theSavePath"), "/data/zevrali/"); }},
+        {"empty", [&] { store().setString("empty", ""); },
+         [&] { EXPECT_EQ(store().getString("empty", "def"), ""); }},
+        {"long", [&] { store().setString("long", longText); },
+         [&] { EXPECT_EQ(store().getString("long"), longText); }},
+        {"nul", [&] { store().setString("nul", withNul); },
+         [&] { EXPECT_EQ(store().getString("nul"), withNul); }},
+        {"utf8", [&] { store().setString("utf8", "Grüße ✓"); },
+         [&] { EXPECT_EQ(store().getString("utf8"), "Grüße ✓"); }},
     };
     for (auto& c : cases) c.set();
     for (auto& c : cases) {
@@ -100,54 +100,54 @@ TEST_F(StoreTest, ValuesOfEveryTypeRoundTripAndSurviveReopen) {
 }
 
 TEST_F(StoreTest, OverwriteKeepsOnlyTheLatestValue) {
-    store().setIntegerForKey("imageNum", 1);
-    store().setIntegerForKey("imageNum", 2);
+    store().setInt("imageNum", 1);
+    store().setInt("imageNum", 2);
     reopen();
-    EXPECT_EQ(store().getIntegerForKey("imageNum"), 2);
+    EXPECT_EQ(store().getInt("imageNum"), 2);
 }
 
 TEST_F(StoreTest, MissingKeysAndTypeMismatchesAnswerTheDefault) {
-    EXPECT_FALSE(store().getBoolForKey("isHaveNew"));
-    EXPECT_TRUE(store().getBoolForKey("isHaveNew", true));
-    EXPECT_EQ(store().getIntegerForKey("imageNum"), 0);
-    EXPECT_EQ(store().getIntegerForKey("imageNum", -5), -5);
-    EXPECT_EQ(store().getStringForKey("theSavePath"), "");
-    EXPECT_EQ(store().getStringForKey("theSavePath", "d"), "d");
+    EXPECT_FALSE(store().getBool("isHaveNew"));
+    EXPECT_TRUE(store().getBool("isHaveNew", true));
+    EXPECT_EQ(store().getInt("imageNum"), 0);
+    EXPECT_EQ(store().getInt("imageNum", -5), -5);
+    EXPECT_EQ(store().getString("theSavePath"), "");
+    EXPECT_EQ(store().getString("theSavePath", "d"), "d");
 
-    store().setStringForKey("s", "1");
-    store().setIntegerForKey("i", 1);
-    store().setBoolForKey("b", true);
-    EXPECT_FALSE(store().getBoolForKey("s"));
-    EXPECT_EQ(store().getIntegerForKey("s", 9), 9);
-    EXPECT_EQ(store().getStringForKey("i", "d"), "d");
-    EXPECT_FALSE(store().getBoolForKey("i"));
-    EXPECT_EQ(store().getIntegerForKey("b", 9), 9);
-    EXPECT_EQ(store().getStringForKey("b", "d"), "d");
+    store().setString("s", "1");
+    store().setInt("i", 1);
+    store().setBool("b", true);
+    EXPECT_FALSE(store().getBool("s"));
+    EXPECT_EQ(store().getInt("s", 9), 9);
+    EXPECT_EQ(store().getString("i", "d"), "d");
+    EXPECT_FALSE(store().getBool("i"));
+    EXPECT_EQ(store().getInt("b", 9), 9);
+    EXPECT_EQ(store().getString("b", "d"), "d");
 
     // Rewriting with another type replaces the value and its type.
-    store().setIntegerForKey("s", 3);
-    EXPECT_EQ(store().getIntegerForKey("s"), 3);
-    EXPECT_EQ(store().getStringForKey("s", "d"), "d");
+    store().setInt("s", 3);
+    EXPECT_EQ(store().getInt("s"), 3);
+    EXPECT_EQ(store().getString("s", "d"), "d");
 }
 
 TEST_F(StoreTest, KeysAndValuesWithSqlTextAreStoredLiterally) {
-    const char* keys[] = {"it's", "\"quoted\"", "k'); DROP TABLE user_default; --", "%_*", ""};
-    for (const char* key : keys) store().setStringForKey(key, std::string("v'") + key + "'; DELETE FROM user_default");
+    const char* keys[] = {"it's", "\"quoted\"", "k'); DROP TABLE entries; --", "%_*", ""};
+    for (const char* key : keys) store().setString(key, std::string("v'") + key + "'; DELETE FROM entries");
     reopen();
     for (const char* key : keys) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(store().getStringForKey(key), std::string("v'") + key + "'; DELETE FROM user_default");
+        EXPECT_EQ(store().getString(key), std::string("v'") + key + "'; DELETE FROM entries");
     }
-    EXPECT_EQ(store().getStringForKey("%"), "");
+    EXPECT_EQ(store().getString("%"), "");
     EXPECT_TRUE(logLines_.empty());
 }
 
 TEST_F(StoreTest, DefaultFileLivesInTheWritableFolder) {
-    UserDefault::setFilePath("");
-    engine::FileUtils::instance().setWritablePath(dir_ + "/");
-    EXPECT_EQ(store().filePath(), engine::FileUtils::instance().getWritablePath() + "UserDefault.sqlite");
-    store().setBoolForKey("isOK_0", true);
-    engine::FileUtils::instance().reset();
+    Store::setFilePath("");
+    engine::Files::instance().setWritableFolder(dir_ + "/");
+    EXPECT_EQ(store().filePath(), engine::Files::instance().writableFolder() + "store.sqlite");
+    store().setBool("isOK_0", true);
+    engine::Files::instance().reset();
     EXPECT_TRUE(fs::exists(path_));
 }
 
@@ -163,7 +163,7 @@ TEST_P(CorruptStoreTest, IsMovedAsideWithOneLogLineAndAFreshStoreWorks) {
     std::ifstream original(path_, std::ios::binary);
     std::string originalBytes((std::istreambuf_iterator<char>(original)), {});
 
-    EXPECT_EQ(store().getIntegerForKey("imageNum", -1), -1);
+    EXPECT_EQ(store().getInt("imageNum", -1), -1);
     ASSERT_EQ(logLines_.size(), 1u);
     EXPECT_NE(logLines_[0].find(path_), std::string::npos) << logLines_[0];
     auto aside = asideFiles();
@@ -198,13 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"OtherTable",
                     [](const std::string& p) { makeDatabase(p, "CREATE TABLE prefs (name TEXT, v INTEGER)"); }},
         CorruptCase{"WrongColumns",
-                    [](const std::string& p) { makeDatabase(p, "CREATE TABLE user_default (key TEXT, value)"); }},
+                    [](const std::string& p) { makeDatabase(p, "CREATE TABLE entries (key TEXT, value)"); }},
         CorruptCase{"TruncatedDatabase",
                     [](const std::string& p) {
                         makeDatabase(p,
-                                     "CREATE TABLE user_default (key TEXT PRIMARY KEY, type TEXT, value);"
+                                     "CREATE TABLE entries (key TEXT PRIMARY KEY, type TEXT, value);"
                                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
-                                     " INSERT INTO user_default SELECT 'k' || i, 'string', hex(randomblob(64)) FROM n;");
+                                     " INSERT INTO entries SELECT 'k' || i, 'string', hex(randomblob(64)) FROM n;");
                         fs::resize_file(p, fs::file_size(p) / 2 + 100);
                     }}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
@@ -237,16 +237,16 @@ TEST_F(StoreTest, EmptyFileBecomesAFreshStoreWithoutComplaint) {
 TEST_F(StoreTest, UnusableFolderGivesDefaultsAndNeverCrashes) {
     std::string blocker = dir_ + "/not-a-folder";
     std::ofstream(blocker) << "x";
-    for (const std::string& path : {blocker + "/UserDefault.sqlite", dir_ + "/missing/deeper/UserDefault.sqlite"}) {
+    for (const std::string& path : {blocker + "/store.sqlite", dir_ + "/missing/deeper/store.sqlite"}) {
         SCOPED_TRACE(path);
         logLines_.clear();
-        UserDefault::destroyInstance();
-        UserDefault::setFilePath(path);
-        store().setBoolForKey("isOK_0", true);
-        store().setStringForKey("theSavePath", "x");
-        EXPECT_FALSE(store().getBoolForKey("isOK_0"));
-        EXPECT_EQ(store().getIntegerForKey("imageNum", 3), 3);
-        EXPECT_EQ(store().getStringForKey("theSavePath"), "");
+        Store::destroyInstance();
+        Store::setFilePath(path);
+        store().setBool("isOK_0", true);
+        store().setString("theSavePath", "x");
+        EXPECT_FALSE(store().getBool("isOK_0"));
+        EXPECT_EQ(store().getInt("imageNum", 3), 3);
+        EXPECT_EQ(store().getString("theSavePath"), "");
         ASSERT_FALSE(logLines_.empty());
         EXPECT_NE(logLines_[0].find(path), std::string::npos) << logLines_[0];
     }
@@ -254,7 +254,7 @@ TEST_F(StoreTest, UnusableFolderGivesDefaultsAndNeverCrashes) {
 
 TEST_F(StoreTest, StoreOnAFolderPathIsLeftInPlace) {
     fs::create_directory(path_);
-    EXPECT_EQ(store().getIntegerForKey("imageNum", 4), 4);
+    EXPECT_EQ(store().getInt("imageNum", 4), 4);
     EXPECT_TRUE(fs::is_directory(path_));
     EXPECT_TRUE(asideFiles().empty());
     EXPECT_EQ(logLines_.size(), 1u);

@@ -2,19 +2,19 @@
 
 namespace engine::ui {
 
-TextAtlas* TextAtlas::create() { return makeAutoreleased<TextAtlas>(); }
+NumberLabel* NumberLabel::create() { return makeAutoreleased<NumberLabel>(); }
 
-TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+NumberLabel* NumberLabel::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                              const std::string& startChar) {
-    TextAtlas* atlas = create();
-    atlas->setProperty(text, charMapFile, itemWidth, itemHeight, startChar);
+    NumberLabel* atlas = create();
+    atlas->setAtlas(text, charMapFile, itemWidth, itemHeight, startChar);
     return atlas;
 }
 
-void TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+void NumberLabel::setAtlas(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                             const std::string& startChar) {
     if (itemWidth <= 0 || itemHeight <= 0) {
-        logError("TextAtlas: item size " + std::to_string(itemWidth) + "x" + std::to_string(itemHeight) +
+        logError("NumberLabel: item size " + std::to_string(itemWidth) + "x" + std::to_string(itemHeight) +
                  " for \"" + charMapFile + "\" is not positive");
         itemWidth = itemHeight = 0;
     }
@@ -26,14 +26,14 @@ void TextAtlas::setProperty(const std::string& text, const std::string& charMapF
     setString(text);
 }
 
-void TextAtlas::setString(const std::string& text) {
+void NumberLabel::setString(const std::string& text) {
     text_ = text;
     setContentSize({static_cast<float>(text_.size() * itemWidth_), static_cast<float>(itemHeight_)});
 }
 
 // Characters are laid out in rows of the picture, left to right, from
 // `startChar` on; a character outside the picture leaves its cell empty.
-void TextAtlas::draw(Canvas& canvas, const Affine& world, float alpha) {
+void NumberLabel::draw(Canvas& canvas, const Affine& world, float alpha) {
     if (!texture_ || itemWidth_ <= 0 || itemHeight_ <= 0) return;
     int columns = texture_->width() / itemWidth_;
     int rows = texture_->height() / itemHeight_;

@@ -12,14 +12,14 @@
 namespace engine {
 namespace {
 
-constexpr const char* kTable = "user_default";
-constexpr const char* kCreateTable = "CREATE TABLE user_default (key TEXT PRIMARY KEY, type TEXT, value)";
+constexpr const char* kTable = "entries";
+constexpr const char* kCreateTable = "CREATE TABLE entries (key TEXT PRIMARY KEY, type TEXT, value)";
 constexpr const char* kBool = "bool";
 constexpr const char* kInteger = "int";
 constexpr const char* kString = "string";
 
-std::unique_ptr<UserDefault>& instanceSlot() {
-    static std::unique_ptr<UserDefault> slot;
+std::unique_ptr<Store>& instanceSlot() {
+    static std::unique_ptr<Store> slot;
     return slot;
 }
 
@@ -28,7 +28,7 @@ std::string& configuredPath() {
     return path;
 }
 
-std::string defaultPath() { return FileUtils::instance().getWritablePath() + "UserDefault.sqlite"; }
+std::string defaultPath() { return Files::instance().writableFolder() + "store.sqlite"; }
 
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
@@ -113,8 +113,8 @@ bool hasValidSchema(sqlite3* db, std::string& problem) {
                     entries, problem))
         return false;
     if (entries.empty()) return execute(db, kCreateTable, problem);
-    const std::vector<std::string> expected = {std::string("table user_default ") + kCreateTable,
-                                               "index sqlite_autoindex_user_default_1 "};
+    const std::vector<std::string> expected = {std::string("table entries ") + kCreateTable,
+                                               "index sqlite_autoindex_entries_1 "};
     if (entries == expected) return true;
     problem = "unexpected schema (not a " + std::string(kTable) + " table alone)";
     return false;
@@ -122,24 +122,24 @@ bool hasValidSchema(sqlite3* db, std::string& problem) {
 
 }  // namespace
 
-UserDefault* UserDefault::getInstance() {
+Store* Store::instance() {
     auto& slot = instanceSlot();
     if (!slot) {
         std::string path = configuredPath().empty() ? defaultPath() : configuredPath();
-        slot.reset(new UserDefault(std::move(path)));
+        slot.reset(new Store(std::move(path)));
     }
     return slot.get();
 }
 
-void UserDefault::destroyInstance() { instanceSlot().reset(); }
+void Store::destroyInstance() { instanceSlot().reset(); }
 
-void UserDefault::setFilePath(const std::string& path) { configuredPath() = path; }
+void Store::setFilePath(const std::string& path) { configuredPath() = path; }
 
-UserDefault::UserDefault(std::string path) : path_(std::move(path)) { open(); }
+Store::Store(std::string path) : path_(std::move(path)) { open(); }
 
-UserDefault::~UserDefault() { closeDatabase(); }
+Store::~Store() { closeDatabase(); }
 
-void UserDefault::open() {
+void Store::open() {
     std::string problem;
     if (openExisting(problem)) return;
     closeDatabase();
@@ -163,7 +163,7 @@ void UserDefault::open() {
 
 // Rollback journal with synchronous=FULL: each set is its own transaction,
 // synced to disk before it returns, and the store stays one file at rest.
-bool UserDefault::openExisting(std::string& problem) {
+bool Store::openExisting(std::string& problem) {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         problem = db_ ? sqlite3_errmsg(db_) : "out of memory";
         return false;
@@ -172,8 +172,8 @@ bool UserDefault::openExisting(std::string& problem) {
     if (!execute(db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA trusted_schema=OFF", problem))
         return false;
     if (!passesIntegrityCheck(db_, problem) || !hasValidSchema(db_, problem)) return false;
-    const char* selectSql = "SELECT value FROM user_default WHERE key = ?1 AND type = ?2";
-    const char* upsertSql = "INSERT OR REPLACE INTO user_default (key, type, value) VALUES (?1, ?2, ?3)";
+    const char* selectSql = "SELECT value FROM entries WHERE key = ?1 AND type = ?2";
+    const char* upsertSql = "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)";
     if (sqlite3_prepare_v2(db_, selectSql, -1, &select_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr) != SQLITE_OK) {
         problem = sqlite3_errmsg(db_);
@@ -182,12 +182,12 @@ bool UserDefault::openExisting(std::string& problem) {
     return true;
 }
 
-bool UserDefault::createFresh() {
+bool Store::createFresh() {
     std::string problem;
     return openExisting(problem);
 }
 
-void UserDefault::closeDatabase() {
+void Store::closeDatabase() {
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     select_ = upsert_ = nullptr;
@@ -195,7 +195,7 @@ void UserDefault::closeDatabase() {
     db_ = nullptr;
 }
 
-sqlite3_stmt* UserDefault::findValue(const char* key, const char* type) {
+sqlite3_stmt* Store::findValue(const char* key, const char* type) {
     if (!select_ || !key) return nullptr;
     sqlite3_reset(select_);
     sqlite3_bind_text(select_, 1, key, -1, SQLITE_TRANSIENT);
@@ -205,7 +205,7 @@ sqlite3_stmt* UserDefault::findValue(const char* key, const char* type) {
     return nullptr;
 }
 
-void UserDefault::write(const char* key, const char* type, const std::function<void(sqlite3_stmt*)>& bindValue) {
+void Store::write(const char* key, const char* type, const std::function<void(sqlite3_stmt*)>& bindValue) {
     if (!key) return;
     if (!upsert_) {
         logError("store " + path_ + " is not open; key \"" + key + "\" was not saved");
@@ -220,7 +220,7 @@ void UserDefault::write(const char* key, const char* type, const std::function<v
     sqlite3_reset(upsert_);
 }
 
-bool UserDefault::getBoolForKey(const char* key, bool def) {
+bool Store::getBool(const char* key, bool def) {
     sqlite3_stmt* row = findValue(key, kBool);
     if (!row) return def;
     bool value = def;
@@ -229,11 +229,11 @@ bool UserDefault::getBoolForKey(const char* key, bool def) {
     return value;
 }
 
-void UserDefault::setBoolForKey(const char* key, bool value) {
+void Store::setBool(const char* key, bool value) {
     write(key, kBool, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value ? 1 : 0); });
 }
 
-int UserDefault::getIntegerForKey(const char* key, int def) {
+int Store::getInt(const char* key, int def) {
     sqlite3_stmt* row = findValue(key, kInteger);
     if (!row) return def;
     int value = def;
@@ -245,11 +245,11 @@ int UserDefault::getIntegerForKey(const char* key, int def) {
     return value;
 }
 
-void UserDefault::setIntegerForKey(const char* key, int value) {
+void Store::setInt(const char* key, int value) {
     write(key, kInteger, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
 }
 
-std::string UserDefault::getStringForKey(const char* key, const std::string& def) {
+std::string Store::getString(const char* key, const std::string& def) {
     sqlite3_stmt* row = findValue(key, kString);
     if (!row) return def;
     std::string value = def;
@@ -261,7 +261,7 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
     return value;
 }
 
-void UserDefault::setStringForKey(const char* key, const std::string& value) {
+void Store::setString(const char* key, const std::string& value) {
     write(key, kString, [&value](sqlite3_stmt* s) {
         sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     });

@@ -10,7 +10,7 @@ class FileUtilsTest : public FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
-        FileUtils::instance().addSearchPath("res");
+        Files::instance().addSearchPath("res");
         writeFile(root_ / "assets/only_root.png", "root");
         writeFile(root_ / "assets/res/only_res.png", "res");
         writeFile(root_ / "assets/both.png", "root");
@@ -46,31 +46,31 @@ TEST_F(FileUtilsTest, ResolvesInTheFirstSearchPathHoldingTheFile) {
         {r + "/assets/missing.png", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FileUtils::instance().fullPathForFilename(c.name), c.expected) << "name: " << c.name;
-        EXPECT_EQ(FileUtils::instance().isFileExist(c.name), !c.expected.empty()) << "name: " << c.name;
+        EXPECT_EQ(Files::instance().fullPath(c.name), c.expected) << "name: " << c.name;
+        EXPECT_EQ(Files::instance().exists(c.name), !c.expected.empty()) << "name: " << c.name;
     }
 }
 
 TEST_F(FileUtilsTest, SearchPathOrderPutsTheRootFirstAndFrontPathsBeforeIt) {
     const std::string r = root_.string();
-    EXPECT_EQ(FileUtils::instance().searchPaths(), (std::vector<std::string>{r + "/assets/", r + "/assets/res/"}));
+    EXPECT_EQ(Files::instance().searchPaths(), (std::vector<std::string>{r + "/assets/", r + "/assets/res/"}));
 
-    FileUtils::instance().addSearchPath("res");  // a repeat changes nothing
-    FileUtils::instance().addSearchPath("res", true);
-    EXPECT_EQ(FileUtils::instance().searchPaths().size(), 2u);
+    Files::instance().addSearchPath("res");  // a repeat changes nothing
+    Files::instance().addSearchPath("res", true);
+    EXPECT_EQ(Files::instance().searchPaths().size(), 2u);
 
     writeFile(root_ / "assets/patch/both.png", "patch");
-    FileUtils::instance().addSearchPath("patch", true);
-    EXPECT_EQ(FileUtils::instance().searchPaths().front(), r + "/assets/patch/");
-    EXPECT_EQ(FileUtils::instance().fullPathForFilename("both.png"), r + "/assets/patch/both.png");
+    Files::instance().addSearchPath("patch", true);
+    EXPECT_EQ(Files::instance().searchPaths().front(), r + "/assets/patch/");
+    EXPECT_EQ(Files::instance().fullPath("both.png"), r + "/assets/patch/both.png");
 }
 
 TEST_F(FileUtilsTest, GetContentsReadsTheWholeFileAsBytes) {
     const std::string bytes("a\0b\r\n\xff", 6);
     writeFile(root_ / "assets/res/data.bin", bytes);
-    EXPECT_EQ(FileUtils::instance().getContents("data.bin"), bytes);
-    EXPECT_EQ(FileUtils::instance().getContents("missing.bin"), std::nullopt);
-    EXPECT_EQ(FileUtils::instance().getContents("../outside.png"), std::nullopt);
+    EXPECT_EQ(Files::instance().readFile("data.bin"), bytes);
+    EXPECT_EQ(Files::instance().readFile("missing.bin"), std::nullopt);
+    EXPECT_EQ(Files::instance().readFile("../outside.png"), std::nullopt);
 }
 
 class ScopedEnv {
@@ -104,25 +104,25 @@ TEST_F(FilesTest, WritableFolderFollowsTheEnvironmentAndIsCreated) {
         {"", r + "/home2", r + "/home2/.local/share/zevrali/"},
         {"relative/dir", r + "/home3", r + "/home3/.local/share/zevrali/"},
     };
-    FileUtils::instance().setWritablePath("");
+    Files::instance().setWritableFolder("");
     for (const auto& c : cases) {
         xdg.set(c.xdg);
         home.set(c.home);
-        EXPECT_EQ(FileUtils::instance().getWritablePath(), c.expected);
+        EXPECT_EQ(Files::instance().writableFolder(), c.expected);
         EXPECT_TRUE(fs::is_directory(c.expected)) << c.expected;
     }
 
-    FileUtils::instance().setWritablePath(r + "/custom/deep");
-    EXPECT_EQ(FileUtils::instance().getWritablePath(), r + "/custom/deep/");
+    Files::instance().setWritableFolder(r + "/custom/deep");
+    EXPECT_EQ(Files::instance().writableFolder(), r + "/custom/deep/");
     EXPECT_TRUE(fs::is_directory(r + "/custom/deep"));
     EXPECT_EQ(errorCount(), 0) << allLogs();
 }
 
 TEST_F(FilesTest, WritableFolderThatCannotBeCreatedIsReportedOnce) {
     writeFile(root_ / "blocker", "a file where a folder should be");
-    FileUtils::instance().setWritablePath((root_ / "blocker/sub").string());
-    EXPECT_EQ(FileUtils::instance().getWritablePath(), (root_ / "blocker/sub/").string());
-    FileUtils::instance().getWritablePath();
+    Files::instance().setWritableFolder((root_ / "blocker/sub").string());
+    EXPECT_EQ(Files::instance().writableFolder(), (root_ / "blocker/sub/").string());
+    Files::instance().writableFolder();
     ASSERT_EQ(errorCount(), 1);
     EXPECT_NE(logs_[0].text.find("blocker/sub/"), std::string::npos) << logs_[0].text;
 }

@@ -69,11 +69,11 @@ bool callHostMethod(const std::string& classPath, const std::string& method, con
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) { javaVM() = vm; }
+void JavaBridge::setJavaVM(JavaVM* vm) { javaVM() = vm; }
 
-JavaVM* JniHelper::getJavaVM() { return javaVM(); }
+JavaVM* JavaBridge::getJavaVM() { return javaVM(); }
 
-JNIEnv* JniHelper::getEnv() {
+JNIEnv* JavaBridge::getEnv() {
     JavaVM* vm = javaVM();
     if (!vm) return nullptr;
     void* env = nullptr;
@@ -98,7 +98,7 @@ JNIEnv* JniHelper::getEnv() {
     return attached;
 }
 
-bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, const char* method,
+bool JavaBridge::findStaticMethod(JavaMethod& info, const char* classPath, const char* method,
                                     const char* signature) {
     info = {};
     if (!classPath || !method || !signature) {
@@ -110,24 +110,24 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
         logError("Java bridge: no JVM for " + describe(classPath, method, signature));
         return false;
     }
-    jclass classID = env->FindClass(classPath);
-    if (!classID) {
+    jclass classRef = env->FindClass(classPath);
+    if (!classRef) {
         std::string cause = takeException(env);
         logError("Java bridge: class " + std::string(classPath) + " not found (" + cause + ")");
         return false;
     }
-    jmethodID methodID = env->GetStaticMethodID(classID, method, signature);
-    if (!methodID) {
+    jmethodID methodId = env->GetStaticMethodID(classRef, method, signature);
+    if (!methodId) {
         std::string cause = takeException(env);
         logError("Java bridge: static method " + describe(classPath, method, signature) + " not found (" + cause + ")");
-        env->DeleteLocalRef(classID);
+        env->DeleteLocalRef(classRef);
         return false;
     }
-    info = {env, classID, methodID};
+    info = {env, classRef, methodId};
     return true;
 }
 
-bool JniHelper::callStaticVoidMethod(const std::string& classPath, const std::string& method,
+bool JavaBridge::callStaticVoid(const std::string& classPath, const std::string& method,
                                      const std::string& signature) {
     if (!javaVM()) return callHostMethod(classPath, method, signature);
     // Only a method without arguments can be called without passing any.
@@ -135,21 +135,21 @@ bool JniHelper::callStaticVoidMethod(const std::string& classPath, const std::st
         logError("Java bridge: " + describe(classPath, method, signature) + " is not a no-argument void method");
         return false;
     }
-    JniMethodInfo info;
-    if (!getStaticMethodInfo(info, classPath.c_str(), method.c_str(), signature.c_str())) return false;
-    info.env->CallStaticVoidMethod(info.classID, info.methodID);
+    JavaMethod info;
+    if (!findStaticMethod(info, classPath.c_str(), method.c_str(), signature.c_str())) return false;
+    info.env->CallStaticVoidMethod(info.classRef, info.methodId);
     std::string thrown = takeException(info.env);
-    info.env->DeleteLocalRef(info.classID);
+    info.env->DeleteLocalRef(info.classRef);
     if (thrown.empty()) return true;
     logError("Java bridge: " + describe(classPath, method, signature) + " threw " + thrown);
     return false;
 }
 
-void JniHelper::registerHostMethod(const std::string& classPath, const std::string& method,
+void JavaBridge::registerHostMethod(const std::string& classPath, const std::string& method,
                                    const std::string& signature, std::function<void()> body) {
     hostMethods()[{classPath, method, signature}] = std::move(body);
 }
 
-void JniHelper::clearHostMethods() { hostMethods().clear(); }
+void JavaBridge::clearHostMethods() { hostMethods().clear(); }
 
 }  // namespace engine

@@ -17,8 +17,8 @@
 extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"; }
 #endif
 
-using engine::JniHelper;
-using engine::JniMethodInfo;
+using engine::JavaBridge;
+using engine::JavaMethod;
 
 namespace {
 
@@ -57,13 +57,13 @@ class JavaBridgeTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(sharedJvm(), nullptr) << "cannot start a JVM";
-        JniHelper::setJavaVM(sharedJvm());
-        env_ = JniHelper::getEnv();
+        JavaBridge::setJavaVM(sharedJvm());
+        env_ = JavaBridge::getEnv();
         ASSERT_NE(env_, nullptr);
     }
     void TearDown() override {
-        JniHelper::setJavaVM(nullptr);
-        JniHelper::clearHostMethods();
+        JavaBridge::setJavaVM(nullptr);
+        JavaBridge::clearHostMethods();
     }
     int interstitialCalls() {
         jclass probe = env_->FindClass(kProbe);
@@ -80,19 +80,19 @@ protected:
 
 TEST_F(JavaBridgeTest, StaticVoidCallReachesJava) {
     int before = interstitialCalls();
-    EXPECT_TRUE(JniHelper::callStaticVoidMethod(kProbe, "displayInterstitial", "()V"));
-    EXPECT_TRUE(JniHelper::callStaticVoidMethod(kProbe, "displayInterstitial"));
+    EXPECT_TRUE(JavaBridge::callStaticVoid(kProbe, "displayInterstitial", "()V"));
+    EXPECT_TRUE(JavaBridge::callStaticVoid(kProbe, "displayInterstitial"));
     EXPECT_EQ(interstitialCalls(), before + 2);
     EXPECT_TRUE(log_.lines.empty());
 }
 
 TEST_F(JavaBridgeTest, MethodInfoCallsLikeTheAdvertisementBridge) {
     int before = interstitialCalls();
-    JniMethodInfo info;
-    ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, kProbe, "displayInterstitial", "()V"));
+    JavaMethod info;
+    ASSERT_TRUE(JavaBridge::findStaticMethod(info, kProbe, "displayInterstitial", "()V"));
     EXPECT_EQ(info.env, env_);
-    info.env->CallStaticVoidMethod(info.classID, info.methodID);
-    info.env->DeleteLocalRef(info.classID);
+    info.env->CallStaticVoidMethod(info.classRef, info.methodId);
+    info.env->DeleteLocalRef(info.classRef);
     EXPECT_EQ(interstitialCalls(), before + 1);
 }
 
@@ -100,10 +100,10 @@ TEST_F(JavaBridgeTest, ThreadNotYetAttachedIsAttachedForTheCall) {
     int before = interstitialCalls();
     bool called = false;
     std::thread worker([&] {
-        JavaVM* vm = JniHelper::getJavaVM();
+        JavaVM* vm = JavaBridge::getJavaVM();
         void* env = nullptr;
         ASSERT_EQ(vm->GetEnv(&env, JNI_VERSION_1_6), JNI_EDETACHED);
-        called = JniHelper::callStaticVoidMethod(kProbe, "displayInterstitial");
+        called = JavaBridge::callStaticVoid(kProbe, "displayInterstitial");
         ASSERT_EQ(vm->GetEnv(&env, JNI_VERSION_1_6), JNI_OK);
     });
     worker.join();
@@ -123,11 +123,11 @@ TEST_F(JavaBridgeTest, FailedLookupsLogOneLineAndLeaveNoPendingException) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.classPath) + "." + c.method + c.signature);
         log_.lines.clear();
-        JniMethodInfo info;
-        EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, c.classPath, c.method, c.signature));
-        EXPECT_EQ(info.classID, nullptr);
+        JavaMethod info;
+        EXPECT_FALSE(JavaBridge::findStaticMethod(info, c.classPath, c.method, c.signature));
+        EXPECT_EQ(info.classRef, nullptr);
         EXPECT_FALSE(env_->ExceptionCheck());
-        EXPECT_FALSE(JniHelper::callStaticVoidMethod(c.classPath, c.method, c.signature));
+        EXPECT_FALSE(JavaBridge::callStaticVoid(c.classPath, c.method, c.signature));
         EXPECT_FALSE(env_->ExceptionCheck());
         ASSERT_EQ(log_.lines.size(), 2u);
         EXPECT_NE(log_.lines[0].find(c.named), std::string::npos) << log_.lines[0];
@@ -136,34 +136,34 @@ TEST_F(JavaBridgeTest, FailedLookupsLogOneLineAndLeaveNoPendingException) {
 }
 
 TEST_F(JavaBridgeTest, JavaExceptionIsClearedAndLogged) {
-    EXPECT_FALSE(JniHelper::callStaticVoidMethod(kProbe, "failing"));
+    EXPECT_FALSE(JavaBridge::callStaticVoid(kProbe, "failing"));
     EXPECT_FALSE(env_->ExceptionCheck());
     ASSERT_EQ(log_.lines.size(), 1u);
     EXPECT_NE(log_.lines[0].find("probe refused"), std::string::npos) << log_.lines[0];
     // The bridge still works after the exception.
-    EXPECT_TRUE(JniHelper::callStaticVoidMethod(kProbe, "displayInterstitial"));
+    EXPECT_TRUE(JavaBridge::callStaticVoid(kProbe, "displayInterstitial"));
 }
 
 TEST_F(JavaBridgeTest, JvmTakesPrecedenceOverHostMethods) {
     int hostCalls = 0;
-    JniHelper::registerHostMethod(kProbe, "displayInterstitial", "()V", [&] { ++hostCalls; });
+    JavaBridge::registerHostMethod(kProbe, "displayInterstitial", "()V", [&] { ++hostCalls; });
     int before = interstitialCalls();
-    EXPECT_TRUE(JniHelper::callStaticVoidMethod(kProbe, "displayInterstitial"));
+    EXPECT_TRUE(JavaBridge::callStaticVoid(kProbe, "displayInterstitial"));
     EXPECT_EQ(hostCalls, 0);
     EXPECT_EQ(interstitialCalls(), before + 1);
 }
 
 class HostBridgeTest : public testing::Test {
 protected:
-    void SetUp() override { JniHelper::setJavaVM(nullptr); }
-    void TearDown() override { JniHelper::clearHostMethods(); }
+    void SetUp() override { JavaBridge::setJavaVM(nullptr); }
+    void TearDown() override { JavaBridge::clearHostMethods(); }
     LogCapture log_;
 };
 
 TEST_F(HostBridgeTest, RegisteredMethodAnswersExactlyItsClassNameAndSignature) {
     int calls = 0;
-    JniHelper::registerHostMethod("org/zevrali/game/AppActivity", "displayInterstitial", "()V", [&] { ++calls; });
-    EXPECT_TRUE(JniHelper::callStaticVoidMethod("org/zevrali/game/AppActivity", "displayInterstitial"));
+    JavaBridge::registerHostMethod("org/zevrali/game/AppActivity", "displayInterstitial", "()V", [&] { ++calls; });
+    EXPECT_TRUE(JavaBridge::callStaticVoid("org/zevrali/game/AppActivity", "displayInterstitial"));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(log_.lines.empty());
 
@@ -176,7 +176,7 @@ TEST_F(HostBridgeTest, RegisteredMethodAnswersExactlyItsClassNameAndSignature) {
     for (const Case& c : misses) {
         SCOPED_TRACE(std::string(c.classPath) + "." + c.method + c.signature);
         log_.lines.clear();
-        EXPECT_FALSE(JniHelper::callStaticVoidMethod(c.classPath, c.method, c.signature));
+        EXPECT_FALSE(JavaBridge::callStaticVoid(c.classPath, c.method, c.signature));
         ASSERT_EQ(log_.lines.size(), 1u);
         EXPECT_NE(log_.lines[0].find(std::string(c.classPath) + "." + c.method + c.signature), std::string::npos);
     }
@@ -185,20 +185,20 @@ TEST_F(HostBridgeTest, RegisteredMethodAnswersExactlyItsClassNameAndSignature) {
 
 TEST_F(HostBridgeTest, NewRegistrationReplacesAndClearRemoves) {
     int first = 0, second = 0;
-    JniHelper::registerHostMethod("a/B", "m", "()V", [&] { ++first; });
-    JniHelper::registerHostMethod("a/B", "m", "()V", [&] { ++second; });
-    EXPECT_TRUE(JniHelper::callStaticVoidMethod("a/B", "m"));
+    JavaBridge::registerHostMethod("a/B", "m", "()V", [&] { ++first; });
+    JavaBridge::registerHostMethod("a/B", "m", "()V", [&] { ++second; });
+    EXPECT_TRUE(JavaBridge::callStaticVoid("a/B", "m"));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    JniHelper::clearHostMethods();
-    EXPECT_FALSE(JniHelper::callStaticVoidMethod("a/B", "m"));
+    JavaBridge::clearHostMethods();
+    EXPECT_FALSE(JavaBridge::callStaticVoid("a/B", "m"));
     EXPECT_EQ(log_.lines.size(), 1u);
 }
 
 TEST_F(HostBridgeTest, MethodInfoWithoutJvmFailsWithOneLine) {
-    JniMethodInfo info;
-    EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, "a/B", "m", "()V"));
-    EXPECT_EQ(JniHelper::getEnv(), nullptr);
+    JavaMethod info;
+    EXPECT_FALSE(JavaBridge::findStaticMethod(info, "a/B", "m", "()V"));
+    EXPECT_EQ(JavaBridge::getEnv(), nullptr);
     EXPECT_EQ(log_.lines.size(), 1u);
 }
 

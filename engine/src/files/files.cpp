@@ -45,14 +45,14 @@ std::string defaultWritableDir() {
 
 }  // namespace
 
-FileUtils& FileUtils::instance() {
-    static FileUtils utils;
+Files& Files::instance() {
+    static Files utils;
     return utils;
 }
 
-void FileUtils::setAssetRoot(const std::string& root) { assetRoot_ = root.empty() ? "" : normalDir(root); }
+void Files::setAssetRoot(const std::string& root) { assetRoot_ = root.empty() ? "" : normalDir(root); }
 
-void FileUtils::addSearchPath(const std::string& path, bool front) {
+void Files::addSearchPath(const std::string& path, bool front) {
     for (const auto* list : {&frontPaths_, &extraPaths_})
         for (const auto& known : *list)
             if (known == path) return;
@@ -62,7 +62,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         extraPaths_.push_back(path);
 }
 
-std::vector<std::string> FileUtils::searchPaths() const {
+std::vector<std::string> Files::searchPaths() const {
     const std::string root = assetRoot_.empty() ? normalDir(fs::current_path()) : assetRoot_;
     auto resolve = [&root](const std::string& dir) {
         fs::path p(dir);
@@ -75,14 +75,14 @@ std::vector<std::string> FileUtils::searchPaths() const {
     return dirs;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) const {
+std::string Files::fullPath(const std::string& name) const {
     if (name.empty() || hasParentSegment(name)) return "";
     const std::vector<std::string> dirs = searchPaths();
     fs::path path(name);
     if (path.is_absolute()) {
         const std::string normal = path.lexically_normal().string();
         if (!isRegularFile(normal)) return "";
-        if (liesInside(normal, getWritablePath())) return normal;
+        if (liesInside(normal, writableFolder())) return normal;
         for (const auto& dir : dirs)
             if (liesInside(normal, dir)) return normal;
         return "";
@@ -94,10 +94,10 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return "";
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool Files::exists(const std::string& name) const { return !fullPath(name).empty(); }
 
-std::optional<std::string> FileUtils::getContents(const std::string& name) const {
-    const std::string full = fullPathForFilename(name);
+std::optional<std::string> Files::readFile(const std::string& name) const {
+    const std::string full = fullPath(name);
     if (full.empty()) return std::nullopt;
     std::ifstream in(full, std::ios::binary);
     if (!in) return std::nullopt;
@@ -107,7 +107,7 @@ std::optional<std::string> FileUtils::getContents(const std::string& name) const
     return std::move(buffer).str();
 }
 
-std::string FileUtils::getWritablePath() const {
+std::string Files::writableFolder() const {
     const std::string dir = withTrailingSlash(writablePath_.empty() ? defaultWritableDir() : writablePath_);
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -118,9 +118,9 @@ std::string FileUtils::getWritablePath() const {
     return dir;
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = dir; }
+void Files::setWritableFolder(const std::string& dir) { writablePath_ = dir; }
 
-void FileUtils::reset() {
+void Files::reset() {
     assetRoot_.clear();
     extraPaths_.clear();
     frontPaths_.clear();
