@@ -1,4 +1,6 @@
-#include "engine/scene.h"
+#include "engine/application.h"
+
+#include "engine/base.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/scene.h"
+#include "engine/director.h"
 
 namespace engine {
 namespace {
@@ -14,23 +14,43 @@ void dismantle(Scene* scene) {
 
 }  // namespace
 
+struct Director::State {
+    RefPtr<Scene> runningScene;
+    RefPtr<Scene> nextScene;
+    RefPtr<View> view;
+    Scheduler scheduler;
+    ActionManager actionManager;
+    FrameRenderer* renderer = nullptr;
+    float interval = 1.0f / 60;
+    bool paused = false;
+    bool ended = false;
+    bool animating = true;
+    bool displayStats = false;
+    unsigned long totalFrames = 0;
+    double gameTime = 0;
+};
+
 Director* Director::instance() {
     // Never destroyed: nodes alive at exit still reach it from their destructors.
     static auto* director = new Director();
     return director;
 }
 
+Director::Director() : state_(std::make_unique<State>()) {}
+
+Director::~Director() = default;
+
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
         logError("Director::runWithScene: no scene given");
         return;
     }
-    if (runningScene_) {
+    if (state_->runningScene) {
         logError("Director::runWithScene: a scene is already running; replacing it instead");
         replaceScene(scene);
         return;
     }
-    runningScene_ = scene;
+    state_->runningScene = scene;
     scene->onEnter();
 }
 
@@ -39,65 +59,103 @@ void Director::replaceScene(Scene* scene) {
         logError("Director::replaceScene: no scene given");
         return;
     }
-    if (!runningScene_) {
+    if (!state_->runningScene) {
         runWithScene(scene);
         return;
     }
-    nextScene_ = scene;
+    state_->nextScene = scene;
 }
 
 void Director::switchToNextScene() {
-    RefPtr<Scene> next = std::move(nextScene_);
-    nextScene_.reset();
-    if (!next || next == runningScene_.get()) return;
-    RefPtr<Scene> old = std::move(runningScene_);
-    runningScene_.reset();
+    RefPtr<Scene> next = std::move(state_->nextScene);
+    state_->nextScene.reset();
+    if (!next || next == state_->runningScene.get()) return;
+    RefPtr<Scene> old = std::move(state_->runningScene);
+    state_->runningScene.reset();
     if (old) dismantle(old.get());
-    runningScene_ = next;
+    state_->runningScene = next;
     next->onEnter();
 }
 
-void Director::pause() { paused_ = true; }
+Scene* Director::getRunningScene() const { return state_->runningScene.get(); }
 
-void Director::resume() { paused_ = false; }
+void Director::pause() { state_->paused = true; }
 
-void Director::end() { ended_ = true; }
+void Director::resume() { state_->paused = false; }
 
-void Director::setView(View* view) { view_ = view; }
+bool Director::isPaused() const { return state_->paused; }
 
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : kDefaultVisibleSize; }
+void Director::end() { state_->ended = true; }
 
-Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2(); }
+bool Director::hasEnded() const { return state_->ended; }
+
+void Director::setView(View* view) { state_->view = view; }
+
+View* Director::view() const { return state_->view.get(); }
+
+Size Director::getVisibleSize() const {
+    return state_->view ? state_->view->getVisibleSize() : kDefaultVisibleSize;
+}
+
+Vec2 Director::getVisibleOrigin() const { return state_->view ? state_->view->getVisibleOrigin() : Vec2(); }
+
+void Director::setFrameInterval(float seconds) { state_->interval = seconds; }
+
+float Director::frameInterval() const { return state_->interval; }
+
+void Director::setStatsOverlay(bool on) { state_->displayStats = on; }
+
+bool Director::hasStatsOverlay() const { return state_->displayStats; }
+
+void Director::stopFrameLoop() { state_->animating = false; }
+
+void Director::startFrameLoop() { state_->animating = true; }
+
+bool Director::isFrameLoopRunning() const { return state_->animating; }
+
+unsigned long Director::getTotalFrames() const { return state_->totalFrames; }
+
+double Director::getGameTime() const { return state_->gameTime; }
+
+Scheduler& Director::getScheduler() { return state_->scheduler; }
+
+ActionManager& Director::getActionManager() { return state_->actionManager; }
+
+void Director::setFrameRenderer(FrameRenderer* renderer) { state_->renderer = renderer; }
+
+FrameRenderer* Director::getFrameRenderer() const { return state_->renderer; }
 
 void Director::runFrame(float dt) {
+    State& s = *state_;
     TaskQueue::instance().runPending();
-    if (nextScene_) switchToNextScene();
-    if (!paused_) {
-        scheduler_.update(dt);
-        actionManager_.update(dt);
-        gameTime_ += dt;
+    if (s.nextScene) switchToNextScene();
+    if (!s.paused) {
+        s.scheduler.update(dt);
+        s.actionManager.update(dt);
+        s.gameTime += dt;
     }
-    if (renderer_ && runningScene_) renderer_->renderFrame(runningScene_.get());
+    if (s.renderer && s.runningScene) s.renderer->renderFrame(s.runningScene.get());
     AutoreleasePool::instance().drain();
-    ++totalFrames_;
+    ++s.totalFrames;
 }
 
 void Director::reset() {
-    nextScene_.reset();
-    RefPtr<Scene> old = std::move(runningScene_);
-    runningScene_.reset();
+    State& s = *state_;
+    s.nextScene.reset();
+    RefPtr<Scene> old = std::move(s.runningScene);
+    s.runningScene.reset();
     if (old) dismantle(old.get());
     old.reset();
-    scheduler_.clear();
-    actionManager_.clear();
-    view_.reset();
-    interval_ = 1.0f / 60;
-    paused_ = false;
-    ended_ = false;
-    animating_ = true;
-    displayStats_ = false;
-    totalFrames_ = 0;
-    gameTime_ = 0;
+    s.scheduler.clear();
+    s.actionManager.clear();
+    s.view.reset();
+    s.interval = 1.0f / 60;
+    s.paused = false;
+    s.ended = false;
+    s.animating = true;
+    s.displayStats = false;
+    s.totalFrames = 0;
+    s.gameTime = 0;
     AutoreleasePool::instance().drain();
 }
 

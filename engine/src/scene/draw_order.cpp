@@ -1,6 +1,6 @@
-#include <algorithm>
+#include "engine/node.h"
 
-#include "engine/scene.h"
+#include <algorithm>
 
 namespace engine {
 namespace {

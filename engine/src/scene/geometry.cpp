@@ -1,7 +1,7 @@
+#include "engine/node.h"
+
 #include <cmath>
 #include <numbers>
-
-#include "engine/scene.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,6 @@
-#include "engine/scene.h"
+#include "engine/node.h"
+
+#include "engine/director.h"
 
 namespace engine {
 namespace {

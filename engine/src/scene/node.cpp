@@ -1,6 +1,9 @@
+#include "engine/node.h"
+
 #include <algorithm>
 
-#include "engine/scene.h"
+#include "engine/action_manager.h"
+#include "engine/director.h"
 
 namespace engine {
 namespace {

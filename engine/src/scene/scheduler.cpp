@@ -1,16 +1,46 @@
-#include <algorithm>
+#include "engine/scheduler.h"
 
-#include "engine/scene.h"
+#include <algorithm>
+#include <vector>
+
+#include "engine/node.h"
 
 namespace engine {
 namespace {
+
+struct Timer {
+    Node* target;
+    std::string key;
+    TimerCallback callback;
+    double interval;
+    unsigned repeat;
+    unsigned timesFired = 0;
+    double clock = 0;     // running time since scheduled
+    double nextDue = 0;   // clock value of the next fire
+    double lastFire = 0;  // clock value of the previous fire
+    bool removed = false;
+};
 
 bool waiting(const Node* target) { return target && !target->isRunning(); }
 
 }  // namespace
 
-Scheduler::Timer* Scheduler::findTimer(const std::string& key, Node* target) const {
-    for (auto& timer : timers_)
+struct Scheduler::State {
+    std::vector<std::unique_ptr<Timer>> timers;
+    std::vector<Node*> updateTargets;  // nullptr marks an entry removed while updating
+    bool updating = false;
+
+    Timer* findTimer(const std::string& key, Node* target) const;
+    void fireDue(Timer& timer);
+    void purge();
+};
+
+Scheduler::Scheduler() : state_(std::make_unique<State>()) {}
+
+Scheduler::~Scheduler() = default;
+
+Timer* Scheduler::State::findTimer(const std::string& key, Node* target) const {
+    for (auto& timer : timers)
         if (!timer->removed && timer->target == target && timer->key == key) return timer.get();
     return nullptr;
 }
@@ -29,61 +59,64 @@ void Scheduler::schedule(const TimerCallback& callback, Node* target, float inte
     timer->interval = std::max(0.0, static_cast<double>(interval));
     timer->repeat = repeat;
     timer->nextDue = delay > 0 ? static_cast<double>(delay) : timer->interval;
-    timers_.push_back(std::move(timer));
+    state_->timers.push_back(std::move(timer));
 }
 
 void Scheduler::unschedule(const std::string& key, Node* target) {
-    if (Timer* timer = findTimer(key, target)) timer->removed = true;
-    if (!updating_) purge();
+    if (Timer* timer = state_->findTimer(key, target)) timer->removed = true;
+    if (!state_->updating) state_->purge();
 }
 
 void Scheduler::unscheduleAllForTarget(Node* target) {
-    for (auto& timer : timers_)
+    for (auto& timer : state_->timers)
         if (timer->target == target) timer->removed = true;
-    if (!updating_) purge();
+    if (!state_->updating) state_->purge();
 }
 
-bool Scheduler::isScheduled(const std::string& key, Node* target) const { return findTimer(key, target) != nullptr; }
+bool Scheduler::isScheduled(const std::string& key, Node* target) const {
+    return state_->findTimer(key, target) != nullptr;
+}
 
 void Scheduler::scheduleUpdate(Node* target) {
-    if (target && !isScheduledUpdate(target)) updateTargets_.push_back(target);
+    if (target && !isScheduledUpdate(target)) state_->updateTargets.push_back(target);
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    auto it = std::find(updateTargets_.begin(), updateTargets_.end(), target);
-    if (!target || it == updateTargets_.end()) return;
-    if (updating_)
+    auto it = std::find(state_->updateTargets.begin(), state_->updateTargets.end(), target);
+    if (!target || it == state_->updateTargets.end()) return;
+    if (state_->updating)
         *it = nullptr;
     else
-        updateTargets_.erase(it);
+        state_->updateTargets.erase(it);
 }
 
 bool Scheduler::isScheduledUpdate(Node* target) const {
-    return target && std::find(updateTargets_.begin(), updateTargets_.end(), target) != updateTargets_.end();
+    const auto& targets = state_->updateTargets;
+    return target && std::find(targets.begin(), targets.end(), target) != targets.end();
 }
 
 void Scheduler::update(float dt) {
-    bool nested = updating_;
-    updating_ = true;
+    bool nested = state_->updating;
+    state_->updating = true;
     // Entries added by a callback wait for the next frame; removed ones are
     // only marked until the loops are over.
-    size_t updateCount = updateTargets_.size();
+    size_t updateCount = state_->updateTargets.size();
     for (size_t i = 0; i < updateCount; ++i) {
-        Node* target = updateTargets_[i];
+        Node* target = state_->updateTargets[i];
         if (target && target->isRunning()) target->update(dt);
     }
-    size_t timerCount = timers_.size();
+    size_t timerCount = state_->timers.size();
     for (size_t i = 0; i < timerCount; ++i) {
-        Timer& timer = *timers_[i];
+        Timer& timer = *state_->timers[i];
         if (timer.removed || waiting(timer.target)) continue;
         timer.clock += dt;
-        fireDue(timer);
+        state_->fireDue(timer);
     }
-    updating_ = nested;
-    if (!updating_) purge();
+    state_->updating = nested;
+    if (!state_->updating) state_->purge();
 }
 
-void Scheduler::fireDue(Timer& timer) {
+void Scheduler::State::fireDue(Timer& timer) {
     bool firstInFrame = true;
     while (!timer.removed && !waiting(timer.target) && timer.clock >= timer.nextDue) {
         // A frame longer than the interval fires the missed times as well.
@@ -105,15 +138,15 @@ void Scheduler::fireDue(Timer& timer) {
     }
 }
 
-void Scheduler::purge() {
-    std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->removed; });
-    std::erase(updateTargets_, nullptr);
+void Scheduler::State::purge() {
+    std::erase_if(timers, [](const std::unique_ptr<Timer>& t) { return t->removed; });
+    std::erase(updateTargets, nullptr);
 }
 
 void Scheduler::clear() {
-    for (auto& timer : timers_) timer->removed = true;
-    for (auto& target : updateTargets_) target = nullptr;
-    if (!updating_) purge();
+    for (auto& timer : state_->timers) timer->removed = true;
+    for (auto& target : state_->updateTargets) target = nullptr;
+    if (!state_->updating) state_->purge();
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
-#include "engine/scene.h"
+#include "engine/sprite.h"
+
+#include "engine/canvas.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/scene.h"
+#include "engine/view.h"
 
 namespace engine {
 namespace {

@@ -1,0 +1,80 @@
+// The director: runs and replaces scenes, pauses and resumes them, and drives
+// the frame loop.
+#pragma once
+
+#include <memory>
+
+#include "engine/action_manager.h"
+#include "engine/base.h"
+#include "engine/node.h"
+#include "engine/scheduler.h"
+#include "engine/view.h"
+
+namespace engine {
+
+// Draws a frame of the running scene; installed by the render module.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void renderFrame(Scene* scene) = 0;
+};
+
+class Director {
+public:
+    static Director* instance();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next frame; the old scene is released.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const;
+
+    void pause();
+    void resume();
+    bool isPaused() const;
+    // Stops the frame loop for good; the host exits.
+    void end();
+    bool hasEnded() const;
+
+    void setView(View* view);
+    View* view() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Size getWinSize() const { return getVisibleSize(); }
+
+    void setFrameInterval(float seconds);
+    float frameInterval() const;
+    void setStatsOverlay(bool on);
+    bool hasStatsOverlay() const;
+    // Background and foreground: the frame loop stops and starts.
+    void stopFrameLoop();
+    void startFrameLoop();
+    bool isFrameLoopRunning() const;
+
+    // One frame: game-thread tasks, a pending scene switch, timers, actions
+    // and timelines (unless paused), drawing, then the auto-release pool.
+    void runFrame(float dt);
+    // Frames run since the director was reset.
+    unsigned long getTotalFrames() const;
+    // Game time in seconds advanced while not paused.
+    double getGameTime() const;
+
+    Scheduler& getScheduler();
+    ActionManager& getActionManager();
+    void setFrameRenderer(FrameRenderer* renderer);
+    FrameRenderer* getFrameRenderer() const;
+
+    // Drops the scenes, timers, actions and view, as at process start (tests).
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    void switchToNextScene();
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// The surface the game is drawn to and the design area stretched over it.
+#pragma once
+
+#include <string>
+
+#include "engine/base.h"
+
+namespace engine {
+
+struct ContextAttributes {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8,
+        multisamplingCount = 0;
+};
+
+enum class ResolutionPolicy { ExactFit };
+
+// The view: the surface the game is drawn to, in pixels, and the design area
+// stretched over it. The host (or the launch) creates it; the renderer reads it.
+class View : public Ref {
+public:
+    static View* create(const std::string& title, const Rect& rect, float frameZoom = 1.0f);
+    static void setContextAttributes(const ContextAttributes& attrs);
+    static ContextAttributes contextAttributes();
+
+    const std::string& getTitle() const { return title_; }
+    Size getFrameSize() const { return frameSize_; }
+    void setFrameSize(Size s) { frameSize_ = s; }
+    float getFrameZoom() const { return frameZoom_; }
+    void setDesignSize(float width, float height, ResolutionPolicy policy);
+    Size designSize() const { return designSize_; }
+    // Exact fit: the whole design area always shows.
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // Screen pixel (top-left origin) to design point (bottom-left origin).
+    Vec2 screenToDesign(Vec2 pixel) const;
+
+private:
+    std::string title_;
+    Size frameSize_{800, 480};
+    float frameZoom_ = 1;
+    Size designSize_{1136, 640};
+};
+
+}  // namespace engine
