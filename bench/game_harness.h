@@ -28,8 +28,10 @@ public:
                    ("zevrali-bench-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
-        driver_ = std::make_unique<engine::testing::Driver>(
-            engine::testing::DriverOptions{ZEVRALI_SOURCE_DIR, dataDir_.string()});
+        engine::testing::DriverOptions options;
+        options.assetRoot = ZEVRALI_SOURCE_DIR;
+        options.dataDir = dataDir_.string();
+        driver_ = std::make_unique<engine::testing::Driver>(options);
     }
     ~GameRun() {
         driver_.reset();

@@ -4,6 +4,7 @@
 // foreground, and reads of the tree, the store and the sound record.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ struct DriverOptions {
     // Draw into this renderer instead of an offscreen one of width x height
     // (the host's window). Not owned.
     SdlRenderer* renderer = nullptr;
+    // Called after every frame the driver runs with the wall-clock
+    // milliseconds it took, the input handled for that frame included
+    // (benchmarks).
+    std::function<void(double milliseconds)> frameTimer;
 };
 
 // Puts every engine singleton back as at process start: scenes, timers,
@@ -91,11 +96,15 @@ public:
     SdlRenderer& renderer() const { return *renderer_; }
 
 private:
+    // Input handled before a frame counts towards that frame's time.
+    void startFrameWork();
     void step();
 
     std::unique_ptr<SdlRenderer> ownRenderer_;
     SdlRenderer* renderer_ = nullptr;
     unsigned long frameCount_ = 0;
+    std::function<void(double)> frameTimer_;
+    std::optional<double> frameWorkStart_;
     bool touching_ = false;
     Vec2 touchPoint_;
     int nextTouchId_ = 0;

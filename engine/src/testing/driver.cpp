@@ -1,8 +1,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -76,6 +77,7 @@ Driver::Driver(const DriverOptions& options) {
     }
     if (!options.dataDir.empty()) files.setWritableFolder(options.dataDir);
 
+    frameTimer_ = options.frameTimer;
     renderer_ = options.renderer;
     if (!renderer_) {
         ownRenderer_ = SdlRenderer::offscreen(options.width, options.height);
@@ -102,11 +104,30 @@ bool Driver::launch() {
     return app->launch();
 }
 
+namespace {
+
+double nowInMilliseconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void Driver::startFrameWork() {
+    if (frameTimer_ && !frameWorkStart_) frameWorkStart_ = nowInMilliseconds();
+}
+
 void Driver::step() {
     Director* director = Director::instance();
-    if (director->hasEnded() || !director->isFrameLoopRunning()) return;
+    if (director->hasEnded() || !director->isFrameLoopRunning()) {
+        frameWorkStart_.reset();
+        return;
+    }
+    startFrameWork();
     director->runFrame(director->frameInterval());
     ++frameCount_;
+    if (frameTimer_) frameTimer_(nowInMilliseconds() - *frameWorkStart_);
+    frameWorkStart_.reset();
 }
 
 void Driver::frames(int count) {
@@ -122,6 +143,7 @@ void Driver::press(Vec2 point) {
     if (touching_) release();
     touching_ = true;
     touchPoint_ = point;
+    startFrameWork();
     EventDispatcher::instance().dispatchTouchBegan(nextTouchId_, point);
     step();
 }
@@ -129,6 +151,7 @@ void Driver::press(Vec2 point) {
 void Driver::move(Vec2 point) {
     if (!touching_) return;
     touchPoint_ = point;
+    startFrameWork();
     EventDispatcher::instance().dispatchTouchMoved(nextTouchId_, point);
     step();
 }
@@ -136,6 +159,7 @@ void Driver::move(Vec2 point) {
 void Driver::release() {
     if (!touching_) return;
     touching_ = false;
+    startFrameWork();
     EventDispatcher::instance().dispatchTouchEnded(nextTouchId_++, touchPoint_);
     step();
 }
@@ -143,6 +167,7 @@ void Driver::release() {
 void Driver::cancel() {
     if (!touching_) return;
     touching_ = false;
+    startFrameWork();
     EventDispatcher::instance().dispatchTouchCancelled(nextTouchId_++, touchPoint_);
     step();
 }
@@ -164,6 +189,7 @@ void Driver::drag(Vec2 from, Vec2 to, double seconds) {
 }
 
 void Driver::keyBack() {
+    startFrameWork();
     EventDispatcher::instance().dispatchKeyPressed(KeyCode::Back);
     EventDispatcher::instance().dispatchKeyReleased(KeyCode::Back);
     step();

@@ -1,5 +1,7 @@
 // The virtual clock: whole frames of exactly the director's interval, game
 // time that stands still while paused, no frames in the background.
+#include <SDL.h>
+
 #include "driver_fixture.h"
 
 namespace engine::testing_test {
@@ -69,6 +71,29 @@ TEST_F(DriverTest, NoFramesRunInTheBackgroundOrAfterTheEnd) {
     director->end();
     d.frames(10);
     EXPECT_EQ(d.frameCount(), 65u);
+}
+
+TEST_F(DriverTest, EveryFrameRunIsTimedOnceWithTheInputHandledForIt) {
+    std::vector<double> timed;
+    frameTimer = [&timed](double ms) { timed.push_back(ms); };
+    testing::Driver& d = start();
+    d.frames(3);
+    EXPECT_EQ(timed.size(), 3u);
+
+    // A slow touch handler belongs to the frame that follows it.
+    auto* button = static_cast<ui::Button*>(d.findVisible("tf/1"));
+    ASSERT_NE(button, nullptr);
+    button->setTouchCallback([](Ref*, ui::TouchPhase phase) {
+        if (phase == ui::TouchPhase::Began) SDL_Delay(30);
+    });
+    d.tap(testing::Driver::worldCentre(button));
+    ASSERT_EQ(timed.size(), 5u);
+    EXPECT_GE(timed[3], 30.0);
+
+    d.background();
+    d.frames(2);
+    d.foreground();
+    EXPECT_EQ(timed.size(), 5u);
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ testing::Driver& DriverTest::start(int width, int height, bool launch) {
     options.dataDir = assetDir + "/data";
     options.width = width;
     options.height = height;
+    options.frameTimer = frameTimer;
     driver_ = std::make_unique<testing::Driver>(options);
     if (launch) {
         EXPECT_TRUE(driver_->launch());

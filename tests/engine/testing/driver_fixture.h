@@ -58,6 +58,8 @@ protected:
     // Phases of each button's callback, by the button's path.
     std::map<std::string, std::vector<ui::TouchPhase>> phases;
     int timerFires = 0;
+    // Handed to the next start()'s driver.
+    std::function<void(double milliseconds)> frameTimer;
 
 private:
     ui::Button* addButton(Node* parent, const std::string& name, Vec2 at);

@@ -1,0 +1,143 @@
+// A whole playthrough, headless: the script bench/playthrough.script played
+// by the script runner against the real game from a fresh data folder, every
+// frame timed with the input handled for it. Prints, per screen (and overlay
+// open over it), the frame count, p50, p99, the slowest frame and the frames
+// over the 16.7 ms budget of 60 frames per second.
+//
+// Another script: ZEVRALI_PLAYTHROUGH=FILE.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/testing.h"
+#include "script.h"
+#include "shell/game.h"
+
+namespace {
+
+using engine::testing::Driver;
+
+constexpr double kBudgetMs = 1000.0 / 60;
+
+std::string scriptPath() {
+    const char* chosen = std::getenv("ZEVRALI_PLAYTHROUGH");
+    return chosen ? chosen : ZEVRALI_SOURCE_DIR "/bench/playthrough.script";
+}
+
+// The running screen, followed by "+Name" for each screen class laid over it
+// (a visible child of the screen with something to draw) and "+exit" while
+// the exit prompt is open.
+std::string screenLabel(const Driver& driver) {
+    std::string label = driver.screenName();
+    engine::Scene* scene = driver.runningScene();
+    if (!scene) return label;
+    for (const auto& layer : scene->getChildren()) {
+        if (layer->typeName() != label) continue;
+        for (const auto& child : layer->getChildren())
+            if (!engine::testing::isEngineType(child->typeName()) && child->isVisible() &&
+                child->getChildrenCount() > 0)
+                label += "+" + child->typeName();
+    }
+    if (driver.findVisible("exit")) label += "+exit";
+    return label;
+}
+
+struct FrameTimes {
+    std::vector<double> all;
+    std::map<std::string, std::vector<double>> byScreen;
+    std::vector<std::string> screensInOrder;
+
+    void add(const std::string& screen, double ms) {
+        all.push_back(ms);
+        auto [entry, added] = byScreen.try_emplace(screen);
+        if (added) screensInOrder.push_back(screen);
+        entry->second.push_back(ms);
+    }
+};
+
+struct Summary {
+    size_t frames = 0;
+    double p50 = 0, p99 = 0, slowest = 0;
+    int overBudget = 0;
+};
+
+Summary summarise(std::vector<double> ms) {
+    Summary s;
+    s.frames = ms.size();
+    if (ms.empty()) return s;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, size_t(std::ceil(q * ms.size())) - 1)]; };
+    s.p50 = at(0.50);
+    s.p99 = at(0.99);
+    s.slowest = ms.back();
+    s.overBudget = int(std::count_if(ms.begin(), ms.end(), [](double t) { return t > kBudgetMs; }));
+    return s;
+}
+
+void printTable(const FrameTimes& times, int runs) {
+    std::printf("\nplaythrough frames (%d runs of %s)\n", runs, scriptPath().c_str());
+    std::printf("%-28s %7s %8s %8s %10s %6s\n", "screen", "frames", "p50 ms", "p99 ms", "slowest ms", ">16.7");
+    auto row = [](const std::string& name, const Summary& s) {
+        std::printf("%-28s %7zu %8.2f %8.2f %10.2f %6d\n", name.c_str(), s.frames, s.p50, s.p99, s.slowest,
+                    s.overBudget);
+    };
+    for (const std::string& screen : times.screensInOrder) row(screen, summarise(times.byScreen.at(screen)));
+    Summary total = summarise(times.all);
+    row("all", total);
+    std::printf("frames over 16.7 ms: %d\n\n", total.overBudget);
+}
+
+// One run of the script: a fresh data folder, the application object, a
+// driver whose every frame is timed.
+bool playOnce(const std::string& script, FrameTimes& times, std::string& failure) {
+    std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("zevrali-playthrough-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    bool ok = false;
+    {
+        ::Game app;
+        Driver* running = nullptr;
+        engine::testing::DriverOptions options;
+        options.assetRoot = ZEVRALI_SOURCE_DIR;
+        options.dataDir = dataDir.string();
+        options.frameTimer = [&](double ms) { times.add(screenLabel(*running), ms); };
+        Driver driver(options);
+        running = &driver;
+        std::ifstream in(script);
+        std::ostringstream errors;
+        ok = in && driver.launch() && host::runScript(driver, in, errors) == 0;
+        failure = in ? errors.str() : "cannot read " + script;
+    }
+    std::filesystem::remove_all(dataDir);
+    return ok;
+}
+
+void BM_Playthrough(benchmark::State& state) {
+    FrameTimes times;
+    int runs = 0;
+    for (auto _ : state) {
+        std::string failure;
+        if (!playOnce(scriptPath(), times, failure)) return state.SkipWithError(("the script failed: " + failure).c_str());
+        ++runs;
+    }
+    Summary total = summarise(times.all);
+    state.counters["p50_ms"] = total.p50;
+    state.counters["p99_ms"] = total.p99;
+    state.counters["slowest_ms"] = total.slowest;
+    state.counters["over_16.7ms"] = total.overBudget;
+    printTable(times, runs);
+}
+BENCHMARK(BM_Playthrough)->Unit(benchmark::kSecond)->Iterations(3);
+
+}  // namespace
