@@ -28,15 +28,13 @@ engine::Rect dropZone(const engine::Node* slot) {
 
 }  // namespace
 
-CheckNode* CheckNode::create() { return shell::createZeroed<CheckNode>(); }
-
-void CheckNode::initNode(int n, engine::Node* root) {
+void CheckNode::initNode(int n, const shell::SceneChildren& children) {
     packed = false;
     returning = false;
     index = n;
     std::string name = std::to_string(n);
-    slot = shell::findChild(root, name, kSceneFile);
-    item = shell::findChild(root, "x" + name, kSceneFile);
+    slot = children.node(name);
+    item = children.node("x" + name);
     if (item) homePos = item->getPosition();
 }
 

@@ -3,15 +3,16 @@
 #pragma once
 
 #include "engine/scene.h"
+#include "shell/scene_names.h"
+#include "shell/screen.h"
 
-class CheckNode : public engine::Node {
+class CheckNode : public shell::Screen<CheckNode, engine::Node> {
 public:
-    static CheckNode* create();
-    std::string typeName() const override { return "CheckNode"; }
+    static constexpr const char* kName = "CheckNode";
 
-    // Binds the item to number n: its slot is the child "n" of `root`, its
-    // picture the child "x" + n.
-    void initNode(int n, engine::Node* root);
+    // Binds the item to number n: its slot is the child "n" of the packing
+    // scene's tree, its picture the child "x" + n.
+    void initNode(int n, const shell::SceneChildren& children);
     // Whether a touch at `point` (in the tree's coordinates) picks the item
     // up; on true it already shows its picked-up picture.
     bool isNodeSelected(engine::Vec2 point);
@@ -21,12 +22,12 @@ public:
     // The picture glides home with its normal look; no pick-up meanwhile.
     void sendHome();
 
-    engine::Node* slot;
-    engine::Node* item;
+    engine::Node* slot = nullptr;
+    engine::Node* item = nullptr;
     engine::Vec2 homePos;
-    int index;
-    bool packed;
-    bool returning;
+    int index = 0;
+    bool packed = false;
+    bool returning = false;
 
 private:
     std::string picture(int folder, int look) const;

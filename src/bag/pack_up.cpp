@@ -4,7 +4,6 @@
 
 #include "engine/audio.h"
 #include "engine/scenefile.h"
-#include "shell/screen.h"
 
 using engine::ui::TouchPhase;
 
@@ -22,66 +21,57 @@ engine::Vec2 pointAt(const engine::Node* picture, const engine::Touch* touch) {
 
 }  // namespace
 
-PackUp* PackUp::create() { return shell::createZeroed<PackUp>(); }
-
-PackUp::~PackUp() {
-    // The listener is not tied to the tree: never leave it calling a destroyed layer.
-    if (touchListener) engine::EventDispatcher::instance().removeListener(touchListener.get());
+const shell::ScreenNames& PackUp::screenNames() {
+    using namespace shell;
+    static const ScreenNames names{
+        "bag packing",
+        true,
+        {{kSceneFile,
+          joined<NodeName>({{{"return", NodeKind::Button}},
+                            ofKind(numbered("", 0, kItemCount - 1), NodeKind::Sprite),
+                            ofKind(numbered("x", 0, kItemCount - 1), NodeKind::Sprite)}),
+          std::nullopt}},
+        joined<std::string>({numbered("image/beibao/1/", 0, 9, "-1.png"), numbered("image/beibao/1/", 0, 9, "-0.png"),
+                             numbered("image/beibao/0/", 0, 9, "-1.png"), {"sound/click.mp3", "sound/true.mp3"}})};
+    return names;
 }
 
 bool PackUp::init() {
     if (!Layer::init()) return false;
     engine::Node* root = engine::SceneLoader::loadTree(kSceneFile);
     if (root) {
-        addCover(root->getLocalZOrder());
+        // The room's buttons lie beneath the bag.
+        shell::addTouchCover(this, root->getLocalZOrder());
         addChild(root, root->getLocalZOrder());
-        using namespace std::placeholders;
-        returnButton = shell::findButton(root, "return", kSceneFile);
-        if (returnButton) returnButton->setTouchCallback(std::bind(&PackUp::returnEvent, this, _1, _2));
+        shell::SceneChildren children(root, screenNames().scenes[0]);
+        returnButton = children.button("return");
+        shell::bind(returnButton, this, &PackUp::returnEvent);
+        addItems(children);
     }
-    allPacked = false;
-    dragged = nullptr;
-    if (root) addItems(root);
     listenToTouches();
     engine::AudioEngine::instance()->preloadEffect("sound/true.mp3");
     return true;
 }
 
-// The room's buttons lie beneath the bag: a full-screen button without a
-// picture or an action takes every touch the bag itself does not.
-void PackUp::addCover(int localZOrder) {
-    engine::Size visible = engine::Director::instance()->getVisibleSize();
-    auto* cover = engine::ui::Button::create();
-    cover->setName("cover");
-    cover->setContentSize(visible);
-    cover->setPosition(visible.width / 2, visible.height / 2);
-    addChild(cover, localZOrder);
-}
-
-void PackUp::addItems(engine::Node* root) {
+void PackUp::addItems(const shell::SceneChildren& children) {
     for (int n = 0; n < kItemCount; ++n) {
         CheckNode* item = CheckNode::create();
         if (!item) continue;
-        item->initNode(n, root);
+        item->initNode(n, children);
         addChild(item);
         items.emplace_back(item);
     }
 }
 
 void PackUp::listenToTouches() {
-    touchListener = engine::TouchListener::create();
-    touchListener->setSwallowing(false);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::EventDispatcher::instance().addFixedPriorityListener(touchListener.get(), kListenerPriority);
+    touchListener.start(
+        kListenerPriority, [this](engine::Touch* t) { return onTouchBegan(t); },
+        [this](engine::Touch* t) { onTouchMoved(t); }, [this](engine::Touch* t) { onTouchEnded(t); },
+        [this](engine::Touch* t) { onTouchCancelled(t); });
 }
 
-bool PackUp::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    // The listener comes before the scene graph, so it has to respect the
-    // exit prompt's pause itself.
-    if (!isVisible() || dragged || engine::Director::instance()->isPaused()) return false;
+bool PackUp::onTouchBegan(engine::Touch* touch) {
+    if (!isVisible() || dragged) return false;
     for (const auto& item : items) {
         if (item->packed || !item->item) continue;
         engine::Vec2 point = pointAt(item->item, touch);
@@ -94,11 +84,11 @@ bool PackUp::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return false;
 }
 
-void PackUp::onTouchMoved(engine::Touch* touch, engine::Event*) {
+void PackUp::onTouchMoved(engine::Touch* touch) {
     if (dragged) dragged->item->setPosition(pointAt(dragged->item, touch));
 }
 
-void PackUp::onTouchEnded(engine::Touch*, engine::Event*) {
+void PackUp::onTouchEnded(engine::Touch*) {
     if (!dragged) return;
     CheckNode* item = std::exchange(dragged, nullptr);
     if (item->isNodeChecked()) std::erase_if(items, [item](const auto& entry) { return entry.get() == item; });
@@ -106,17 +96,17 @@ void PackUp::onTouchEnded(engine::Touch*, engine::Event*) {
 }
 
 // A drag the system takes away sends the item home, so a new one can start.
-void PackUp::onTouchCancelled(engine::Touch*, engine::Event*) {
+void PackUp::onTouchCancelled(engine::Touch*) {
     if (!dragged) return;
     std::exchange(dragged, nullptr)->sendHome();
 }
 
 void PackUp::returnEvent(engine::Ref*, TouchPhase type) {
-    if (type == TouchPhase::Ended) setVisible(false);
+    if (shell::released(type)) setVisible(false);
 }
 
 void PackUp::removePackup() {
-    if (touchListener) engine::EventDispatcher::instance().removeListener(touchListener.get());
+    touchListener.stop();
     dragged = nullptr;
     items.clear();
     removeAllChildren(true);

@@ -8,31 +8,33 @@
 #include "engine/event.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "shell/fixed_touch_listener.h"
+#include "shell/scene_names.h"
+#include "shell/screen.h"
 
-class PackUp : public engine::Layer {
+class PackUp : public shell::Screen<PackUp> {
 public:
-    static PackUp* create();
-    ~PackUp() override;
+    static constexpr const char* kName = "PackUp";
+    static const shell::ScreenNames& screenNames();
     bool init() override;
-    std::string typeName() const override { return "PackUp"; }
 
     // Unregisters the touch listener and takes the layer out of its parent.
     void removePackup();
     void returnEvent(engine::Ref* sender, engine::ui::TouchPhase type);
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+    void onTouchCancelled(engine::Touch* touch);
 
     std::vector<engine::RefPtr<CheckNode>> items;
-    CheckNode* dragged;
-    bool allPacked;
-    engine::ui::Button* returnButton;
-    engine::RefPtr<engine::TouchListener> touchListener;
+    CheckNode* dragged = nullptr;
+    bool allPacked = false;
+    engine::ui::Button* returnButton = nullptr;
+    // Before the room's buttons; unregistered with the layer.
+    shell::FixedTouchListener touchListener;
 
 private:
-    void addCover(int localZOrder);
-    void addItems(engine::Node* root);
+    void addItems(const shell::SceneChildren& children);
     void listenToTouches();
 };

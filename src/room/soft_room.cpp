@@ -3,10 +3,7 @@
 #include "bag/pack_up.h"
 #include "engine/audio.h"
 #include "engine/event.h"
-#include "engine/store.h"
 #include "shell/exit.h"
-#include "shell/screen.h"
-#include "shell/select.h"
 
 using engine::ui::Button;
 using engine::ui::TouchPhase;
@@ -19,69 +16,84 @@ const char* const kHintFile = "SoftShow.csb";
 const char* const kClickSound = "sound/click.mp3";
 const int kThingsToDo = 15;
 const int kEffectLastFrame = 145;
-const float kSecondsToSelection = 1.0f;
+const int kActivity = 0;
 
 std::string roomPicture(int stem) { return "image/" + std::string("room/") + std::to_string(stem) + "-1.png"; }
 
+const shell::SceneNames& hintNames() { return SoftRoom::screenNames().scenes[2]; }
+
 }  // namespace
 
-SoftRoom* SoftRoom::create() { return shell::createZeroed<SoftRoom>(); }
-
-engine::Scene* SoftRoom::createScene() { return shell::createSceneWith<SoftRoom>(); }
+const shell::ScreenNames& SoftRoom::screenNames() {
+    using namespace shell;
+    static const ScreenNames names{
+        "room tidying",
+        true,
+        {{kSceneFile,
+          joined<NodeName>({
+              {{"item", NodeKind::NumberLabel}, {"tx"}},
+              ofKind(joined<std::string>(
+                         {{"next", "home", "hit", "bao"}, numbered("m", 0, 5), numbered("", 0, 3), numbered("x", 0, 2), {"t0"}}),
+                     NodeKind::Button),
+              ofKind(numbered("xs", 0, 2), NodeKind::Any),
+              {{"ts0", NodeKind::Sprite}},
+          }),
+          std::nullopt},
+         {kEffectFile, {}, TimelineUse{kEffectLastFrame, {}}},
+         {kHintFile, {{"back", NodeKind::Button}}, std::nullopt}},
+        joined<std::string>({numbered("image/room/", 0, 4, "-1.png"), {kClickSound, "sound/btn.mp3"}})};
+    return names;
+}
 
 bool SoftRoom::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);
     engine::Node* root = shell::loadSceneInto(this, kSceneFile);
-    packUp = nullptr;
     itemNum = kThingsToDo;
     if (root) {
-        itemLabel = dynamic_cast<engine::ui::NumberLabel*>(shell::findChild(root, "item", kSceneFile));
+        shell::SceneChildren children(root, screenNames().scenes[0]);
+        itemLabel = children.get<engine::ui::NumberLabel>("item");
         showItemNum();
-        effectNode = shell::findChild(root, "tx", kSceneFile);
+        effectNode = children.node("tx");
         if (effectNode) {
             effectTimeline = engine::SceneLoader::loadTimeline(kEffectFile);
             if (effectTimeline) effectNode->runAction(effectTimeline);
         }
-        bindButtons(root);
-        bindItems(root);
+        bindButtons(children);
+        bindItems(children);
     }
     engine::AudioEngine::instance()->preloadEffect(kClickSound);
     return true;
 }
 
-void SoftRoom::bindButtons(engine::Node* root) {
-    using namespace std::placeholders;
-    nextBtn = shell::findButton(root, "next", kSceneFile);
+void SoftRoom::bindButtons(const shell::SceneChildren& children) {
+    nextBtn = children.button("next");
     if (nextBtn) {
         nextBtn->setVisible(false);
-        nextBtn->setTouchCallback(std::bind(&SoftRoom::nextEvent, this, _1, _2));
+        shell::bind(nextBtn, this, &SoftRoom::nextEvent);
     }
-    if (Button* home = shell::findButton(root, "home", kSceneFile))
-        home->setTouchCallback(std::bind(&SoftRoom::homeEvent, this, _1, _2));
-    if (Button* hint = shell::findButton(root, "hit", kSceneFile))
-        hint->setTouchCallback(std::bind(&SoftRoom::hintEvent, this, _1, _2));
-    if (Button* bag = shell::findButton(root, "bao", kSceneFile))
-        bag->setTouchCallback(std::bind(&SoftRoom::baoEvent, this, _1, _2));
+    shell::bind(children.button("home"), this, &SoftRoom::homeEvent);
+    shell::bind(children.button("hit"), this, &SoftRoom::hintEvent);
+    shell::bind(children.button("bao"), this, &SoftRoom::baoEvent);
 }
 
-void SoftRoom::bindItems(engine::Node* root) {
-    using namespace std::placeholders;
-    for (int i = 0; i <= 5; ++i)
-        if (Button* b = shell::findButton(root, "m" + std::to_string(i), kSceneFile))
-            b->setTouchCallback(std::bind(&SoftRoom::btnEvent_0, this, _1, _2, b));
-    for (int i = 0; i <= 3; ++i)
-        if (Button* b = shell::findButton(root, std::to_string(i), kSceneFile))
-            b->setTouchCallback(std::bind(&SoftRoom::btnEvent_1, this, _1, _2, b, i));
-    for (int i = 0; i <= 2; ++i) {
-        engine::Node* partner = shell::findChild(root, "xs" + std::to_string(i), kSceneFile);
-        if (partner) partner->setVisible(false);
-        if (Button* b = shell::findButton(root, "x" + std::to_string(i), kSceneFile))
-            b->setTouchCallback(std::bind(&SoftRoom::btnEvent_2, this, _1, _2, b, partner));
+void SoftRoom::bindItems(const shell::SceneChildren& children) {
+    for (int i = 0; i <= 5; ++i) {
+        Button* b = children.button("m" + std::to_string(i));
+        shell::bind(b, this, &SoftRoom::btnEvent_0, b);
     }
-    auto* picture = dynamic_cast<engine::Sprite*>(shell::findChild(root, "ts0", kSceneFile));
-    if (Button* b = shell::findButton(root, "t0", kSceneFile))
-        b->setTouchCallback(std::bind(&SoftRoom::btnEvent_3, this, _1, _2, b, picture));
+    for (int i = 0; i <= 3; ++i) {
+        Button* b = children.button(std::to_string(i));
+        shell::bind(b, this, &SoftRoom::btnEvent_1, b, i);
+    }
+    for (int i = 0; i <= 2; ++i) {
+        engine::Node* partner = children.node("xs" + std::to_string(i));
+        if (partner) partner->setVisible(false);
+        Button* b = children.button("x" + std::to_string(i));
+        shell::bind(b, this, &SoftRoom::btnEvent_2, b, partner);
+    }
+    Button* b = children.button("t0");
+    shell::bind(b, this, &SoftRoom::btnEvent_3, b, children.get<engine::Sprite>("ts0"));
 }
 
 void SoftRoom::showItemNum() {
@@ -92,8 +104,7 @@ void SoftRoom::setItemNum() {
     itemNum -= 1;
     showItemNum();
     if (itemNum > 0) return;
-    engine::Store::instance()->setBool("isOK_0", true);
-    scheduleOnce([this](float elapsed) { showNext(elapsed); }, kSecondsToSelection, "showNext");
+    shell::finishActivity(this, kActivity, [this] { takeDownBag(); }, "showNext");
 }
 
 void SoftRoom::setAndPlay(engine::Vec2 point) {
@@ -104,14 +115,14 @@ void SoftRoom::setAndPlay(engine::Vec2 point) {
 }
 
 void SoftRoom::btnEvent_0(engine::Ref*, TouchPhase type, Button* button) {
-    if (type != TouchPhase::Ended) return;
+    if (!shell::released(type)) return;
     setItemNum();
     setAndPlay(button->getPosition());
     button->removeFromParent();
 }
 
 void SoftRoom::btnEvent_1(engine::Ref*, TouchPhase type, Button* button, int index) {
-    if (type != TouchPhase::Ended) return;
+    if (!shell::released(type)) return;
     setItemNum();
     setAndPlay(button->getPosition());
     button->setTouchEnabled(false);
@@ -120,7 +131,7 @@ void SoftRoom::btnEvent_1(engine::Ref*, TouchPhase type, Button* button, int ind
 }
 
 void SoftRoom::btnEvent_2(engine::Ref*, TouchPhase type, Button* button, engine::Node* partner) {
-    if (type != TouchPhase::Ended) return;
+    if (!shell::released(type)) return;
     setItemNum();
     setAndPlay(button->getPosition());
     button->removeFromParent();
@@ -128,7 +139,7 @@ void SoftRoom::btnEvent_2(engine::Ref*, TouchPhase type, Button* button, engine:
 }
 
 void SoftRoom::btnEvent_3(engine::Ref*, TouchPhase type, Button* button, engine::Sprite* picture) {
-    if (type != TouchPhase::Ended) return;
+    if (!shell::released(type)) return;
     setItemNum();
     setAndPlay(button->getPosition());
     button->removeFromParent();
@@ -136,7 +147,7 @@ void SoftRoom::btnEvent_3(engine::Ref*, TouchPhase type, Button* button, engine:
 }
 
 void SoftRoom::baoEvent(engine::Ref*, TouchPhase type) {
-    if (type != TouchPhase::Ended) return;
+    if (!shell::released(type)) return;
     if (packUp) {
         packUp->setVisible(true);
         return;
@@ -154,18 +165,14 @@ void SoftRoom::update(float) {
 }
 
 void SoftRoom::hintEvent(engine::Ref*, TouchPhase type) {
-    if (type == TouchPhase::Began) shell::playButtonSound();
-    if (type != TouchPhase::Ended) return;
+    if (!shell::pressed(type)) return;
     engine::Node* overlay = shell::loadSceneInto(this, kHintFile);
     if (!overlay) return;
-    using namespace std::placeholders;
-    if (Button* back = shell::findButton(overlay, "back", kHintFile))
-        back->setTouchCallback(std::bind(&SoftRoom::showBackEvent, this, _1, _2, overlay));
+    shell::bind(shell::SceneChildren(overlay, hintNames()).button("back"), this, &SoftRoom::showBackEvent, overlay);
 }
 
 void SoftRoom::showBackEvent(engine::Ref*, TouchPhase type, engine::Node* overlay) {
-    if (type == TouchPhase::Began) shell::playButtonSound();
-    if (type == TouchPhase::Ended) removeChild(overlay, true);
+    if (shell::pressed(type)) removeChild(overlay, true);
 }
 
 void SoftRoom::takeDownBag() {
@@ -175,15 +182,8 @@ void SoftRoom::takeDownBag() {
     std::exchange(packUp, nullptr)->removePackup();
 }
 
-void SoftRoom::showNext(float) {
-    takeDownBag();
-    engine::EventDispatcher::instance().removeAllListeners();
-    engine::Director::instance()->replaceScene(Select::createScene());
-}
-
 void SoftRoom::homeEvent(engine::Ref*, TouchPhase type) {
-    if (type == TouchPhase::Began) shell::playButtonSound();
-    if (type != TouchPhase::Ended) return;
+    if (!shell::pressed(type)) return;
     shell::goHome([this] {
         takeDownBag();
         engine::EventDispatcher::instance().removeAllListeners();

@@ -5,21 +5,21 @@
 #include "engine/scene.h"
 #include "engine/scenefile.h"
 #include "engine/ui.h"
+#include "shell/scene_names.h"
+#include "shell/screen.h"
 
 class PackUp;
 
-class SoftRoom : public engine::Layer {
+class SoftRoom : public shell::Screen<SoftRoom> {
 public:
-    static SoftRoom* create();
-    static engine::Scene* createScene();
+    static constexpr const char* kName = "SoftRoom";
+    static const shell::ScreenNames& screenNames();
     bool init() override;
-    std::string typeName() const override { return "SoftRoom"; }
 
     // Counts one thing done; at 0 records the activity and leaves a second later.
     void setItemNum();
     // The tap effect at `point`, in the coordinates of the room's tree.
     void setAndPlay(engine::Vec2 point);
-    void showNext(float elapsed);
     // The per-frame check of the bag while it is not packed.
     void update(float dt) override;
 
@@ -35,16 +35,16 @@ public:
     void homeEvent(engine::Ref* sender, engine::ui::TouchPhase type);
     void nextEvent(engine::Ref* sender, engine::ui::TouchPhase type);
 
-    int itemNum;
-    engine::ui::NumberLabel* itemLabel;
-    engine::ui::Button* nextBtn;
-    PackUp* packUp;
-    engine::Node* effectNode;
-    engine::Timeline* effectTimeline;
+    int itemNum = 0;
+    engine::ui::NumberLabel* itemLabel = nullptr;
+    engine::ui::Button* nextBtn = nullptr;
+    PackUp* packUp = nullptr;
+    engine::Node* effectNode = nullptr;
+    engine::Timeline* effectTimeline = nullptr;
 
 private:
-    void bindButtons(engine::Node* root);
-    void bindItems(engine::Node* root);
+    void bindButtons(const shell::SceneChildren& children);
+    void bindItems(const shell::SceneChildren& children);
     void showItemNum();
     // Dismantles the bag layer, if any, and stops watching it.
     void takeDownBag();

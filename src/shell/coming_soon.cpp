@@ -6,9 +6,24 @@
 using engine::ui::TouchPhase;
 
 ComingSoon* ComingSoon::create(int activity) {
-    auto* layer = engine::makeAutoreleased<ComingSoon>();
+    auto* layer = new (std::nothrow) ComingSoon();
+    if (!layer) return nullptr;
     layer->activity = activity;
-    return layer->init() ? layer : nullptr;
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+const shell::ScreenNames& ComingSoon::screenNames() {
+    using namespace shell;
+    static const ScreenNames names{
+        "coming soon", false, {},
+        joined<std::string>({numbered("image/select/btn", 0, 3, ".png"),
+                             {"image/select/home.png", "image/select/home_p.png"}})};
+    return names;
 }
 
 engine::Scene* ComingSoon::createScene(int activity) {
@@ -27,12 +42,11 @@ bool ComingSoon::init() {
     auto* home = engine::ui::Button::create("image/select/home.png", "image/select/home_p.png");
     home->setName("home");
     home->setPosition(100, visible.height - 90);
-    home->setTouchCallback([this](engine::Ref* sender, TouchPhase type) { homeEvent(sender, type); });
+    shell::bind(home, this, &ComingSoon::homeEvent);
     addChild(home);
     return true;
 }
 
 void ComingSoon::homeEvent(engine::Ref*, TouchPhase type) {
-    if (type == TouchPhase::Began) shell::playButtonSound();
-    if (type == TouchPhase::Ended) shell::goHome();
+    if (shell::pressed(type)) shell::goHome();
 }

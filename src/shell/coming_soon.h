@@ -4,6 +4,7 @@
 
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "shell/scene_names.h"
 
 class ComingSoon : public engine::Layer {
 public:
@@ -11,7 +12,8 @@ public:
     static engine::Scene* createScene(int activity);
     bool init() override;
     std::string typeName() const override { return "ComingSoon"; }
+    static const shell::ScreenNames& screenNames();
     void homeEvent(engine::Ref* sender, engine::ui::TouchPhase type);
 
-    int activity;
+    int activity = 0;
 };

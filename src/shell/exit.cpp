@@ -21,7 +21,11 @@ Button* promptButton(const std::string& file) {
 
 }  // namespace
 
-Exit* Exit::create() { return shell::createZeroed<Exit>(); }
+const shell::ScreenNames& Exit::screenNames() {
+    static const shell::ScreenNames names{
+        "exit prompt", false, {}, {"Exit/bg.png", "Exit/0.png", "Exit/yes.png", "Exit/no.png"}};
+    return names;
+}
 
 void Exit::setExit(engine::Layer* layer) {
     Exit* node = Exit::create();

@@ -4,22 +4,24 @@
 #include "engine/event.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "shell/scene_names.h"
+#include "shell/screen.h"
 
-class Exit : public engine::Node {
+class Exit : public shell::Screen<Exit, engine::Node> {
 public:
-    static Exit* create();
+    static constexpr const char* kName = "Exit";
+    static const shell::ScreenNames& screenNames();
     // Attaches a new exit prompt to a screen layer.
     static void setExit(engine::Layer* layer);
-    std::string typeName() const override { return "Exit"; }
 
     // Registers the key listener, once.
     void createExit();
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
     void exitEvent(engine::Ref* sender, engine::ui::TouchPhase type, bool yes);
 
-    engine::Layer* hostLayer;
-    bool canShowPrompt;
-    bool hasKeyListener;
+    engine::Layer* hostLayer = nullptr;
+    bool canShowPrompt = false;
+    bool hasKeyListener = false;
 
 private:
     void openPrompt();

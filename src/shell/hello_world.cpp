@@ -1,10 +1,9 @@
 #include "shell/hello_world.h"
 
 #include "engine/audio.h"
-#include "engine/scenefile.h"
 #include "engine/store.h"
 #include "shell/exit.h"
-#include "shell/screen.h"
+#include "shell/keys.h"
 #include "shell/select.h"
 
 using engine::ui::Button;
@@ -14,20 +13,24 @@ namespace {
 const char* const kSceneFile = "MainScene.csb";
 }
 
-HelloWorld* HelloWorld::create() { return shell::createZeroed<HelloWorld>(); }
-
-engine::Scene* HelloWorld::createScene() { return shell::createSceneWith<HelloWorld>(); }
+const shell::ScreenNames& HelloWorld::screenNames() {
+    using namespace shell;
+    static const ScreenNames names{
+        "main menu",
+        false,
+        {{kSceneFile,
+          joined<NodeName>({ofKind({"play", "more", "mail", "zan", "look"}, NodeKind::Button), {{"look/new"}}}),
+          TimelineUse{40, {}}}},
+        {"sound/btn.mp3", "sound/bg.mp3"}};
+    return names;
+}
 
 bool HelloWorld::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);
-    engine::Node* root = shell::loadSceneInto(this, kSceneFile);
-    if (root) {
-        if (engine::Timeline* timeline = engine::SceneLoader::loadTimeline(kSceneFile)) {
-            root->runAction(timeline);
-            timeline->play(0, 40, true);
-        }
-        bindButtons(root);
+    if (engine::Node* root = shell::loadSceneInto(this, kSceneFile)) {
+        shell::playTimeline(root, kSceneFile, 0, 40, true);
+        bindButtons(shell::SceneChildren(root, screenNames().scenes[0]));
     }
     auto* audio = engine::AudioEngine::instance();
     audio->preloadEffect("sound/btn.mp3");
@@ -36,56 +39,47 @@ bool HelloWorld::init() {
     return true;
 }
 
-void HelloWorld::bindButtons(engine::Node* root) {
-    using namespace std::placeholders;
-    if (Button* play = shell::findButton(root, "play", kSceneFile)) {
-        play->setTouchCallback(std::bind(&HelloWorld::playEvent, this, _1, _2));
+void HelloWorld::bindButtons(const shell::SceneChildren& children) {
+    if (Button* play = children.button("play")) {
+        shell::bind(play, this, &HelloWorld::playEvent);
         play->setPositionX(play->getPositionX() - 60);
     }
-    if (Button* more = shell::findButton(root, "more", kSceneFile)) {
+    if (Button* more = children.button("more")) {
         more->setVisible(false);
-        more->setTouchCallback(std::bind(&HelloWorld::moreEvent, this, _1, _2));
+        shell::bind(more, this, &HelloWorld::moreEvent);
     }
-    if (Button* mail = shell::findButton(root, "mail", kSceneFile)) {
-        mail->setTouchCallback(std::bind(&HelloWorld::mailEvent, this, _1, _2));
+    if (Button* mail = children.button("mail")) {
+        shell::bind(mail, this, &HelloWorld::mailEvent);
         mail->setVisible(false);
     }
-    Button* zan = shell::findButton(root, "zan", kSceneFile);
+    Button* zan = children.button("zan");
     if (zan) {
-        zan->setTouchCallback(std::bind(&HelloWorld::zanEvent, this, _1, _2));
+        shell::bind(zan, this, &HelloWorld::zanEvent);
         zan->setVisible(false);
     }
-    if (Button* look = shell::findButton(root, "look", kSceneFile)) {
+    if (Button* look = children.button("look")) {
         if (zan) look->setPosition(zan->getPosition());
-        engine::Node* badge = shell::findChild(look, "new", kSceneFile);
-        look->setTouchCallback(std::bind(&HelloWorld::lookEvent, this, _1, _2, badge));
-        if (badge) badge->setVisible(engine::Store::instance()->getBool("isHaveNew", false));
+        engine::Node* badge = children.node("look/new");
+        shell::bind(look, this, &HelloWorld::lookEvent, badge);
+        if (badge) badge->setVisible(engine::Store::instance()->getBool(shell::keys::isHaveNew, false));
     }
 }
 
 void HelloWorld::playEvent(engine::Ref*, TouchPhase type) {
-    if (type == TouchPhase::Began) shell::playButtonSound();
-    if (type == TouchPhase::Ended) engine::Director::instance()->replaceScene(Select::createScene());
+    if (shell::pressed(type)) engine::Director::instance()->replaceScene(Select::createScene());
 }
 
-void HelloWorld::moreEvent(engine::Ref*, TouchPhase type) {
-    if (type == TouchPhase::Began) shell::playButtonSound();
-}
+void HelloWorld::moreEvent(engine::Ref*, TouchPhase type) { shell::pressed(type); }
 
-void HelloWorld::mailEvent(engine::Ref*, TouchPhase type) {
-    if (type == TouchPhase::Began) shell::playButtonSound();
-}
+void HelloWorld::mailEvent(engine::Ref*, TouchPhase type) { shell::pressed(type); }
 
-void HelloWorld::zanEvent(engine::Ref*, TouchPhase type) {
-    if (type == TouchPhase::Began) shell::playButtonSound();
-}
+void HelloWorld::zanEvent(engine::Ref*, TouchPhase type) { shell::pressed(type); }
 
 void HelloWorld::lookEvent(engine::Ref*, TouchPhase type, engine::Node* badge) {
-    if (type == TouchPhase::Began) shell::playButtonSound();
-    if (type != TouchPhase::Ended) return;
+    if (!shell::pressed(type)) return;
     auto* store = engine::Store::instance();
-    if (store->getBool("isHaveNew", false)) {
-        store->setBool("isHaveNew", false);
+    if (store->getBool(shell::keys::isHaveNew, false)) {
+        store->setBool(shell::keys::isHaveNew, false);
         if (badge) badge->setVisible(false);
     }
     // The photo album is laid over the menu here once it exists.

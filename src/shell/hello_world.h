@@ -3,13 +3,14 @@
 
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "shell/scene_names.h"
+#include "shell/screen.h"
 
-class HelloWorld : public engine::Layer {
+class HelloWorld : public shell::Screen<HelloWorld> {
 public:
-    static HelloWorld* create();
-    static engine::Scene* createScene();
+    static constexpr const char* kName = "HelloWorld";
+    static const shell::ScreenNames& screenNames();
     bool init() override;
-    std::string typeName() const override { return "HelloWorld"; }
 
     void playEvent(engine::Ref* sender, engine::ui::TouchPhase type);
     void moreEvent(engine::Ref* sender, engine::ui::TouchPhase type);
@@ -18,5 +19,5 @@ public:
     void lookEvent(engine::Ref* sender, engine::ui::TouchPhase type, engine::Node* badge);
 
 private:
-    void bindButtons(engine::Node* root);
+    void bindButtons(const shell::SceneChildren& children);
 };

@@ -26,33 +26,34 @@ std::string formatted(const char* format, const std::string& value) {
 
 }  // namespace
 
-LoadingLayer::LoadingLayer() : burstCount(0), allLoaded(false), animationEnded(false) {}
+LoadingLayer::LoadingLayer() = default;
 
 LoadingLayer::~LoadingLayer() { SpriteFrameCache::instance().removeSheet(kSheet); }
 
-LoadingLayer* LoadingLayer::create() {
-    auto* layer = new (std::nothrow) LoadingLayer();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+const shell::ScreenNames& LoadingLayer::screenNames() {
+    using namespace shell;
+    static const ScreenNames names{
+        "intro",
+        false,
+        {{kLayerFile, {{"Box"}, {"Box/OuterBoxNode"}, {"Box/Pellic"}}, std::nullopt},
+         {kBoxFile, {}, TimelineUse{90, {"123"}}}},
+        joined<std::string>({numbered("Loading/Zhi", 1, 4, ".png"),
+                             {"Loading/sound/gb.mp3", "Loading/sound/pellicot.mp3", "Loading/sound/pellicotta.mp3",
+                              kSheet}})};
+    return names;
 }
 
 bool LoadingLayer::init() {
     if (!Scene::init()) return false;
     Node* root = shell::loadSceneInto(this, kLayerFile);
-    boxNode = shell::findChild(root, "Box", kLayerFile);
-    if (boxNode) {
-        if (Timeline* timeline = SceneLoader::loadTimeline(kBoxFile)) {
-            boxNode->runAction(timeline);
-            timeline->play(0, 90, false);
-            timeline->onFrameEvent([this](FrameEvent* event) { onFrameEvent(event); });
-        }
-        outerBoxNode = shell::findChild(boxNode, "OuterBoxNode", kLayerFile);
+    if (root) {
+        shell::SceneChildren children(root, screenNames().scenes[0]);
+        boxNode = children.node("Box");
+        outerBoxNode = children.node("Box/OuterBoxNode");
+        emblem = children.node("Box/Pellic");
     }
+    if (Timeline* timeline = shell::playTimeline(boxNode, kBoxFile, 0, 90, false))
+        timeline->onFrameEvent([this](FrameEvent* event) { onFrameEvent(event); });
     loadTotal = 0;
     loadedCount = 0;
     scheduleOnce([this](float dt) { loadstart(dt); }, 0, "loadstart");
@@ -66,7 +67,7 @@ bool LoadingLayer::init() {
 
 void LoadingLayer::onFrameEvent(FrameEvent* event) {
     if (!event || event->name() != "123") return;
-    if (Node* emblem = shell::findChild(boxNode, "Pellic", kLayerFile)) {
+    if (emblem) {
         emblem->runAction(Sequence::create(Delay::create(1.7f),
                                            NodeCallback::create([this](Node* node) { startEmblem(node); })));
     }

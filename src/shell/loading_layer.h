@@ -7,14 +7,16 @@
 
 #include "engine/scene.h"
 #include "engine/scenefile.h"
+#include "shell/scene_names.h"
+#include "shell/screen.h"
 
-class LoadingLayer : public engine::Scene {
+class LoadingLayer : public shell::Screen<LoadingLayer, engine::Scene> {
 public:
-    static LoadingLayer* create();
+    static constexpr const char* kName = "LoadingLayer";
+    static const shell::ScreenNames& screenNames();
     LoadingLayer();
     ~LoadingLayer() override;
     bool init() override;
-    std::string typeName() const override { return "LoadingLayer"; }
 
     void onFrameEvent(engine::FrameEvent* event);
     void createZhi(float elapsed);
@@ -26,11 +28,12 @@ public:
     void loadingImgle(std::vector<std::string>& paths);
     void loadingGraphImgle(std::vector<std::string>& sheetNames);
 
-    int burstCount;
+    int burstCount = 0;
     engine::Node* outerBoxNode = nullptr;
     engine::Node* boxNode = nullptr;
-    bool allLoaded;
-    bool animationEnded;
+    engine::Node* emblem = nullptr;
+    bool allLoaded = false;
+    bool animationEnded = false;
     int loadTotal = 0;
     int loadedCount = 0;
 

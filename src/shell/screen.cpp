@@ -1,37 +1,74 @@
 #include "shell/screen.h"
 
 #include "engine/audio.h"
-#include "engine/scenefile.h"
+#include "engine/event.h"
+#include "engine/store.h"
 #include "shell/admob_helper.h"
 #include "shell/hello_world.h"
+#include "shell/keys.h"
+#include "shell/select.h"
 
 namespace shell {
 
-engine::Node* findChild(engine::Node* root, const std::string& name, const std::string& file) {
-    engine::Node* child = root ? root->getChildByName(name) : nullptr;
-    if (!child) engine::logError(file + ": no child named \"" + name + "\"; left out");
-    return child;
+namespace {
+constexpr float kSecondsToSelection = 1.0f;
 }
 
-engine::ui::Button* findButton(engine::Node* root, const std::string& name, const std::string& file) {
-    engine::Node* child = findChild(root, name, file);
-    auto* button = dynamic_cast<engine::ui::Button*>(child);
-    if (child && !button) engine::logError(file + ": child \"" + name + "\" is not a button; left out");
-    return button;
-}
-
-engine::Node* loadSceneInto(engine::Node* parent, const std::string& file) {
-    engine::Node* root = engine::SceneLoader::loadTree(file);
-    if (root) parent->addChild(root);
-    return root;
+bool pressed(engine::ui::TouchPhase phase) {
+    if (phase == engine::ui::TouchPhase::Began) playButtonSound();
+    return phase == engine::ui::TouchPhase::Ended;
 }
 
 void playButtonSound() { engine::AudioEngine::instance()->playEffect(std::string("sound/") + "btn.mp3"); }
+
+engine::Node* loadSceneInto(engine::Node* parent, const std::string& file, int localZOrder) {
+    engine::Node* root = engine::SceneLoader::loadTree(file);
+    if (root) parent->addChild(root, localZOrder);
+    return root;
+}
+
+engine::Timeline* playTimeline(engine::Node* node, const std::string& file, int from, int to, bool loop) {
+    if (!node) return nullptr;
+    engine::Timeline* timeline = engine::SceneLoader::loadTimeline(file);
+    if (!timeline) return nullptr;
+    node->runAction(timeline);
+    timeline->play(from, to, loop);
+    return timeline;
+}
+
+engine::Timeline* startFingerHint(engine::Node* shou) { return playTimeline(shou, "FingerNode.csb", 0, 40, true); }
+
+void finishActivity(engine::Node* screen, int index, const std::function<void()>& beforeLeaving,
+                    const std::string& timerKey) {
+    engine::Store::instance()->setBool(keys::completion(index).c_str(), true);
+    screen->scheduleOnce(
+        [beforeLeaving](float) {
+            if (beforeLeaving) beforeLeaving();
+            leaveToSelection();
+        },
+        kSecondsToSelection, timerKey);
+}
+
+void leaveToSelection() {
+    engine::EventDispatcher::instance().removeAllListeners();
+    engine::Director::instance()->replaceScene(Select::createScene());
+}
 
 void goHome(const std::function<void()>& cleanUp) {
     AdmobHelper::displayInterstitial();
     if (cleanUp) cleanUp();
     engine::Director::instance()->replaceScene(HelloWorld::createScene());
+}
+
+engine::ui::Button* addTouchCover(engine::Node* overlay, int localZOrder) {
+    engine::Size visible = engine::Director::instance()->getVisibleSize();
+    auto* cover = engine::ui::Button::create();
+    cover->setName("cover");
+    cover->setContentSize(visible);
+    // Centred on the screen whatever the overlay's own origin.
+    cover->setPosition(overlay->fromWorld(engine::Vec2(visible.width / 2, visible.height / 2)));
+    overlay->addChild(cover, localZOrder);
+    return cover;
 }
 
 }  // namespace shell

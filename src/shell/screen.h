@@ -1,25 +1,28 @@
-// What every screen class shares: the zero-filling factory, the scene
-// factory, looking up named children of a scene file and the button sound.
+// The screen kit: what every screen class of the game is built with. The
+// factories, binding a button to a member callback, the button pattern,
+// starting a scene file's timeline, the finger hint, the end of an activity,
+// the home button and the cover that keeps touches off the screen beneath an
+// overlay.
 #pragma once
 
-#include <cstring>
 #include <functional>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "engine/scene.h"
+#include "engine/scenefile.h"
 #include "engine/ui.h"
 
 namespace shell {
 
-// Allocates T without throwing, zero-fills it, constructs and initialises it;
-// returns it auto-released, or nullptr when allocation or init() fails.
-template <class T>
-T* createZeroed() {
-    void* memory = ::operator new(sizeof(T), std::nothrow);
-    if (!memory) return nullptr;
-    std::memset(memory, 0, sizeof(T));
-    T* object = new (memory) T();
+// A new, initialised, auto-released T; nullptr when allocation or init()
+// fails. Every field of T starts as its class gives it (zero, false, null for
+// the game's classes), so nothing is read before the constructor ran.
+template <class T, class... Args>
+T* create(Args&&... args) {
+    T* object = new (std::nothrow) T(std::forward<Args>(args)...);
+    if (!object) return nullptr;
     if (!object->init()) {
         delete object;
         return nullptr;
@@ -36,19 +39,67 @@ engine::Scene* createSceneWith() {
     return scene;
 }
 
-// The direct child `name` of `root`; a missing one is logged naming the file.
-engine::Node* findChild(engine::Node* root, const std::string& name, const std::string& file);
-engine::ui::Button* findButton(engine::Node* root, const std::string& name, const std::string& file);
+// Base of a screen class T: `create()`, `createScene()` and its name, which
+// is T::kName ("CleanFace"). T derives from Screen<T> (a layer) or
+// Screen<T, engine::Node> for the invisible helpers that are not whole
+// screens (createScene() is then not used).
+template <class T, class Base = engine::Layer>
+class Screen : public Base {
+public:
+    static T* create() { return shell::create<T>(); }
+    static engine::Scene* createScene() { return createSceneWith<T>(); }
+    std::string typeName() const override { return T::kName; }
+};
+
+// Binds `callback` of `owner` to `button`, with `bound` passed after the
+// sender and the touch phase: bind(b, this, &Select::playEvent, 2) calls
+// playEvent(sender, phase, 2). A null button binds nothing (its lookup has
+// already said why). A new binding replaces the old one.
+template <class Owner, class... Bound>
+void bind(engine::ui::Button* button, Owner* owner,
+          void (Owner::*callback)(engine::Ref*, engine::ui::TouchPhase, Bound...),
+          std::type_identity_t<Bound>... bound) {
+    if (!button) return;
+    button->setTouchCallback([owner, callback, bound...](engine::Ref* sender, engine::ui::TouchPhase phase) {
+        (owner->*callback)(sender, phase, bound...);
+    });
+}
+
+// The button pattern: plays the button sound when the touch begins; true
+// only for a release inside the button, when the button acts.
+bool pressed(engine::ui::TouchPhase phase);
+// The same for the buttons that make no sound.
+inline bool released(engine::ui::TouchPhase phase) { return phase == engine::ui::TouchPhase::Ended; }
+// "sound/btn.mp3", once.
+void playButtonSound();
 
 // Loads a scene file and adds its root to `parent`; nullptr (logged by the
 // loader) when the file cannot be read.
-engine::Node* loadSceneInto(engine::Node* parent, const std::string& file);
+engine::Node* loadSceneInto(engine::Node* parent, const std::string& file, int localZOrder = 0);
 
-// The button sound, played when a button touch begins.
-void playButtonSound();
+// Loads the timeline of `file`, runs it on `node` and plays frames `from` to
+// `to`; nullptr when node is null or the file cannot be read (logged).
+engine::Timeline* playTimeline(engine::Node* node, const std::string& file, int from, int to, bool loop);
 
-// The common home button action: the advertisement, the screen's own
-// clean-up if it has one, then the main menu.
+// The pointing hand: "FingerNode.csb" frames 0 to 40, looping, on `shou`.
+engine::Timeline* startFingerHint(engine::Node* shou);
+
+// The end of activity `index`: true under its completion key now; 1.0 s
+// later `beforeLeaving` (may be empty), every event listener removed and the
+// selection screen in place of this one. The one-shot timer is bound to
+// `screen` under `timerKey`.
+void finishActivity(engine::Node* screen, int index, const std::function<void()>& beforeLeaving = nullptr,
+                    const std::string& timerKey = "finishActivity");
+// Every event listener removed and the selection screen in place of this one.
+void leaveToSelection();
+
+// The home button's action: the advertisement, the screen's own clean-up if
+// it has one, then the main menu.
 void goHome(const std::function<void()>& cleanUp = nullptr);
+
+// A full-screen button without a picture or an action under `overlay`'s
+// tree: touches on the open overlay never reach the screen beneath. Added to
+// `overlay` at `localZOrder` (below the overlay's own children by default).
+engine::ui::Button* addTouchCover(engine::Node* overlay, int localZOrder = -1);
 
 }  // namespace shell

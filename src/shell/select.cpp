@@ -3,7 +3,7 @@
 #include "engine/store.h"
 #include "shell/activities.h"
 #include "shell/exit.h"
-#include "shell/screen.h"
+#include "shell/keys.h"
 
 using engine::ui::Button;
 using engine::ui::TouchPhase;
@@ -12,56 +12,60 @@ namespace {
 
 const char* const kSceneFile = "SelectScene.csb";
 
-std::string completionKey(int index) { return "isOK_" + std::to_string(index); }
-
 std::string completionPicture(int index) {
     return "image/" + std::string("select/0") + std::to_string(index + 1) + "_01.png";
 }
 
+bool isDone(int index) { return engine::Store::instance()->getBool(shell::keys::completion(index).c_str(), false); }
+
 }  // namespace
 
-Select* Select::create() { return shell::createZeroed<Select>(); }
-
-engine::Scene* Select::createScene() { return shell::createSceneWith<Select>(); }
+const shell::ScreenNames& Select::screenNames() {
+    using namespace shell;
+    static const ScreenNames names{
+        "selection",
+        false,
+        {{kSceneFile,
+          joined<NodeName>({ofKind({"home", "0", "1", "2", "3"}, NodeKind::Button), {{"1/s"}, {"2/s"}, {"3/s"}}}),
+          std::nullopt}},
+        joined<std::string>({numbered("image/select/0", 1, 4, "_01.png"), {"sound/btn.mp3"}})};
+    return names;
+}
 
 bool Select::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);
     engine::Node* root = shell::loadSceneInto(this, kSceneFile);
     if (!root) return true;
-    using namespace std::placeholders;
-    if (Button* home = shell::findButton(root, "home", kSceneFile))
-        home->setTouchCallback(std::bind(&Select::homeEvent, this, _1, _2));
-    for (int i = 0; i < 4; ++i) setActivityButton(root, i);
+    shell::SceneChildren children(root, screenNames().scenes[0]);
+    shell::bind(children.button("home"), this, &Select::homeEvent);
+    for (int i = 0; i < 4; ++i) setActivityButton(children, i);
     return true;
 }
 
-void Select::setActivityButton(engine::Node* root, int index) {
-    Button* button = shell::findButton(root, std::to_string(index), kSceneFile);
+void Select::setActivityButton(const shell::SceneChildren& children, int index) {
+    const std::string name = std::to_string(index);
+    Button* button = children.button(name);
     if (!button) return;
-    using namespace std::placeholders;
-    button->setTouchCallback(std::bind(&Select::playEvent, this, _1, _2, index));
-    auto* store = engine::Store::instance();
-    if (store->getBool(completionKey(index).c_str(), false)) {
+    shell::bind(button, this, &Select::playEvent, index);
+    if (isDone(index)) {
         std::string picture = completionPicture(index);
         button->setNormalImage(picture);
         button->setPressedImage(picture);
     }
     if (index == 0) return;
-    if (store->getBool(completionKey(index - 1).c_str(), false)) {
-        if (engine::Node* lock = shell::findChild(button, "s", kSceneFile)) lock->setVisible(false);
+    if (isDone(index - 1)) {
+        if (engine::Node* lock = children.node(name + "/s")) lock->setVisible(false);
     } else {
         button->setTouchEnabled(false);
     }
 }
 
 void Select::homeEvent(engine::Ref*, TouchPhase type) {
-    if (type == TouchPhase::Began) shell::playButtonSound();
-    if (type == TouchPhase::Ended) shell::goHome();
+    if (shell::pressed(type)) shell::goHome();
 }
 
 void Select::playEvent(engine::Ref*, TouchPhase type, int index) {
-    if (type == TouchPhase::Began) shell::playButtonSound();
-    if (type != TouchPhase::Ended) return;
+    if (!shell::pressed(type)) return;
     if (engine::Scene* scene = shell::activityScene(index)) engine::Director::instance()->replaceScene(scene);
 }

@@ -3,17 +3,18 @@
 
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "shell/scene_names.h"
+#include "shell/screen.h"
 
-class Select : public engine::Layer {
+class Select : public shell::Screen<Select> {
 public:
-    static Select* create();
-    static engine::Scene* createScene();
+    static constexpr const char* kName = "Select";
+    static const shell::ScreenNames& screenNames();
     bool init() override;
-    std::string typeName() const override { return "Select"; }
 
     void homeEvent(engine::Ref* sender, engine::ui::TouchPhase type);
     void playEvent(engine::Ref* sender, engine::ui::TouchPhase type, int index);
 
 private:
-    void setActivityButton(engine::Node* root, int index);
+    void setActivityButton(const shell::SceneChildren& children, int index);
 };

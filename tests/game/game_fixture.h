@@ -59,6 +59,14 @@ protected:
         ASSERT_EQ(driver_->screenName(), "HelloWorld");
     }
 
+    // Straight to a screen, without the intro's six seconds.
+    template <class Screen>
+    void startAt() {
+        launch();
+        driver_->startAt(Screen::createScene());
+        ASSERT_EQ(driver_->screenName(), Screen::kName);
+    }
+
     void launchToSelect() {
         launchToMenu();
         tapNode("play");

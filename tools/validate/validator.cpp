@@ -44,6 +44,7 @@ const char* kindName(NodeKind kind) {
         case NodeKind::Button: return "Button";
         case NodeKind::Sprite: return "Sprite";
         case NodeKind::NumberLabel: return "NumberLabel";
+        case NodeKind::LoadingBar: return "LoadingBar";
         case NodeKind::Any: return "Node";
     }
     return "Node";
@@ -54,6 +55,7 @@ bool hasKind(engine::Node* node, NodeKind kind) {
         case NodeKind::Button: return dynamic_cast<engine::ui::Button*>(node) != nullptr;
         case NodeKind::Sprite: return dynamic_cast<engine::Sprite*>(node) != nullptr;
         case NodeKind::NumberLabel: return dynamic_cast<engine::ui::NumberLabel*>(node) != nullptr;
+        case NodeKind::LoadingBar: return dynamic_cast<engine::ui::LoadingBar*>(node) != nullptr;
         case NodeKind::Any: return true;
     }
     return true;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/scene_names.h"
+
 namespace validate {
 
 // One thing wrong, named by the file (relative to the asset root, e.g.
@@ -20,36 +22,12 @@ struct Problem {
 // "res/<file>: <where>: <what>" (without "<where>: " when there is no place).
 std::string formatProblem(const Problem& problem);
 
-enum class NodeKind { Any, Button, Sprite, NumberLabel };
-
-// A node the code finds by a path of child names from the file's root.
-struct NodeLookup {
-    std::string path;
-    NodeKind kind = NodeKind::Any;
-};
-
-// The code plays the file's timeline from frame 0 to `lastFrame` and waits
-// for these frame events, which must lie inside that range.
-struct TimelineUse {
-    int lastFrame = 0;
-    std::vector<std::string> events;
-};
-
-struct SceneUse {
-    std::string file;  // under res/
-    std::vector<NodeLookup> nodes;
-    std::optional<TimelineUse> timeline;
-};
-
-// What one screen of the game loads by name.
-struct ScreenUse {
-    std::string screen;
-    // A screen whose art is still being made is checked only once its first
-    // scene file exists; until then the report carries a note instead.
-    bool pending = false;
-    std::vector<SceneUse> scenes;
-    std::vector<std::string> files;  // pictures, sounds, sprite sheets under res/
-};
+// What the game's code looks up, screen by screen (src/shell/scene_names.h).
+using shell::NodeKind;
+using NodeLookup = shell::NodeName;
+using shell::TimelineUse;
+using SceneUse = shell::SceneNames;
+using ScreenUse = shell::ScreenNames;
 
 struct Report {
     std::vector<Problem> problems;

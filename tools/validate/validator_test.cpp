@@ -13,7 +13,7 @@
 
 #include "testing/run_command.h"
 #include "engine/files.h"
-#include "validate/expected_names.h"
+#include "shell/scene_names.h"
 #include "validate/validator.h"
 
 namespace {
@@ -228,6 +228,8 @@ void writeTreeFor(TempTree& tree, const std::vector<validate::ScreenUse>& table,
             case NodeKind::NumberLabel:
                 return ordered_json{{"type", "atlaslabel"}, {"name", name},     {"charMap", "gen/p.png"},
                                     {"itemWidth", 1},       {"itemHeight", 1}, {"text", "1"}};
+            case NodeKind::LoadingBar:
+                return ordered_json{{"type", "loadingbar"}, {"name", name}, {"image", "gen/p.png"}};
             case NodeKind::Any: break;
         }
         return ordered_json{{"type", "node"}, {"name", name}};
@@ -275,7 +277,7 @@ CommandResult runValidator(const std::string& arguments) { return tooltest::runC
 
 TEST(GameTable, TreeWithEveryNameOfTheBuiltScreensPassesAndSaysWhatWaits) {
     TempTree tree;
-    writeTreeFor(tree, validate::gameNameTable(), false);
+    writeTreeFor(tree, shell::allScreens(), false);
     CommandResult run = runValidator("'" + tree.root() + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("note: the room tidying screen is not checked yet: res/SoftRoomScene.csb does not exist"),
@@ -287,15 +289,15 @@ TEST(GameTable, TreeWithEveryNameOfTheBuiltScreensPassesAndSaysWhatWaits) {
 
 TEST(GameTable, EveryScreenOfTheTableCanBeSatisfied) {
     TempTree tree;
-    writeTreeFor(tree, validate::gameNameTable(), true);
-    Report report = validate::validateAssets(tree.root(), validate::gameNameTable());
+    writeTreeFor(tree, shell::allScreens(), true);
+    Report report = validate::validateAssets(tree.root(), shell::allScreens());
     EXPECT_EQ(allProblems(report), "");
     EXPECT_TRUE(report.screensSkipped.empty());
 }
 
 TEST(GameTable, RoomSceneFileArrivingMakesItsNamesChecked) {
     TempTree tree;
-    writeTreeFor(tree, validate::gameNameTable(), false);
+    writeTreeFor(tree, shell::allScreens(), false);
     tree.put("SoftRoomScene.csb", scene(R"({"type":"button","name":"home","normal":"gen/p.png"})"));
     CommandResult run = runValidator("'" + tree.root() + "'");
     EXPECT_EQ(run.exitCode, 1);

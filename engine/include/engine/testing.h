@@ -13,6 +13,7 @@
 #include "engine/base.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "engine/scenefile.h"
 
 namespace engine::testing {
 
@@ -49,6 +50,9 @@ public:
 
     // Asks the application object for its context attributes and its launch.
     bool launch();
+    // Puts `scene` in place of the running one and runs a frame, so a test
+    // starts at the screen it tests instead of walking there (after launch()).
+    void startAt(Scene* scene);
 
     // Advances whole frames of the director's interval. Frames do not run
     // while the app is in the background or after the director ended.
@@ -109,6 +113,32 @@ private:
     Vec2 touchPoint_;
     int nextTouchId_ = 0;
 };
+
+// Collects every log line while it lives (and prints none).
+class LogCapture {
+public:
+    struct Line {
+        LogLevel level;
+        std::string tag;
+        std::string text;
+    };
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const std::vector<Line>& lines() const { return lines_; }
+    // The text of every line at error level, one per entry.
+    std::vector<std::string> errors() const;
+    // How many lines contain `part`.
+    int count(const std::string& part) const;
+    void clear() { lines_.clear(); }
+
+private:
+    std::vector<Line> lines_;
+};
+
+// The scene-file timeline running on `node`, or nullptr.
+Timeline* timelineOf(Node* node);
 
 // Screen classes are the types whose typeName() is not one of the engine's
 // own ("Node", "Layer", "Scene", "Sprite", widgets...).

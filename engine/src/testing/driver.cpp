@@ -104,6 +104,36 @@ bool Driver::launch() {
     return app->launch();
 }
 
+void Driver::startAt(Scene* scene) {
+    Director::instance()->replaceScene(scene);
+    step();
+}
+
+LogCapture::LogCapture() {
+    setLogSink([this](LogLevel level, const std::string& tag, const std::string& text) {
+        lines_.push_back({level, tag, text});
+    });
+}
+
+LogCapture::~LogCapture() { setLogSink(nullptr); }
+
+std::vector<std::string> LogCapture::errors() const {
+    std::vector<std::string> texts;
+    for (const Line& line : lines_)
+        if (line.level == LogLevel::Error) texts.push_back(line.text);
+    return texts;
+}
+
+int LogCapture::count(const std::string& part) const {
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const Line& line) { return line.text.find(part) != std::string::npos; }));
+}
+
+Timeline* timelineOf(Node* node) {
+    // Timelines keep the default tag; the node's first such action is its timeline.
+    return dynamic_cast<Timeline*>(Director::instance()->getActionManager().getActionByTag(-1, node));
+}
+
 namespace {
 
 double nowInMilliseconds() {

@@ -1,0 +1,30 @@
+// The saved photos: numbered PNG files in the writable folder, counted and
+// located by three persistent keys. The dress-up show writes through
+// reserve() and complete(); the album reads through count() and path().
+#pragma once
+
+#include <string>
+
+namespace photos {
+
+struct Reserved {
+    int number = 0;
+    std::string fileName;  // "screen<number>.png", a bare name for the capture
+};
+
+// Hands out the next photo number: reads "imageNum" (default 0) as n and
+// stores n + 1 before the capture starts, so a number is never used twice.
+Reserved reserve();
+// After a capture, whether it succeeded or not: "theSavePath" gets the
+// writable folder if it is still empty, and "isHaveNew" becomes true.
+void complete();
+
+// How many photo numbers have been handed out ("imageNum").
+int count();
+// "screen" + n + ".png".
+std::string fileName(int number);
+// "theSavePath" followed by fileName(n); a bare name while no capture has
+// completed.
+std::string path(int number);
+
+}  // namespace photos

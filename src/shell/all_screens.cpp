@@ -1,0 +1,26 @@
+#include "bag/pack_up.h"
+#include "room/soft_room.h"
+#include "shell/coming_soon.h"
+#include "shell/exit.h"
+#include "shell/hello_world.h"
+#include "shell/loading_layer.h"
+#include "shell/scene_names.h"
+#include "shell/select.h"
+
+namespace shell {
+namespace {
+
+// The pointing hand that the face washing and breakfast screens show.
+ScreenNames fingerHint() { return {"finger hint", false, {{"FingerNode.csb", {}, TimelineUse{40, {}}}}, {}}; }
+
+}  // namespace
+
+const std::vector<ScreenNames>& allScreens() {
+    static const std::vector<ScreenNames> screens = {
+        LoadingLayer::screenNames(), HelloWorld::screenNames(), Select::screenNames(), Exit::screenNames(),
+        fingerHint(),                ComingSoon::screenNames(), SoftRoom::screenNames(), PackUp::screenNames(),
+    };
+    return screens;
+}
+
+}  // namespace shell

@@ -1,0 +1,91 @@
+// The names the game looks up in its scene files, one list per file, and the
+// lookup that screens bind their children with. The asset validator checks
+// the same lists against res/, so the code and the files cannot drift apart.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+namespace shell {
+
+enum class NodeKind { Any, Button, Sprite, NumberLabel, LoadingBar };
+
+// A node found by a path of child names from the file's root ("face/y0").
+struct NodeName {
+    std::string path;
+    NodeKind kind = NodeKind::Any;
+};
+
+// The code plays the file's timeline from frame 0 up to `lastFrame` and
+// waits for these frame events, which must lie inside that range.
+struct TimelineUse {
+    int lastFrame = 0;
+    std::vector<std::string> events;
+};
+
+// Everything the code looks up in one scene file.
+struct SceneNames {
+    std::string file;  // as the game loads it ("CleanScene.csb")
+    std::vector<NodeName> nodes;
+    std::optional<TimelineUse> timeline;
+};
+
+// What one screen of the game loads by name: its scene files and the other
+// files (pictures, sounds, sprite sheets) it names in code.
+struct ScreenNames {
+    std::string screen;
+    // A screen whose art is still being made is checked only once its first
+    // scene file exists.
+    bool pending = false;
+    std::vector<SceneNames> scenes;
+    std::vector<std::string> files;
+};
+
+// Every screen's list, for the validator. A new screen gives its list from a
+// static `screenNames()` and adds it in src/shell/all_screens.cpp.
+const std::vector<ScreenNames>& allScreens();
+
+// Helpers for writing the lists.
+// prefix + n + suffix for n = first..last, as the code builds them.
+std::vector<std::string> numbered(const std::string& prefix, int first, int last, const std::string& suffix = "");
+std::vector<NodeName> ofKind(const std::vector<std::string>& paths, NodeKind kind);
+template <class T>
+std::vector<T> joined(std::initializer_list<std::vector<T>> parts) {
+    std::vector<T> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The node at `path` under `root` (child names joined by "/"), or nullptr.
+engine::Node* nodeAtPath(engine::Node* root, const std::string& path);
+
+// Looks up the children of a loaded scene file by the names of its list. A
+// node missing from the tree is logged once per file and path, naming both;
+// a path that is not in the list is a mistake in the code and logged too.
+class SceneChildren {
+public:
+    SceneChildren(engine::Node* root, const SceneNames& names) : root_(root), names_(names) {}
+    engine::Node* root() const { return root_; }
+    engine::Node* node(const std::string& path) const;
+    engine::ui::Button* button(const std::string& path) const { return get<engine::ui::Button>(path); }
+    template <class T>
+    T* get(const std::string& path) const {
+        engine::Node* found = node(path);
+        auto* typed = dynamic_cast<T*>(found);
+        if (found && !typed) reportWrongType(path);
+        return typed;
+    }
+
+private:
+    void reportWrongType(const std::string& path) const;
+
+    engine::Node* root_;
+    const SceneNames& names_;
+};
+
+}  // namespace shell
