@@ -45,6 +45,9 @@ public:
     // Steps every action whose target is running; finished actions are dropped.
     void update(float dt);
     void clear();
+    // Actions added while held (the director holds them while the timers of a
+    // frame fire) take their first step in the next frame's update.
+    void holdNewActions();
 
 private:
     struct State;

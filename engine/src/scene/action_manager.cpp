@@ -1,6 +1,7 @@
 #include "engine/action_manager.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/node.h"
@@ -13,6 +14,7 @@ struct Entry {
     RefPtr<Action> action;
     Node* target;
     bool removed = false;
+    bool held = false;
 };
 
 }  // namespace
@@ -20,6 +22,7 @@ struct Entry {
 struct ActionManager::State {
     std::vector<Entry> entries;
     bool updating = false;
+    bool holding = false;
 
     void purge() { std::erase_if(entries, [](const Entry& e) { return e.removed; }); }
 };
@@ -40,7 +43,7 @@ void ActionManager::addAction(Action* action, Node* target) {
         }
     }
     RefPtr<Action> keep(action);
-    state_->entries.push_back({keep, target});
+    state_->entries.push_back({keep, target, false, state_->holding});
     action->start(target);
 }
 
@@ -82,12 +85,16 @@ size_t ActionManager::actionCount(Node* target) const {
     }));
 }
 
+void ActionManager::holdNewActions() { state_->holding = true; }
+
 void ActionManager::update(float dt) {
     bool nested = state_->updating;
     state_->updating = true;
-    // Actions added during a step start with the next frame.
+    // Actions added during a step, or held, start with the next frame.
+    state_->holding = false;
     size_t count = state_->entries.size();
     for (size_t i = 0; i < count; ++i) {
+        if (std::exchange(state_->entries[i].held, false)) continue;
         if (state_->entries[i].removed || !state_->entries[i].target->isRunning()) continue;
         RefPtr<Action> action = state_->entries[i].action;
         action->step(dt);

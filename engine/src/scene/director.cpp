@@ -130,6 +130,7 @@ void Director::runFrame(float dt) {
     TaskQueue::instance().runPending();
     if (s.nextScene) switchToNextScene();
     if (!s.paused) {
+        s.actionManager.holdNewActions();
         s.scheduler.update(dt);
         s.actionManager.update(dt);
         s.gameTime += dt;

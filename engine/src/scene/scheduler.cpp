@@ -101,11 +101,11 @@ void Scheduler::update(float dt) {
     // Entries added by a callback wait for the next frame; removed ones are
     // only marked until the loops are over.
     size_t updateCount = state_->updateTargets.size();
+    size_t timerCount = state_->timers.size();
     for (size_t i = 0; i < updateCount; ++i) {
         Node* target = state_->updateTargets[i];
         if (target && target->isRunning()) target->update(dt);
     }
-    size_t timerCount = state_->timers.size();
     for (size_t i = 0; i < timerCount; ++i) {
         Timer& timer = *state_->timers[i];
         if (timer.removed || waiting(timer.target)) continue;

@@ -1,5 +1,7 @@
 // Timers and per-frame updates: when they fire, and changes made from
 // inside their own callbacks.
+#include <utility>
+
 #include "scene_fixture.h"
 
 using namespace engine;
@@ -165,6 +167,45 @@ TEST_F(SceneSchedulerTest, UpdateRunsOncePerFrameWhileRunningAndNotPaused) {
     node->unscheduleUpdate();
     tick(1);
     EXPECT_EQ(node->updates, 4);
+}
+
+// Something started during a frame counts its time from the next frame, so a
+// 1.0 s wait takes 60 frames and a 1.5 s flight 90, wherever they begin.
+class StartingNode : public Node {
+public:
+    static StartingNode* create() { return makeAutoreleased<StartingNode>(); }
+    void update(float) override {
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+    std::function<void()> onUpdate;
+};
+
+TEST_F(SceneSchedulerTest, TimerScheduledFromAnUpdateStartsCountingOnTheNextFrame) {
+    Scene* scene = runScene();
+    StartingNode* node = StartingNode::create();
+    scene->addChild(node);
+    node->scheduleUpdate();
+    tick(2);
+    node->onUpdate = [&] { node->scheduleOnce(recordFrame(), 1.0f, "done"); };
+    tick(100);
+    EXPECT_EQ(fired, (std::vector<int>{3 + 60}));
+}
+
+TEST_F(SceneSchedulerTest, ActionStartedFromATimerTakesItsFirstStepOnTheNextFrame) {
+    Node* node = runningNode();
+    RefPtr<scenetest::TimedAction> flight(scenetest::TimedAction::create(1.5f));
+    int startFrame = 0, endFrame = 0;
+    flight->onStep = [&] {
+        if (flight->isDone()) endFrame = frame;
+    };
+    node->scheduleOnce([&](float) {
+        startFrame = frame;
+        node->runAction(flight.get());
+    }, 0.5f, "throw");
+    tick(200);
+    EXPECT_EQ(startFrame, 30);
+    EXPECT_EQ(flight->steps, 90);
+    EXPECT_EQ(endFrame, 30 + 90);
 }
 
 TEST_F(SceneSchedulerTest, TimerMayUnscheduleItselfAndOthersFromItsCallback) {
