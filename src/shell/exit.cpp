@@ -8,14 +8,16 @@ using engine::ui::TouchPhase;
 
 namespace {
 
-bool pictureExists(const std::string& file) {
-    if (engine::Files::instance().exists(file)) return true;
-    engine::logError("exit prompt: picture " + file + " is missing; that part is left out");
+// A picture that is there but does not decode is as good as missing.
+bool pictureLoads(const std::string& file) {
+    std::string error;
+    if (engine::TextureCache::instance().addImage(file, &error)) return true;
+    engine::logError("exit prompt: " + error + "; that part is left out");
     return false;
 }
 
 Button* promptButton(const std::string& file) {
-    if (!pictureExists(file)) return nullptr;
+    if (!pictureLoads(file)) return nullptr;
     return Button::create(file, file);
 }
 
@@ -53,6 +55,8 @@ void Exit::onKeyReleased(engine::KeyCode key, engine::Event*) {
 
 void Exit::openPrompt() {
     canShowPrompt = false;
+    // A finger already on the screen must not act under the prompt.
+    engine::EventDispatcher::instance().cancelAllTouches();
     engine::Size visible = engine::Director::instance()->getVisibleSize();
     engine::Vec2 centre(visible.width / 2, visible.height / 2);
 
@@ -67,7 +71,7 @@ void Exit::openPrompt() {
     backdrop->setPosition(centre);
     hostLayer->addChild(backdrop, 9999);
 
-    if (pictureExists("Exit/0.png")) {
+    if (pictureLoads("Exit/0.png")) {
         engine::Sprite* message = engine::Sprite::create("Exit/0.png");
         message->setPosition(centre);
         backdrop->addChild(message);
@@ -84,6 +88,16 @@ void Exit::openPrompt() {
             [this, yes](engine::Ref* sender, TouchPhase type) { exitEvent(sender, type, yes); });
     }
     engine::Director::instance()->pause();
+}
+
+// A screen that goes while its prompt is open takes the pause with it, so the
+// next screen never starts frozen without a prompt over it.
+void Exit::onExit() {
+    if (!canShowPrompt) {
+        canShowPrompt = true;
+        engine::Director::instance()->resume();
+    }
+    engine::Node::onExit();
 }
 
 void Exit::closePrompt() {

@@ -13,6 +13,7 @@ public:
     static const shell::ScreenNames& screenNames();
     // Attaches a new exit prompt to a screen layer.
     static void setExit(engine::Layer* layer);
+    void onExit() override;
 
     // Registers the key listener, once.
     void createExit();

@@ -110,6 +110,10 @@ public:
     void dispatchTouchCancelled(int id, Vec2 location);
     void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);
+    // Ends every touch in progress as cancelled, at its last location; later
+    // moves and the end of those touches are ignored. For something that
+    // takes the screen away from the touches on it (a modal prompt).
+    void cancelAllTouches();
 
     // Forgets every listener and touch (tests, process reset).
     void reset();

@@ -267,6 +267,12 @@ void EventDispatcher::dispatchTouchEnded(int id, Vec2 location) { impl_->finishT
 
 void EventDispatcher::dispatchTouchCancelled(int id, Vec2 location) { impl_->finishTouch(id, location, true); }
 
+void EventDispatcher::cancelAllTouches() {
+    std::vector<std::pair<int, Vec2>> down;
+    for (const auto& [id, record] : impl_->touches) down.emplace_back(id, record->touch.location);
+    for (const auto& [id, location] : down) impl_->finishTouch(id, location, true);
+}
+
 void EventDispatcher::dispatchKeyPressed(KeyCode key) { impl_->dispatchKey(key, &KeyListener::onKeyPressed); }
 
 void EventDispatcher::dispatchKeyReleased(KeyCode key) {

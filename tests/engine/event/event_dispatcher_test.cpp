@@ -176,6 +176,25 @@ TEST_F(DispatcherTest, CancelReachesClaimersAndPhasesOfUnknownTouchesAreIgnored)
     EXPECT_EQ(calls, (Calls{"a:began", "a:cancelled"}));
 }
 
+TEST_F(DispatcherTest, CancellingAllTouchesEndsEveryTouchInProgressForGood) {
+    dispatcher().addFixedPriorityListener(recorder("a"), 1);
+    dispatcher().addFixedPriorityListener(recorder("b"), 2);
+    dispatcher().addFixedPriorityListener(recorder("c"), 3);
+    dispatcher().dispatchTouchBegan(1, {1, 1});
+    dispatcher().dispatchTouchBegan(2, {5, 5});
+    calls.clear();
+    dispatcher().cancelAllTouches();
+    EXPECT_EQ(calls, (Calls{"a:cancelled", "b:cancelled", "c:cancelled"}));
+    calls.clear();
+    for (int id : {1, 2}) {
+        dispatcher().dispatchTouchMoved(id, {3, 3});
+        dispatcher().dispatchTouchEnded(id, {3, 3});
+    }
+    EXPECT_TRUE(calls.empty());
+    tap(1);
+    EXPECT_EQ(calls, (Calls{"a:began", "b:began", "c:began", "a:ended", "b:ended", "c:ended"}));
+}
+
 TEST_F(DispatcherTest, BeganForATouchStillDownCancelsTheOldOne) {
     dispatcher().addFixedPriorityListener(recorder("a"), 1);
     dispatcher().dispatchTouchBegan(0, {1, 1});

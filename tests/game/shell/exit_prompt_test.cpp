@@ -1,6 +1,7 @@
 #include "game_fixture.h"
 
 #include "engine/scenefile.h"
+#include "shell/hello_world.h"
 
 
 TEST_F(GameTest, BackKeyOpensAndClosesThePrompt) {
@@ -95,4 +96,19 @@ TEST_F(GameTest, BackgroundWithThePromptOpenKeepsItOpenAndPaused) {
     EXPECT_TRUE(engine::Director::instance()->isFrameLoopRunning());
     EXPECT_TRUE(engine::Director::instance()->isPaused());
     EXPECT_NE(driver().findVisible("exit"), nullptr);
+}
+
+TEST_F(GameTest, AScreenReplacedUnderAnOpenPromptTakesThePauseWithIt) {
+    launchToSelect();
+    driver().keyBack();
+    ASSERT_TRUE(engine::Director::instance()->isPaused());
+    engine::Director::instance()->replaceScene(HelloWorld::createScene());
+    driver().frames(1);
+    EXPECT_EQ(driver().screenName(), "HelloWorld");
+    EXPECT_FALSE(engine::Director::instance()->isPaused());
+    // Its own prompt opens and closes as usual.
+    driver().keyBack();
+    EXPECT_TRUE(engine::Director::instance()->isPaused());
+    driver().keyBack();
+    EXPECT_FALSE(engine::Director::instance()->isPaused());
 }

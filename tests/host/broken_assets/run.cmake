@@ -1,0 +1,17 @@
+# Runs SCRIPT on the game's assets with the pictures named in BROKEN replaced
+# by bytes that are no picture: an asset folder in WORK whose own files come
+# before the game's "res" folder, which it links to. The run must end with
+# status 0.
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/assets ${WORK}/data)
+file(CREATE_LINK ${ASSETS}/res ${WORK}/assets/res SYMBOLIC)
+foreach(picture ${BROKEN})
+  file(WRITE ${WORK}/assets/${picture} "not a picture")
+endforeach()
+execute_process(COMMAND ${EXE} --headless --script ${SCRIPT} --data-dir ${WORK}/data --assets ${WORK}/assets
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT "${status}" STREQUAL "0")
+  message(FATAL_ERROR "exit status ${status}, wanted 0")
+endif()
