@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 
 #include "engine/audio.h"
@@ -15,16 +17,28 @@
 #include "engine/testing.h"
 #include "engine/ui.h"
 #include "shell/game.h"
+#include "shell/hello_world.h"
 #include "shell/loading_layer.h"
+#include "shell/select.h"
+
+// A case name as GoogleTest accepts it: letters and digits, the rest "_".
+inline std::string caseName(const std::string& text) {
+    std::string name;
+    for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+// Names the cases of a parameterised test after their `name` field.
+struct NamedCase {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return caseName(info.param.name);
+    }
+};
 
 class GameTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
-        // Cases that loop over a table call SetUp again: drop the old run first.
-        driver_.reset();
-        app_.reset();
-        interstitials_ = 0;
-        soundsSeen_ = 0;
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("zevrali-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::remove_all(dataDir_);
@@ -53,25 +67,25 @@ protected:
     }
 
     // Through the intro to the main menu.
-    void launchToMenu() {
+    void launchThroughIntro() {
         launch();
         driver_->wait(6.1);
         ASSERT_EQ(driver_->screenName(), "HelloWorld");
     }
 
-    // Straight to a screen, without the intro's six seconds.
+    void launchToMenu() { startAt<HelloWorld>(); }
+
+    // Straight to a screen, without the intro's six seconds: through the
+    // main menu (which starts the music, as on every real way there).
     template <class Screen>
     void startAt() {
         launch();
-        driver_->startAt(Screen::createScene());
+        driver_->startAt(HelloWorld::createScene());
+        if (!std::is_same_v<Screen, HelloWorld>) driver_->startAt(Screen::createScene());
         ASSERT_EQ(driver_->screenName(), Screen::kName);
     }
 
-    void launchToSelect() {
-        launchToMenu();
-        tapNode("play");
-        ASSERT_EQ(driver_->screenName(), "Select");
-    }
+    void launchToSelect() { startAt<Select>(); }
 
     engine::Store& store() { return *engine::Store::instance(); }
     engine::testing::Driver& driver() { return *driver_; }

@@ -17,7 +17,7 @@ bool contains(const Rect& box, Vec2 p) { return box.containsPoint(p); }
 }  // namespace
 
 class BagTest : public RoomTest {
-protected:
+public:
     void openBag() {
         launchToRoom();
         tapNode("bao");
@@ -77,113 +77,148 @@ TEST_F(BagTest, TouchOnNoItemIsNotClaimedAndDoesNothing) {
     EXPECT_EQ(label(), "15");
 }
 
-// Where the picture is let go decides: its box has to overlap the upper half
-// of its own slot; touching that half's edge is enough.
-TEST_F(BagTest, DropZoneRules) {
-    using Place = std::function<Vec2(int n, const Rect& box, Vec2 position)>;
-    // Moves the picture by the offset that puts its box's edge or centre where wanted.
-    auto shift = [](Vec2 position, float dx, float dy) { return Vec2(position.x + dx, position.y + dy); };
-    struct Case {
-        const char* name;
-        int item;
-        Place place;
-        bool packs;
-    };
-    const Case cases[] = {
-        {"on the centre of its slot", 3, [this](int n, const Rect&, Vec2) { return slot(n)->getPosition(); },
+using Place = std::function<Vec2(BagTest& t, int n, const Rect& box, Vec2 position)>;
+
+struct DropCase {
+    const char* name;
+    int item;
+    Place place;
+    bool packs;
+};
+
+// Moves the picture by the offset that puts its box's edge or centre where wanted.
+Vec2 shift(Vec2 position, float dx, float dy) { return Vec2(position.x + dx, position.y + dy); }
+
+class DropZone : public BagTest, public ::testing::WithParamInterface<DropCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DropZone, ::testing::Values(
+        DropCase{"on the centre of its slot", 3, [](BagTest& t, int n, const Rect&, Vec2) { return t.slot(n)->getPosition(); },
          true},
-        {"box touching the top edge of the zone", 5,
-         [this, shift](int n, const Rect& box, Vec2 p) {
-             Rect zone = dropZone(n);
+        DropCase{"box touching the top edge of the zone", 5,
+         [](BagTest& t, int n, const Rect& box, Vec2 p) {
+             Rect zone = t.dropZone(n);
              return shift(p, zone.midX() - box.midX(), zone.maxY() - box.minY());
          },
          true},
-        {"box touching the left edge of the zone", 6,
-         [this, shift](int n, const Rect& box, Vec2 p) {
-             Rect zone = dropZone(n);
+        DropCase{"box touching the left edge of the zone", 6,
+         [](BagTest& t, int n, const Rect& box, Vec2 p) {
+             Rect zone = t.dropZone(n);
              return shift(p, zone.minX() - box.maxX(), zone.midY() - box.midY());
          },
          true},
-        {"box just above the zone", 1,
-         [this, shift](int n, const Rect& box, Vec2 p) {
-             Rect zone = dropZone(n);
+        DropCase{"box just above the zone", 1,
+         [](BagTest& t, int n, const Rect& box, Vec2 p) {
+             Rect zone = t.dropZone(n);
              return shift(p, zone.midX() - box.midX(), zone.maxY() + 1 - box.minY());
          },
          false},
-        {"box over the lower half of the slot only", 2,
-         [this, shift](int n, const Rect& box, Vec2 p) {
-             Rect zone = dropZone(n);
+        DropCase{"box over the lower half of the slot only", 2,
+         [](BagTest& t, int n, const Rect& box, Vec2 p) {
+             Rect zone = t.dropZone(n);
              return shift(p, zone.midX() - box.midX(), zone.minY() - 1 - box.maxY());
          },
          false},
-        {"on the zone of another item's slot", 7,
-         [this, shift](int n, const Rect& box, Vec2 p) {
-             Rect other = dropZone((n + 1) % 10);
+        DropCase{"on the zone of another item's slot", 7,
+         [](BagTest& t, int n, const Rect& box, Vec2 p) {
+             Rect other = t.dropZone((n + 1) % 10);
              return shift(p, other.midX() - box.midX(), other.midY() - box.midY());
          },
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        openBag();
-        int n = c.item;
-        Vec2 home = picture(n)->getPosition();
-        pickUp(n);
-        Rect box = picture(n)->getBoundingBox();
-        Vec2 target = c.place(n, box, picture(n)->getPosition());
-        driver().move(worldOf(target));
-        Rect dropped = picture(n)->getBoundingBox();
-        ASSERT_EQ(dropZone(n).intersectsRect(dropped), c.packs) << "the placement is not what the case says";
-        if (std::string(c.name) == "box over the lower half of the slot only") {
-            ASSERT_TRUE(slot(n)->getBoundingBox().intersectsRect(dropped));
-        }
-        soundsPlayed();
-        driver().release();
-        if (c.packs) {
-            EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/true.mp3"});
-            EXPECT_TRUE(isPacked(n));
-            EXPECT_EQ(picture(n), nullptr) << "the packed picture is gone";
-        } else {
-            EXPECT_TRUE(soundsPlayed().empty());
-            EXPECT_FALSE(isPacked(n));
-            ASSERT_NE(picture(n), nullptr);
-            EXPECT_EQ(imageOf(picture(n)), bagImage(1, n, 0));
-            driver().wait(0.5);
-            EXPECT_EQ(picture(n)->getPosition(), home);
-        }
-        for (int other = 0; other < 10; ++other) EXPECT_EQ(isPacked(other), c.packs && other == n) << other;
-        TearDown();
+         false}),
+                         NamedCase());
+
+// Where the picture is let go decides: its box has to overlap the upper half
+// of its own slot; touching that half's edge is enough.
+TEST_P(DropZone, DropZoneRules) {
+    const DropCase& c = GetParam();
+    openBag();
+    int n = c.item;
+    Vec2 home = picture(n)->getPosition();
+    pickUp(n);
+    Rect box = picture(n)->getBoundingBox();
+    Vec2 target = c.place(*this, n, box, picture(n)->getPosition());
+    driver().move(worldOf(target));
+    Rect dropped = picture(n)->getBoundingBox();
+    ASSERT_EQ(dropZone(n).intersectsRect(dropped), c.packs) << "the placement is not what the case says";
+    if (std::string(c.name) == "box over the lower half of the slot only") {
+        ASSERT_TRUE(slot(n)->getBoundingBox().intersectsRect(dropped));
     }
+    soundsPlayed();
+    driver().release();
+    if (c.packs) {
+        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/true.mp3"});
+        EXPECT_TRUE(isPacked(n));
+        EXPECT_EQ(picture(n), nullptr) << "the packed picture is gone";
+    } else {
+        EXPECT_TRUE(soundsPlayed().empty());
+        EXPECT_FALSE(isPacked(n));
+        ASSERT_NE(picture(n), nullptr);
+        EXPECT_EQ(imageOf(picture(n)), bagImage(1, n, 0));
+        driver().wait(0.5);
+        EXPECT_EQ(picture(n)->getPosition(), home);
+    }
+    for (int other = 0; other < 10; ++other) EXPECT_EQ(isPacked(other), c.packs && other == n) << other;
+}
+
+struct PinnedDrop {
+    const char* name;
+    Vec2 centre;
+    bool packs;
+};
+
+class SlotThree : public BagTest, public ::testing::WithParamInterface<PinnedDrop> {};
+
+// Slot 3 sits at (418, 245) and its picture is 130 x 104 (PackUpScene.csb,
+// image/beibao/0/3-0.png): its drop zone is x 353 to 483, y 245 to 297.
+// Item 3's picture has the same size, so its box's lower edge is 52 below
+// its centre.
+INSTANTIATE_TEST_SUITE_P(Cases, SlotThree,
+                         ::testing::Values(PinnedDrop{"lower edge on the zone's top", {418, 349}, true},
+                                           PinnedDrop{"lower edge one point above it", {418, 350}, false}),
+                         NamedCase());
+
+TEST_P(SlotThree, DropZoneAsTheSceneFileGivesIt) {
+    openBag();
+    pickUp(3);
+    driver().move(worldOf(GetParam().centre));
+    ASSERT_EQ(picture(3)->getPosition(), GetParam().centre);
+    driver().release();
+    EXPECT_EQ(isPacked(3), GetParam().packs);
 }
 
 // The glide home lasts 0.5 s from wherever the picture was let go, and the
 // item cannot be picked up on the way.
-TEST_F(BagTest, GlideHomeTakesHalfASecondAndBlocksPickUp) {
-    for (Vec2 letGo : {Vec2(20, 20), Vec2(1100, 600)}) {
-        SCOPED_TRACE(std::to_string(letGo.x) + "," + std::to_string(letGo.y));
-        SetUp();
-        openBag();
-        Vec2 home = picture(8)->getPosition();
-        pickUp(8);
-        driver().move(letGo);
-        driver().release();  // one frame of the glide
-        driver().frames(10);
-        soundsPlayed();
-        driver().press(centreOf(picture(8)));
-        EXPECT_TRUE(soundsPlayed().empty()) << "picked up while gliding";
-        EXPECT_EQ(imageOf(picture(8)), bagImage(1, 8, 0));
-        driver().release();
-        driver().frames(30 - 1 - 10 - 2 - 1);
-        EXPECT_NE(picture(8)->getPosition(), home) << "home before 0.5 s";
-        driver().frames(1);
-        EXPECT_EQ(picture(8)->getPosition(), home);
-        pickUp(8);
-        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/click.mp3"});
-        EXPECT_EQ(imageOf(picture(8)), bagImage(1, 8, 1));
-        driver().release();
-        TearDown();
-    }
+struct LetGoCase {
+    const char* name;
+    Vec2 point;
+};
+
+class GlideHome : public BagTest, public ::testing::WithParamInterface<LetGoCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlideHome,
+                         ::testing::Values(LetGoCase{"lower left", {20, 20}}, LetGoCase{"upper right", {1100, 600}}),
+                         NamedCase());
+
+TEST_P(GlideHome, GlideHomeTakesHalfASecondAndBlocksPickUp) {
+    const Vec2 letGo = GetParam().point;
+    openBag();
+    Vec2 home = picture(8)->getPosition();
+    pickUp(8);
+    driver().move(letGo);
+    driver().release();  // one frame of the glide
+    driver().frames(10);
+    soundsPlayed();
+    driver().press(centreOf(picture(8)));
+    EXPECT_TRUE(soundsPlayed().empty()) << "picked up while gliding";
+    EXPECT_EQ(imageOf(picture(8)), bagImage(1, 8, 0));
+    driver().release();
+    driver().frames(30 - 1 - 10 - 2 - 1);
+    EXPECT_NE(picture(8)->getPosition(), home) << "home before 0.5 s";
+    driver().frames(1);
+    EXPECT_EQ(picture(8)->getPosition(), home);
+    pickUp(8);
+    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/click.mp3"});
+    EXPECT_EQ(imageOf(picture(8)), bagImage(1, 8, 1));
+    driver().release();
 }
 
 TEST_F(BagTest, SecondFingerCannotPickUpAnotherItem) {
@@ -231,45 +266,46 @@ TEST_F(BagTest, CancelledDragSendsTheItemHomeAndTheBagStaysPlayable) {
 
 // The bag counts on the first frame after its tenth item is packed, whether
 // or not the layer is still shown by then, and never again.
-TEST_F(BagTest, BagCountsOnceOnTheFrameAfterItsTenthItem) {
-    for (bool hideBeforeTheFrame : {false, true}) {
-        SCOPED_TRACE(hideBeforeTheFrame ? "hidden" : "visible");
-        SetUp();
-        openBag();
-        PackUp* layer = bag();
-        for (int n = 0; n < 9; ++n) packItem(n);
-        driver().frames(5);
-        EXPECT_EQ(label(), "15");
-        EXPECT_FALSE(layer->allPacked);
+class TenthItem : public BagTest, public ::testing::WithParamInterface<bool> {};
 
-        auto& dispatcher = engine::EventDispatcher::instance();
-        Vec2 onSlot = worldOf(slot(9)->getPosition());
-        dispatcher.dispatchTouchBegan(kSecondFinger, centreOf(picture(9)));
-        dispatcher.dispatchTouchMoved(kSecondFinger, onSlot);
-        dispatcher.dispatchTouchEnded(kSecondFinger, onSlot);
-        if (hideBeforeTheFrame) {
-            Vec2 back = centreOf(bagNode("return"));
-            dispatcher.dispatchTouchBegan(kSecondFinger + 1, back);
-            dispatcher.dispatchTouchEnded(kSecondFinger + 1, back);
-            EXPECT_FALSE(layer->isVisible());
-        }
-        EXPECT_TRUE(layer->allPacked);
-        EXPECT_EQ(label(), "15") << "counted before the frame";
-        driver().frames(1);
-        EXPECT_EQ(label(), "14");
-        driver().wait(1.0);
-        EXPECT_EQ(label(), "14");
+INSTANTIATE_TEST_SUITE_P(Cases, TenthItem, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "HiddenBeforeTheFrame" : "StillShown"; });
 
-        if (!hideBeforeTheFrame) tapNode("return");
+TEST_P(TenthItem, BagCountsOnceOnTheFrameAfterItsTenthItem) {
+    const bool hideBeforeTheFrame = GetParam();
+    openBag();
+    PackUp* layer = bag();
+    for (int n = 0; n < 9; ++n) packItem(n);
+    driver().frames(5);
+    EXPECT_EQ(label(), "15");
+    EXPECT_FALSE(layer->allPacked);
+
+    auto& dispatcher = engine::EventDispatcher::instance();
+    Vec2 onSlot = worldOf(slot(9)->getPosition());
+    dispatcher.dispatchTouchBegan(kSecondFinger, centreOf(picture(9)));
+    dispatcher.dispatchTouchMoved(kSecondFinger, onSlot);
+    dispatcher.dispatchTouchEnded(kSecondFinger, onSlot);
+    if (hideBeforeTheFrame) {
+        Vec2 back = centreOf(bagNode("return"));
+        dispatcher.dispatchTouchBegan(kSecondFinger + 1, back);
+        dispatcher.dispatchTouchEnded(kSecondFinger + 1, back);
         EXPECT_FALSE(layer->isVisible());
-        tapNode("bao");
-        EXPECT_EQ(bag(), layer) << "the same layer comes back";
-        EXPECT_TRUE(layer->isVisible());
-        driver().wait(0.5);
-        EXPECT_EQ(label(), "14");
-        for (int n = 0; n < 10; ++n) EXPECT_TRUE(isPacked(n)) << n;
-        TearDown();
     }
+    EXPECT_TRUE(layer->allPacked);
+    EXPECT_EQ(label(), "15") << "counted before the frame";
+    driver().frames(1);
+    EXPECT_EQ(label(), "14");
+    driver().wait(1.0);
+    EXPECT_EQ(label(), "14");
+
+    if (!hideBeforeTheFrame) tapNode("return");
+    EXPECT_FALSE(layer->isVisible());
+    tapNode("bao");
+    EXPECT_EQ(bag(), layer) << "the same layer comes back";
+    EXPECT_TRUE(layer->isVisible());
+    driver().wait(0.5);
+    EXPECT_EQ(label(), "14");
+    for (int n = 0; n < 10; ++n) EXPECT_TRUE(isPacked(n)) << n;
 }
 
 TEST_F(BagTest, ReturnHidesSilentlyAndBaoShowsTheSameLayerWithItsProgress) {

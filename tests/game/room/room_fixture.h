@@ -10,17 +10,14 @@
 #include "room/soft_room.h"
 
 class RoomTest : public GameTest {
-protected:
+public:
     // The fourteen item buttons of the room.
     static std::vector<std::string> itemNames() {
         return {"m0", "m1", "m2", "m3", "m4", "m5", "0", "1", "2", "3", "x0", "x1", "x2", "t0"};
     }
 
     void launchToRoom() {
-        launchToSelect();
-        tapNode("0");
-        driver().frames(1);
-        ASSERT_EQ(driver().screenName(), "SoftRoom");
+        startAt<SoftRoom>();
         soundsPlayed();
     }
 

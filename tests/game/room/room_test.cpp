@@ -11,11 +11,6 @@ namespace {
 
 Button* button(engine::Node* node) { return dynamic_cast<Button*>(node); }
 
-engine::Timeline* timelineOn(engine::Node* node) {
-    return dynamic_cast<engine::Timeline*>(
-        engine::Director::instance()->getActionManager().getActionByTag(-1, node));
-}
-
 }  // namespace
 
 TEST_F(RoomTest, RoomStartsAtFifteenWithNextHiddenAndPartnersPutAway) {
@@ -31,73 +26,76 @@ TEST_F(RoomTest, RoomStartsAtFifteenWithNextHiddenAndPartnersPutAway) {
     EXPECT_EQ(bag(), nullptr);
 }
 
+enum class ItemKind { Removed, Tidied, Swapped, Repainted };
+
+struct ItemCase {
+    const char* name;
+    ItemKind kind;
+    const char* partner;  // the node that changes with it
+};
+
+class RoomItems : public RoomTest, public ::testing::WithParamInterface<ItemCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoomItems,
+                         ::testing::Values(ItemCase{"m0", ItemKind::Removed, ""}, ItemCase{"m5", ItemKind::Removed, ""},
+                                           ItemCase{"0", ItemKind::Tidied, ""}, ItemCase{"3", ItemKind::Tidied, ""},
+                                           ItemCase{"x0", ItemKind::Swapped, "xs0"},
+                                           ItemCase{"x2", ItemKind::Swapped, "xs2"},
+                                           ItemCase{"t0", ItemKind::Repainted, "ts0"}),
+                         NamedCase());
+
 // Each kind of item changes the room its own way, counts once, and sounds
 // only when the tap ends.
-TEST_F(RoomTest, EachItemCountsOnceWithItsOwnChange) {
-    enum Kind { Removed, Tidied, Swapped, Repainted };
-    struct Case {
-        const char* name;
-        Kind kind;
-        const char* partner;  // the node that changes with it
-    };
-    const Case cases[] = {
-        {"m0", Removed, ""},         {"m5", Removed, ""},         {"0", Tidied, ""},
-        {"3", Tidied, ""},           {"x0", Swapped, "xs0"},      {"x2", Swapped, "xs2"},
-        {"t0", Repainted, "ts0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        launchToRoom();
-        engine::Node* target = driver().findVisible(c.name);
-        ASSERT_NE(target, nullptr);
-        engine::Vec2 where = centreOf(target);
-        engine::Vec2 position = target->getPosition();
+TEST_P(RoomItems, EachItemCountsOnceWithItsOwnChange) {
+    const ItemCase& c = GetParam();
+    launchToRoom();
+    engine::Node* target = driver().findVisible(c.name);
+    ASSERT_NE(target, nullptr);
+    engine::Vec2 where = centreOf(target);
+    engine::Vec2 position = target->getPosition();
 
-        driver().press(where);
-        EXPECT_TRUE(soundsPlayed().empty()) << "an item is silent until the tap ends";
-        driver().release();
-        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/click.mp3"});
-        EXPECT_EQ(label(), "14");
+    driver().press(where);
+    EXPECT_TRUE(soundsPlayed().empty()) << "an item is silent until the tap ends";
+    driver().release();
+    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/click.mp3"});
+    EXPECT_EQ(label(), "14");
 
-        engine::Node* effect = node("tx");
-        ASSERT_NE(effect, nullptr);
-        EXPECT_EQ(effect->getPosition(), position);
-        engine::Timeline* timeline = timelineOn(effect);
-        ASSERT_NE(timeline, nullptr);
-        EXPECT_TRUE(timeline->isPlaying());
-        EXPECT_FALSE(timeline->isLooping());
-        EXPECT_EQ(timeline->getEndFrame(), 145);
+    engine::Node* effect = node("tx");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->getPosition(), position);
+    engine::Timeline* timeline = engine::testing::timelineOf(effect);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_TRUE(timeline->isPlaying());
+    EXPECT_FALSE(timeline->isLooping());
+    EXPECT_EQ(timeline->getEndFrame(), 145);
 
-        switch (c.kind) {
-            case Removed:
-                EXPECT_EQ(node(c.name), nullptr);
-                break;
-            case Tidied: {
-                Button* b = button(node(c.name));
-                ASSERT_NE(b, nullptr);
-                std::string tidy = "image/room/" + std::string(c.name) + "-1.png";
-                EXPECT_FALSE(b->isTouchEnabled());
-                EXPECT_EQ(b->normalImage(), tidy);
-                EXPECT_EQ(b->pressedImage(), tidy);
-                break;
-            }
-            case Swapped:
-                EXPECT_EQ(node(c.name), nullptr);
-                EXPECT_NE(driver().findVisible(c.partner), nullptr);
-                break;
-            case Repainted:
-                EXPECT_EQ(node(c.name), nullptr);
-                EXPECT_EQ(dynamic_cast<engine::Sprite*>(node(c.partner))->imageName(), "image/room/4-1.png");
-                break;
+    switch (c.kind) {
+        case ItemKind::Removed:
+            EXPECT_EQ(node(c.name), nullptr);
+            break;
+        case ItemKind::Tidied: {
+            Button* b = button(node(c.name));
+            ASSERT_NE(b, nullptr);
+            std::string tidy = "image/room/" + std::string(c.name) + "-1.png";
+            EXPECT_FALSE(b->isTouchEnabled());
+            EXPECT_EQ(b->normalImage(), tidy);
+            EXPECT_EQ(b->pressedImage(), tidy);
+            break;
         }
-
-        driver().tap(where);
-        driver().tap(where);
-        EXPECT_EQ(label(), "14") << "a second tap on the same place counts nothing";
-        EXPECT_TRUE(soundsPlayed().empty());
-        TearDown();
+        case ItemKind::Swapped:
+            EXPECT_EQ(node(c.name), nullptr);
+            EXPECT_NE(driver().findVisible(c.partner), nullptr);
+            break;
+        case ItemKind::Repainted:
+            EXPECT_EQ(node(c.name), nullptr);
+            EXPECT_EQ(dynamic_cast<engine::Sprite*>(node(c.partner))->imageName(), "image/room/4-1.png");
+            break;
     }
+
+    driver().tap(where);
+    driver().tap(where);
+    EXPECT_EQ(label(), "14") << "a second tap on the same place counts nothing";
+    EXPECT_TRUE(soundsPlayed().empty());
 }
 
 TEST_F(RoomTest, WithoutTheBagTheCountStopsAtOne) {
@@ -151,114 +149,119 @@ TEST_F(RoomTest, BagButtonIsSilentAndOpensOneLayerOverTheRoom) {
     EXPECT_GT(at(picture(0)), at(node("bao")));
 }
 
-TEST_F(RoomTest, CompletionStoresTheKeyAndOneSecondLaterTheSelectionShowsIt) {
-    struct Case {
-        const char* name;
-        bool bagLast;
-    };
-    for (const Case c : {Case{"an item is the last thing", false}, Case{"the bag is the last thing", true}}) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        launchToRoom();
-        std::vector<std::string> items = itemNames();
-        std::string last = items.back();
-        if (!c.bagLast) items.pop_back();
-        tapItems(items);
-        tapNode("bao");
-        for (int n = 0; n < 10; ++n) packItem(n);
-        if (!c.bagLast) {
-            EXPECT_EQ(label(), "1");
-            tapNode("return");
-            tapNode(last);
-        }
-        EXPECT_EQ(label(), "0");
-        EXPECT_TRUE(store().getBool("isOK_0", false));
+struct LastThingCase {
+    const char* name;
+    bool bagLast;
+};
 
-        driver().wait(1.0 - 2.0 / 60);
-        EXPECT_EQ(driver().screenName(), "SoftRoom") << "the room stays for one second";
-        driver().frames(3);
-        ASSERT_EQ(driver().screenName(), "Select");
-        Button* done = button(node("0"));
-        ASSERT_NE(done, nullptr);
-        EXPECT_EQ(done->normalImage(), "image/select/01_01.png");
-        EXPECT_TRUE(button(node("1"))->isTouchEnabled());
-        EXPECT_EQ(driver().findVisible("1/s"), nullptr);
-        EXPECT_NE(driver().findVisible("2/s"), nullptr);
-        TearDown();
+class RoomCompletion : public RoomTest, public ::testing::WithParamInterface<LastThingCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoomCompletion,
+                         ::testing::Values(LastThingCase{"an item is the last thing", false},
+                                           LastThingCase{"the bag is the last thing", true}),
+                         NamedCase());
+
+TEST_P(RoomCompletion, CompletionStoresTheKeyAndOneSecondLaterTheSelectionShowsIt) {
+    const LastThingCase& c = GetParam();
+    launchToRoom();
+    std::vector<std::string> items = itemNames();
+    std::string last = items.back();
+    if (!c.bagLast) items.pop_back();
+    tapItems(items);
+    tapNode("bao");
+    for (int n = 0; n < 10; ++n) packItem(n);
+    if (!c.bagLast) {
+        EXPECT_EQ(label(), "1");
+        tapNode("return");
+        tapNode(last);
     }
+    EXPECT_EQ(label(), "0");
+    EXPECT_TRUE(store().getBool("isOK_0", false));
+
+    driver().wait(1.0 - 2.0 / 60);
+    EXPECT_EQ(driver().screenName(), "SoftRoom") << "the room stays for one second";
+    driver().frames(3);
+    ASSERT_EQ(driver().screenName(), "Select");
+    Button* done = button(node("0"));
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->normalImage(), "image/select/01_01.png");
+    EXPECT_TRUE(button(node("1"))->isTouchEnabled());
+    EXPECT_EQ(driver().findVisible("1/s"), nullptr);
+    EXPECT_NE(driver().findVisible("2/s"), nullptr);
 }
 
+struct RoomStateCase {
+    const char* name;
+    std::function<void(RoomTest&)> reach;
+    bool done;
+};
+
+class RoomHome : public RoomTest, public ::testing::WithParamInterface<RoomStateCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoomHome,
+    ::testing::Values(RoomStateCase{"fresh room", [](RoomTest&) {}, false},
+                      RoomStateCase{"some items tidied", [](RoomTest& t) { t.tapItems({"m0", "1", "x1"}); }, false},
+                      RoomStateCase{"hint open", [](RoomTest& t) { t.tapNode("hit"); }, false},
+                      RoomStateCase{"bag hidden while its check runs",
+                                    [](RoomTest& t) {
+                                        t.tapNode("bao");
+                                        t.packItem(0);
+                                        t.tapNode("return");
+                                    },
+                                    false},
+                      RoomStateCase{"bag hidden while a dragged item glides home",
+                                    [](RoomTest& t) {
+                                        t.tapNode("bao");
+                                        t.driver().press(RoomTest::centreOf(t.picture(2)));
+                                        t.driver().move({5, 5});
+                                        t.driver().release();
+                                        t.tapNode("return");
+                                    },
+                                    false},
+                      RoomStateCase{"bag packed and hidden",
+                                    [](RoomTest& t) {
+                                        t.tapNode("bao");
+                                        for (int n = 0; n < 10; ++n) t.packItem(n);
+                                        t.driver().frames(1);
+                                        t.tapNode("return");
+                                    },
+                                    false},
+                      RoomStateCase{"completed, waiting for the selection",
+                                    [](RoomTest& t) {
+                                        t.tapNode("bao");
+                                        for (int n = 0; n < 10; ++n) t.packItem(n);
+                                        t.tapNode("return");
+                                        t.tapItems(RoomTest::itemNames());
+                                        t.driver().wait(0.5);
+                                    },
+                                    true}),
+    NamedCase());
+
 // Home leaves from every state of the room for the menu; what is done stays done.
-TEST_F(RoomTest, HomeFromAnyStateReturnsToTheMenuAndLosesNothing) {
-    struct Case {
-        const char* name;
-        std::function<void()> reach;
-        bool done;
-    };
-    const Case cases[] = {
-        {"fresh room", [] {}, false},
-        {"some items tidied", [this] { tapItems({"m0", "1", "x1"}); }, false},
-        {"hint open", [this] { tapNode("hit"); }, false},
-        {"bag hidden while its check runs",
-         [this] {
-             tapNode("bao");
-             packItem(0);
-             tapNode("return");
-         },
-         false},
-        {"bag hidden while a dragged item glides home",
-         [this] {
-             tapNode("bao");
-             driver().press(centreOf(picture(2)));
-             driver().move({5, 5});
-             driver().release();
-             tapNode("return");
-         },
-         false},
-        {"bag packed and hidden",
-         [this] {
-             tapNode("bao");
-             for (int n = 0; n < 10; ++n) packItem(n);
-             driver().frames(1);
-             tapNode("return");
-         },
-         false},
-        {"completed, waiting for the selection",
-         [this] {
-             tapNode("bao");
-             for (int n = 0; n < 10; ++n) packItem(n);
-             tapNode("return");
-             tapItems(itemNames());
-             driver().wait(0.5);
-         },
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        store().setInt("imageNum", 3);
-        launchToRoom();
-        c.reach();
-        ASSERT_EQ(driver().screenName(), "SoftRoom");
-        soundsPlayed();
-        tapNode("home");
-        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/btn.mp3"});
-        EXPECT_EQ(interstitials_, 1);
-        driver().frames(1);
-        EXPECT_EQ(driver().screenName(), "HelloWorld");
-        // Long after: no timer of the room fires on the menu.
-        driver().wait(2.0);
-        EXPECT_EQ(driver().screenName(), "HelloWorld");
-        EXPECT_EQ(store().getBool("isOK_0", false), c.done);
-        EXPECT_EQ(store().getInt("imageNum", 0), 3);
-        // The menu and the back key work again.
-        driver().keyBack();
-        EXPECT_NE(driver().findVisible("exit"), nullptr);
-        driver().keyBack();
-        tapNode("play");
-        EXPECT_EQ(driver().screenName(), "Select");
-        TearDown();
-    }
+TEST_P(RoomHome, HomeFromAnyStateReturnsToTheMenuAndLosesNothing) {
+    const RoomStateCase& c = GetParam();
+    store().setInt("imageNum", 3);
+    launchToRoom();
+    c.reach(*this);
+    ASSERT_EQ(driver().screenName(), "SoftRoom");
+    soundsPlayed();
+    tapNode("home");
+    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/btn.mp3"});
+    EXPECT_EQ(interstitials_, 1);
+    driver().frames(1);
+    EXPECT_EQ(driver().screenName(), "HelloWorld");
+    // Long after: no timer of the room fires on the menu.
+    driver().wait(2.0);
+    EXPECT_EQ(driver().screenName(), "HelloWorld");
+    EXPECT_EQ(store().getBool("isOK_0", false), c.done);
+    EXPECT_EQ(store().getInt("imageNum", 0), 3);
+    // The menu and the back key work again.
+    driver().keyBack();
+    EXPECT_NE(driver().findVisible("exit"), nullptr);
+    driver().keyBack();
+    tapNode("play");
+    EXPECT_EQ(driver().screenName(), "Select");
 }
 
 TEST_F(RoomTest, AnActivityDoneBeforeStaysDoneAfterAnotherVisit) {

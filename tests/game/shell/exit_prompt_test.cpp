@@ -4,41 +4,41 @@
 #include "shell/hello_world.h"
 
 
-TEST_F(GameTest, BackKeyOpensAndClosesThePrompt) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> steps;  // "back", "no", "yes"
-        bool promptOpen;
-        bool ended;
-    };
-    const Case cases[] = {
-        {"back", {"back"}, true, false},
-        {"back back", {"back", "back"}, false, false},
-        {"back no", {"back", "no"}, false, false},
-        {"back yes", {"back", "yes"}, true, true},
-        {"three backs", {"back", "back", "back"}, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        launchToSelect();
-        for (const std::string& step : c.steps) {
-            if (step == "back") {
-                driver().keyBack();
-            } else {
-                engine::Node* exit = node("exit");
-                ASSERT_NE(exit, nullptr);
-                // yes sits left of the centre, no right of it.
-                float dx = step == "yes" ? -100.0f : 100.0f;
-                driver().tap({568 + dx, 320});
-            }
+struct PromptCase {
+    const char* name;
+    std::vector<std::string> steps;  // "back", "no", "yes"
+    bool promptOpen;
+    bool ended;
+};
+
+class PromptStates : public GameTest, public ::testing::WithParamInterface<PromptCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PromptStates,
+                         ::testing::Values(PromptCase{"back", {"back"}, true, false},
+                                           PromptCase{"back back", {"back", "back"}, false, false},
+                                           PromptCase{"back no", {"back", "no"}, false, false},
+                                           PromptCase{"back yes", {"back", "yes"}, true, true},
+                                           PromptCase{"three backs", {"back", "back", "back"}, true, false}),
+                         NamedCase());
+
+TEST_P(PromptStates, BackKeyOpensAndClosesThePrompt) {
+    const PromptCase& c = GetParam();
+    launchToSelect();
+    for (const std::string& step : c.steps) {
+        if (step == "back") {
+            driver().keyBack();
+        } else {
+            engine::Node* exit = node("exit");
+            ASSERT_NE(exit, nullptr);
+            // yes sits left of the centre, no right of it.
+            float dx = step == "yes" ? -100.0f : 100.0f;
+            driver().tap({568 + dx, 320});
         }
-        EXPECT_EQ(driver().findVisible("exit") != nullptr, c.promptOpen);
-        EXPECT_EQ(engine::Director::instance()->isPaused(), c.promptOpen);
-        EXPECT_EQ(engine::Director::instance()->hasEnded(), c.ended);
-        EXPECT_LE(driver().findAll("exit").size(), 1u);
-        TearDown();
     }
+    EXPECT_EQ(driver().findVisible("exit") != nullptr, c.promptOpen);
+    EXPECT_EQ(engine::Director::instance()->isPaused(), c.promptOpen);
+    EXPECT_EQ(engine::Director::instance()->hasEnded(), c.ended);
+    EXPECT_LE(driver().findAll("exit").size(), 1u);
 }
 
 TEST_F(GameTest, TouchesUnderTheOpenPromptReachNothing) {
@@ -53,7 +53,7 @@ TEST_F(GameTest, TouchesUnderTheOpenPromptReachNothing) {
 }
 
 TEST_F(GameTest, PauseFreezesTimersAndTimelinesUntilThePromptCloses) {
-    launch();
+    launch();  // the real intro: its back key does nothing
     driver().wait(3.0);
     ASSERT_EQ(driver().screenName(), "LoadingLayer");
     // The intro has no prompt: the back key does nothing there.
@@ -64,8 +64,7 @@ TEST_F(GameTest, PauseFreezesTimersAndTimelinesUntilThePromptCloses) {
 
     engine::Node* menu = driver().runningScene()->getChildren()[0].get();
     engine::Node* root = menu->getChildren().back().get();
-    auto* timeline = dynamic_cast<engine::Timeline*>(
-        engine::Director::instance()->getActionManager().getActionByTag(-1, root));
+    engine::Timeline* timeline = engine::testing::timelineOf(root);
     ASSERT_NE(timeline, nullptr);
     int fired = 0;
     menu->schedule([&fired](float) { ++fired; }, 0.5f, "probe");

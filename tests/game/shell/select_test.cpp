@@ -29,39 +29,49 @@ TEST_F(GameTest, FreshInstallShowsNoBadgeAndOnlyTheFirstActivityPlays) {
     EXPECT_NE(driver().screenName(), "Select");
 }
 
+struct UnlockCase {
+    const char* name;
+    bool done[4];
+    bool unlocked[4];
+};
+
+class UnlockChain : public GameTest, public ::testing::WithParamInterface<UnlockCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnlockChain,
+    ::testing::Values(UnlockCase{"fresh install", {false, false, false, false}, {true, false, false, false}},
+                      UnlockCase{"room done", {true, false, false, false}, {true, true, false, false}},
+                      UnlockCase{"all done", {true, true, true, true}, {true, true, true, true}},
+                      // Only possible with a store edited by hand.
+                      UnlockCase{"breakfast done alone", {false, false, true, false}, {true, false, false, true}}),
+    NamedCase());
+
 // Which activities are done decides which buttons show their completion
 // picture and which are unlocked.
-TEST_F(GameTest, CompletionKeysUnlockTheNextActivity) {
-    struct Case {
-        bool done[4];
-        bool unlocked[4];
-    };
-    const Case cases[] = {
-        {{false, false, false, false}, {true, false, false, false}},
-        {{true, false, false, false}, {true, true, false, false}},
-        {{true, true, true, true}, {true, true, true, true}},
-        // Only possible with a store edited by hand.
-        {{false, false, true, false}, {true, false, false, true}},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        for (int i = 0; i < 4; ++i)
-            if (c.done[i]) store().setBool(("isOK_" + std::to_string(i)).c_str(), true);
-        launchToSelect();
-        for (int i = 0; i < 4; ++i) {
-            SCOPED_TRACE("activity " + std::to_string(i));
-            Button* b = button(node(std::to_string(i)));
-            ASSERT_NE(b, nullptr);
-            std::string picture = "image/select/0" + std::to_string(i + 1) + "_01.png";
-            EXPECT_EQ(b->normalImage() == picture, c.done[i]);
-            EXPECT_EQ(b->pressedImage() == picture, c.done[i]);
-            EXPECT_EQ(b->isTouchEnabled(), c.unlocked[i]);
-            if (i > 0) {
-                EXPECT_EQ(driver().findVisible(std::to_string(i) + "/s") != nullptr, !c.unlocked[i]);
-            }
+TEST_P(UnlockChain, CompletionKeysUnlockTheNextActivity) {
+    const UnlockCase& c = GetParam();
+    for (int i = 0; i < 4; ++i)
+        if (c.done[i]) store().setBool(("isOK_" + std::to_string(i)).c_str(), true);
+    launchToSelect();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("activity " + std::to_string(i));
+        Button* b = button(node(std::to_string(i)));
+        ASSERT_NE(b, nullptr);
+        std::string picture = "image/select/0" + std::to_string(i + 1) + "_01.png";
+        EXPECT_EQ(b->normalImage() == picture, c.done[i]);
+        EXPECT_EQ(b->pressedImage() == picture, c.done[i]);
+        EXPECT_EQ(b->isTouchEnabled(), c.unlocked[i]);
+        if (i > 0) {
+            EXPECT_EQ(driver().findVisible(std::to_string(i) + "/s") != nullptr, !c.unlocked[i]);
         }
-        TearDown();
     }
+}
+
+// The pictures of a finished activity, as the selection screen's scene file names them.
+TEST_F(GameTest, FinishedRoomShowsItsCompletionPicture) {
+    store().setBool("isOK_0", true);
+    launchToSelect();
+    EXPECT_EQ(button(node("0"))->normalImage(), "image/select/01_01.png");
 }
 
 TEST_F(GameTest, PressingAndSlidingOffPlaysTheSoundButDoesNothing) {
@@ -77,18 +87,19 @@ TEST_F(GameTest, PressingAndSlidingOffPlaysTheSoundButDoesNothing) {
     EXPECT_EQ(driver().screenName(), "HelloWorld");
 }
 
-TEST_F(GameTest, HomeReturnsToTheMenuWithOrWithoutTheAdvertisement) {
-    for (bool hostHasMethod : {true, false}) {
-        SCOPED_TRACE(hostHasMethod);
-        SetUp();
-        if (!hostHasMethod) engine::JavaBridge::clearHostMethods();
-        launchToSelect();
-        tapNode("home");
-        driver().frames(1);
-        EXPECT_EQ(driver().screenName(), "HelloWorld");
-        EXPECT_EQ(interstitials_, hostHasMethod ? 1 : 0);
-        TearDown();
-    }
+class HomeAdvertisement : public GameTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HomeAdvertisement, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "HostHasTheMethod" : "HostLacksTheMethod"; });
+
+TEST_P(HomeAdvertisement, HomeReturnsToTheMenuWithOrWithoutTheAdvertisement) {
+    const bool hostHasMethod = GetParam();
+    if (!hostHasMethod) engine::JavaBridge::clearHostMethods();
+    launchToSelect();
+    tapNode("home");
+    driver().frames(1);
+    EXPECT_EQ(driver().screenName(), "HelloWorld");
+    EXPECT_EQ(interstitials_, hostHasMethod ? 1 : 0);
 }
 
 TEST_F(GameTest, AlbumButtonClearsTheNewPhotoBadge) {
