@@ -39,6 +39,7 @@ public:
 
     void setView(View* view);
     View* view() const;
+    // The view's visible area in design points; empty while there is no view.
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     Size getWinSize() const { return getVisibleSize(); }

@@ -22,8 +22,11 @@ struct DriverOptions {
     std::string assetRoot;
     // The writable folder (store, photos); "" keeps the default.
     std::string dataDir;
-    int width = 1136;
-    int height = 640;
+    // The offscreen surface in pixels. 0 x 0 sizes it to the design area of
+    // the view the game sets up, once its launch (or the first frame) has
+    // set one.
+    int width = 0;
+    int height = 0;
     // Draw into this renderer instead of an offscreen one of width x height
     // (the host's window). Not owned.
     SdlRenderer* renderer = nullptr;
@@ -97,15 +100,21 @@ public:
     // One line a node: path, type, visible, position, size, picture.
     std::string dump() const;
 
-    SdlRenderer& renderer() const { return *renderer_; }
+    // nullptr until the surface exists (see DriverOptions::width).
+    SdlRenderer* renderer() const { return renderer_; }
 
 private:
     // Input handled before a frame counts towards that frame's time.
     void startFrameWork();
     void step();
+    // Makes the offscreen surface of a design-sized driver once the view has
+    // a design area; false while there is none.
+    bool ensureRenderer();
 
     std::unique_ptr<SdlRenderer> ownRenderer_;
     SdlRenderer* renderer_ = nullptr;
+    bool noSurfaceLogged_ = false;
+    bool surfaceFailed_ = false;
     unsigned long frameCount_ = 0;
     std::function<void(double)> frameTimer_;
     std::optional<double> frameWorkStart_;

@@ -15,7 +15,8 @@ struct ContextAttributes {
 enum class ResolutionPolicy { ExactFit };
 
 // The view: the surface the game is drawn to, in pixels, and the design area
-// stretched over it. The host (or the launch) creates it; the renderer reads it.
+// stretched over it. The host (or the launch) creates it, the game sets its
+// design size; the director, the renderer and the scene loader read it.
 class View : public Ref {
 public:
     static View* create(const std::string& title, const Rect& rect, float frameZoom = 1.0f);
@@ -27,18 +28,19 @@ public:
     void setFrameSize(Size s) { frameSize_ = s; }
     float getFrameZoom() const { return frameZoom_; }
     void setDesignSize(float width, float height, ResolutionPolicy policy);
-    Size designSize() const { return designSize_; }
+    // Until the game sets one, the design area is the frame, point for pixel.
+    Size designSize() const;
     // Exact fit: the whole design area always shows.
-    Size getVisibleSize() const { return designSize_; }
+    Size getVisibleSize() const { return designSize(); }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     // Screen pixel (top-left origin) to design point (bottom-left origin).
     Vec2 screenToDesign(Vec2 pixel) const;
 
 private:
     std::string title_;
-    Size frameSize_{800, 480};
+    Size frameSize_;
     float frameZoom_ = 1;
-    Size designSize_{1136, 640};
+    Size designSize_;  // zero until set
 };
 
 }  // namespace engine

@@ -42,11 +42,12 @@ SDL_Rect toSdlRect(const Rect& r) {
             static_cast<int>(std::lround(r.size.width)), static_cast<int>(std::lround(r.size.height))};
 }
 
-Size designSize() {
+// Without a view (or with an empty one) design points are output pixels.
+Size designSizeOr(Size output) {
     View* view = Director::instance()->view();
-    Size size = view ? view->designSize() : Size(1136, 640);
-    if (size.width <= 0 || size.height <= 0) return {1136, 640};
-    return size;
+    Size size = view ? view->designSize() : Size();
+    if (size.width > 0 && size.height > 0) return size;
+    return {std::max(output.width, 1.0f), std::max(output.height, 1.0f)};
 }
 
 }  // namespace
@@ -96,7 +97,7 @@ bool SdlRenderer::isSoftware() const {
 void SdlRenderer::updateDesignToPixels() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer(), &w, &h);
-    Size design = designSize();
+    Size design = designSizeOr(Size(float(w), float(h)));
     toPixels_ = {w / design.width, h / design.height, w, h};
 }
 

@@ -3,8 +3,6 @@
 namespace engine {
 namespace {
 
-const Size kDefaultVisibleSize{1136, 640};
-
 // Leaves the running scene for good: out of the scene, stripped of its
 // actions, timers and listeners. The caller drops the last reference.
 void dismantle(Scene* scene) {
@@ -93,9 +91,7 @@ void Director::setView(View* view) { state_->view = view; }
 
 View* Director::view() const { return state_->view.get(); }
 
-Size Director::getVisibleSize() const {
-    return state_->view ? state_->view->getVisibleSize() : kDefaultVisibleSize;
-}
+Size Director::getVisibleSize() const { return state_->view ? state_->view->getVisibleSize() : Size(); }
 
 Vec2 Director::getVisibleOrigin() const { return state_->view ? state_->view->getVisibleOrigin() : Vec2(); }
 

@@ -31,11 +31,14 @@ void View::setDesignSize(float width, float height, ResolutionPolicy /*policy*/)
     designSize_ = {width, height};
 }
 
+Size View::designSize() const { return designSize_.width > 0 ? designSize_ : frameSize_; }
+
 Vec2 View::screenToDesign(Vec2 pixel) const {
     if (frameSize_.width <= 0 || frameSize_.height <= 0) return {};
     // Exact fit: each axis is stretched on its own; screen y grows downwards.
-    return {pixel.x * designSize_.width / frameSize_.width,
-            (frameSize_.height - pixel.y) * designSize_.height / frameSize_.height};
+    Size design = designSize();
+    return {pixel.x * design.width / frameSize_.width,
+            (frameSize_.height - pixel.y) * design.height / frameSize_.height};
 }
 
 }  // namespace engine

@@ -9,8 +9,6 @@
 namespace engine::scenefile {
 namespace {
 
-const Size kLayerSize{1136, 640};
-
 bool anchoredAtCentre(NodeType type) {
     return type == NodeType::Sprite || type == NodeType::Button || type == NodeType::LoadingBar ||
            type == NodeType::AtlasLabel;
@@ -80,8 +78,8 @@ void applyGivenProperties(Node* node, const NodeSpec& spec) {
 }
 
 void applyTypeDefaults(Node* node, NodeType type) {
+    // A layer keeps the visible area it took when created.
     node->setAnchorPoint(anchoredAtCentre(type) ? Vec2(0.5f, 0.5f) : Vec2(0, 0));
-    if (type == NodeType::Layer) node->setContentSize(kLayerSize);
 }
 
 }  // namespace

@@ -79,13 +79,36 @@ Driver::Driver(const DriverOptions& options) {
 
     frameTimer_ = options.frameTimer;
     renderer_ = options.renderer;
-    if (!renderer_) {
+    if (!renderer_ && options.width > 0 && options.height > 0) {
         ownRenderer_ = SdlRenderer::offscreen(options.width, options.height);
         renderer_ = ownRenderer_.get();
     }
     auto* view = View::create("Zevrali", Rect(0, 0, float(options.width), float(options.height)));
     Director::instance()->setView(view);
     Director::instance()->setFrameRenderer(renderer_);
+}
+
+bool Driver::ensureRenderer() {
+    if (renderer_) return true;
+    if (surfaceFailed_) return false;
+    Director* director = Director::instance();
+    View* view = director->view();
+    Size design = view ? view->designSize() : Size();
+    if (!(design.width >= 1 && design.height >= 1)) {
+        if (!noSurfaceLogged_)
+            logError("driver: no surface size was given and the game set no design size; frames are not drawn");
+        noSurfaceLogged_ = true;
+        return false;
+    }
+    ownRenderer_ = SdlRenderer::offscreen(int(std::lround(design.width)), int(std::lround(design.height)));
+    renderer_ = ownRenderer_.get();
+    if (!renderer_) {
+        surfaceFailed_ = true;  // logged by the renderer; trying each frame would log each frame
+        return false;
+    }
+    view->setFrameSize(design);
+    director->setFrameRenderer(renderer_);
+    return true;
 }
 
 Driver::~Driver() {
@@ -101,7 +124,9 @@ bool Driver::launch() {
         return false;
     }
     app->contextAttributes();
-    return app->launch();
+    bool launched = app->launch();
+    if (launched) ensureRenderer();
+    return launched;
 }
 
 void Driver::startAt(Scene* scene) {
@@ -153,6 +178,7 @@ void Driver::step() {
         frameWorkStart_.reset();
         return;
     }
+    ensureRenderer();
     startFrameWork();
     director->runFrame(director->frameInterval());
     ++frameCount_;
@@ -277,6 +303,7 @@ std::string Driver::pathOf(const Node* node) {
 }
 
 bool Driver::shot(const std::string& path) {
+    if (!ensureRenderer()) return false;
     std::optional<bool> result;
     // A script names its file relative to where it runs, not to the writable folder.
     std::string target = std::filesystem::absolute(path).string();

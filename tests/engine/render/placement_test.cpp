@@ -169,5 +169,25 @@ TEST_F(RenderTest, ScreenSizedPicturesDrawTurnedMirroredAndSkewed) {
     }
 }
 
+// Before the game sets a design size (or without any view) the engine
+// assumes none: a design point is one output pixel.
+TEST_F(RenderTest, WithoutADesignSizeAPointIsAPixel) {
+    writeSolidPng("red.png", 10, 10, kRed);
+    useOutput(400, 200);
+    for (bool withView : {false, true}) {
+        SCOPED_TRACE(withView ? "a view without a design size" : "no view");
+        Director::instance()->reset();
+        if (withView) Director::instance()->setView(View::create("render test", Rect(0, 0, 400, 200)));
+        Director::instance()->setFrameRenderer(renderer_.get());
+        Sprite* sprite = Sprite::create("red.png");
+        sprite->setAnchorPoint({0, 0});
+        runScene()->addChild(sprite);
+        CapturedPixels pixels = drawFrame();
+        int across = 0;
+        while (across < pixels.width && pixelAt(pixels, across, pixels.height - 1) == kRed) ++across;
+        EXPECT_EQ(across, 10);
+    }
+}
+
 }  // namespace
 }  // namespace engine::render_test

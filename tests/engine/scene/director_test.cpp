@@ -104,14 +104,14 @@ TEST_F(SceneDirectorLoopTest, FlagsOfTheFrameLoop) {
 }
 
 TEST_F(SceneDirectorLoopTest, VisibleSizeComesFromTheViewsDesignSize) {
-    EXPECT_EQ(director().getVisibleSize(), Size(1136, 640));
+    EXPECT_EQ(director().getVisibleSize(), Size()) << "no view";
     View* view = View::create("Zevrali", Rect(0, 0, 800, 480), 1.0f);
-    view->setDesignSize(1136, 640, ResolutionPolicy::ExactFit);
+    view->setDesignSize(1024, 768, ResolutionPolicy::ExactFit);
     director().setView(view);
     frames(1);
     ASSERT_EQ(director().view(), view) << "the director keeps the view alive";
-    EXPECT_EQ(director().getVisibleSize(), Size(1136, 640));
-    EXPECT_EQ(director().getWinSize(), Size(1136, 640));
+    EXPECT_EQ(director().getVisibleSize(), Size(1024, 768));
+    EXPECT_EQ(director().getWinSize(), Size(1024, 768));
     EXPECT_EQ(director().getVisibleOrigin(), Vec2(0, 0));
 }
 

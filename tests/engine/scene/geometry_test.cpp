@@ -109,14 +109,17 @@ TEST_F(SceneGeometryTest, OrbitFlipFoldsTheNodeAroundItsAnchor) {
 }
 
 TEST_F(SceneGeometryTest, LayerAndSceneCoverTheVisibleAreaFromTheCorner) {
-    Layer* layer = Layer::create();
-    EXPECT_EQ(layer->getContentSize(), Size(1136, 640));
-    EXPECT_EQ(layer->getAnchorPoint(), Vec2(0, 0));
-    EXPECT_EQ(layer->getBoundingBox(), Rect(0, 0, 1136, 640));
+    EXPECT_EQ(Layer::create()->getContentSize(), Size()) << "no view, no visible area";
 
     View* view = View::create("Zevrali", Rect(0, 0, 800, 480));
-    view->setDesignSize(1024, 768, ResolutionPolicy::ExactFit);
     director().setView(view);
+    EXPECT_EQ(Layer::create()->getContentSize(), Size(800, 480)) << "no design size: the frame";
+
+    view->setDesignSize(1024, 768, ResolutionPolicy::ExactFit);
+    Layer* layer = Layer::create();
+    EXPECT_EQ(layer->getContentSize(), Size(1024, 768));
+    EXPECT_EQ(layer->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(layer->getBoundingBox(), Rect(0, 0, 1024, 768));
     Scene* scene = Scene::create();
     EXPECT_EQ(scene->getContentSize(), Size(1024, 768));
     EXPECT_EQ(scene->getAnchorPoint(), Vec2(0, 0));

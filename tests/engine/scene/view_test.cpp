@@ -45,8 +45,12 @@ TEST(SceneGLViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
 
 TEST(SceneGLViewTest, ImpossibleDesignSizeIsRefused) {
     RefPtr<View> view(View::create("Zevrali", Rect(0, 0, 800, 480)));
+    EXPECT_EQ(view->designSize(), Size(800, 480)) << "until one is set, the design area is the frame";
     view->setDesignSize(0, 640, ResolutionPolicy::ExactFit);
-    EXPECT_EQ(view->designSize(), Size(1136, 640));
+    EXPECT_EQ(view->designSize(), Size(800, 480));
+    view->setDesignSize(1136, 640, ResolutionPolicy::ExactFit);
+    view->setDesignSize(1136, -1, ResolutionPolicy::ExactFit);
+    EXPECT_EQ(view->designSize(), Size(1136, 640)) << "a refused size keeps the old one";
     view->setFrameSize({0, 0});
     EXPECT_EQ(view->screenToDesign({10, 10}), Vec2(0, 0)) << "no division by a zero frame";
     AutoreleasePool::instance().drain();

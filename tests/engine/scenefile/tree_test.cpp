@@ -35,12 +35,15 @@ TEST_F(TreeTest, BuildsTypedTreeWithNamesOrderAndPerTypeDefaults) {
           {"type": "sprite", "name": "front", "scale": 0.5, "z": 3}
         ]})"));
 
+    engine::View* view = engine::View::create("tree test", engine::Rect(0, 0, 800, 480));
+    view->setDesignSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+    engine::Director::instance()->setView(view);
     Node* root = SceneLoader::loadTree("MainScene.csb");
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(logs_.empty()) << logs_.front();
     EXPECT_EQ(root->typeName(), "Layer");
     EXPECT_EQ(root->getName(), "scene");
-    EXPECT_EQ(root->getContentSize(), engine::Size(1136, 640));
+    EXPECT_EQ(root->getContentSize(), engine::Size(1024, 768)) << "a layer covers the view's design area";
     EXPECT_EQ(root->getAnchorPoint(), Vec2(0, 0));
 
     struct Expected {

@@ -34,7 +34,8 @@ Rgb pixelAtDesign(SDL_Surface* picture, Vec2 design) {
 TEST_F(DriverTest, AShotIsThePictureOfTheSurfaceAtItsSize) {
     const struct {
         int width, height;
-    } sizes[] = {{1136, 640}, {568, 320}};
+        int pictureWidth, pictureHeight;
+    } sizes[] = {{1136, 640, 1136, 640}, {568, 320, 568, 320}, {0, 0, 1136, 640}};  // 0: the probe's design area
     const Rgb red{255, 0, 0}, black{0, 0, 0};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
@@ -44,8 +45,8 @@ TEST_F(DriverTest, AShotIsThePictureOfTheSurfaceAtItsSize) {
         ASSERT_TRUE(d.shot(file));
         SDL_Surface* picture = IMG_Load(file.c_str());
         ASSERT_NE(picture, nullptr) << IMG_GetError();
-        EXPECT_EQ(picture->w, size.width);
-        EXPECT_EQ(picture->h, size.height);
+        EXPECT_EQ(picture->w, size.pictureWidth);
+        EXPECT_EQ(picture->h, size.pictureHeight);
         // tf/0 covers x 200..400, y 100..180 through its parent's scale of 2.
         EXPECT_EQ(pixelAtDesign(picture, {300, 140}), red);
         EXPECT_EQ(pixelAtDesign(picture, {210, 170}), red);
@@ -68,13 +69,19 @@ TEST_F(DriverTest, AShotInTheBackgroundDrawsWithoutRunningAFrame) {
 }
 
 TEST_F(DriverTest, AShotWithNothingDrawnFailsAndLeavesNothingPending) {
-    testing::Driver& d = start(1136, 640, false);
-    std::string file = assetDir + "/nothing.png";
-    EXPECT_FALSE(d.shot(file));
-    EXPECT_FALSE(std::filesystem::exists(file));
-    ASSERT_TRUE(d.launch());
-    EXPECT_TRUE(d.shot(file));
-    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    // Sized by the caller, or by the design area that only the launch sets.
+    for (int size : {0, 400}) {
+        SCOPED_TRACE(size);
+        testing::Driver& d = start(size, size, false);
+        std::string file = assetDir + "/nothing.png";
+        std::filesystem::remove(file);
+        EXPECT_FALSE(d.shot(file));
+        d.frames(2);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        ASSERT_TRUE(d.launch());
+        EXPECT_TRUE(d.shot(file));
+        EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    }
 }
 
 }  // namespace
