@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing.h"
 #include "engine/event.h"
 #include "engine/scene.h"
 
@@ -473,17 +474,17 @@ TEST_F(DispatcherTest, RemoveEventListenersForNodeTakesOnlyThatNodes) {
 
 TEST_F(DispatcherTest, BadRegistrationsAreRefusedWithoutHarm) {
     std::vector<std::string> errors;
-    setLogSink([&](LogLevel level, const std::string&, const std::string& text) {
-        if (level == LogLevel::Error) errors.push_back(text);
-    });
     auto* l = recorder("once");
-    dispatcher().addFixedPriorityListener(l, 1);
-    dispatcher().addFixedPriorityListener(l, 2);
-    dispatcher().addSceneGraphListener(l, child(scene));
-    dispatcher().addSceneGraphListener(recorder("no_node"), nullptr);
-    dispatcher().addFixedPriorityListener(nullptr, 1);
-    dispatcher().removeListener(nullptr);
-    setLogSink(nullptr);
+    {
+        engine::testing::LogCapture log;
+        dispatcher().addFixedPriorityListener(l, 1);
+        dispatcher().addFixedPriorityListener(l, 2);
+        dispatcher().addSceneGraphListener(l, child(scene));
+        dispatcher().addSceneGraphListener(recorder("no_node"), nullptr);
+        dispatcher().addFixedPriorityListener(nullptr, 1);
+        dispatcher().removeListener(nullptr);
+        errors = log.errors();
+    }
 
     tap();
     EXPECT_EQ(calls, (Calls{"once:began", "once:ended"}));

@@ -4,6 +4,7 @@
 
 #include "engine/base.h"
 #include "engine/platform.h"
+#include "engine/testing.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define BRIDGE_TEST_ASAN 1
@@ -42,16 +43,7 @@ JavaVM* sharedJvm() {
     return vm;
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        engine::setLogSink([this](engine::LogLevel, const std::string&, const std::string& text) {
-            lines.push_back(text);
-        });
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    std::vector<std::string> lines;
-};
+using engine::testing::LogCapture;
 
 class JavaBridgeTest : public testing::Test {
 protected:
@@ -83,7 +75,7 @@ TEST_F(JavaBridgeTest, StaticVoidCallReachesJava) {
     EXPECT_TRUE(JavaBridge::callStaticVoid(kProbe, "displayInterstitial", "()V"));
     EXPECT_TRUE(JavaBridge::callStaticVoid(kProbe, "displayInterstitial"));
     EXPECT_EQ(interstitialCalls(), before + 2);
-    EXPECT_TRUE(log_.lines.empty());
+    EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(JavaBridgeTest, MethodInfoCallsLikeTheAdvertisementBridge) {
@@ -122,15 +114,15 @@ TEST_F(JavaBridgeTest, FailedLookupsLogOneLineAndLeaveNoPendingException) {
     int before = interstitialCalls();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.classPath) + "." + c.method + c.signature);
-        log_.lines.clear();
+        log_.clear();
         JavaMethod info;
         EXPECT_FALSE(JavaBridge::findStaticMethod(info, c.classPath, c.method, c.signature));
         EXPECT_EQ(info.classRef, nullptr);
         EXPECT_FALSE(env_->ExceptionCheck());
         EXPECT_FALSE(JavaBridge::callStaticVoid(c.classPath, c.method, c.signature));
         EXPECT_FALSE(env_->ExceptionCheck());
-        ASSERT_EQ(log_.lines.size(), 2u);
-        EXPECT_NE(log_.lines[0].find(c.named), std::string::npos) << log_.lines[0];
+        ASSERT_EQ(log_.lines().size(), 2u);
+        EXPECT_NE(log_.lines()[0].text.find(c.named), std::string::npos) << log_.lines()[0].text;
     }
     EXPECT_EQ(interstitialCalls(), before);
 }
@@ -138,8 +130,8 @@ TEST_F(JavaBridgeTest, FailedLookupsLogOneLineAndLeaveNoPendingException) {
 TEST_F(JavaBridgeTest, JavaExceptionIsClearedAndLogged) {
     EXPECT_FALSE(JavaBridge::callStaticVoid(kProbe, "failing"));
     EXPECT_FALSE(env_->ExceptionCheck());
-    ASSERT_EQ(log_.lines.size(), 1u);
-    EXPECT_NE(log_.lines[0].find("probe refused"), std::string::npos) << log_.lines[0];
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_NE(log_.lines()[0].text.find("probe refused"), std::string::npos) << log_.lines()[0].text;
     // The bridge still works after the exception.
     EXPECT_TRUE(JavaBridge::callStaticVoid(kProbe, "displayInterstitial"));
 }
@@ -165,7 +157,7 @@ TEST_F(HostBridgeTest, RegisteredMethodAnswersExactlyItsClassNameAndSignature) {
     JavaBridge::registerHostMethod("org/zevrali/game/AppActivity", "displayInterstitial", "()V", [&] { ++calls; });
     EXPECT_TRUE(JavaBridge::callStaticVoid("org/zevrali/game/AppActivity", "displayInterstitial"));
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(log_.lines.empty());
+    EXPECT_TRUE(log_.lines().empty());
 
     struct Case { const char* classPath; const char* method; const char* signature; };
     const Case misses[] = {
@@ -175,10 +167,10 @@ TEST_F(HostBridgeTest, RegisteredMethodAnswersExactlyItsClassNameAndSignature) {
     };
     for (const Case& c : misses) {
         SCOPED_TRACE(std::string(c.classPath) + "." + c.method + c.signature);
-        log_.lines.clear();
+        log_.clear();
         EXPECT_FALSE(JavaBridge::callStaticVoid(c.classPath, c.method, c.signature));
-        ASSERT_EQ(log_.lines.size(), 1u);
-        EXPECT_NE(log_.lines[0].find(std::string(c.classPath) + "." + c.method + c.signature), std::string::npos);
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_NE(log_.lines()[0].text.find(std::string(c.classPath) + "." + c.method + c.signature), std::string::npos);
     }
     EXPECT_EQ(calls, 1);
 }
@@ -192,14 +184,14 @@ TEST_F(HostBridgeTest, NewRegistrationReplacesAndClearRemoves) {
     EXPECT_EQ(second, 1);
     JavaBridge::clearHostMethods();
     EXPECT_FALSE(JavaBridge::callStaticVoid("a/B", "m"));
-    EXPECT_EQ(log_.lines.size(), 1u);
+    EXPECT_EQ(log_.lines().size(), 1u);
 }
 
 TEST_F(HostBridgeTest, MethodInfoWithoutJvmFailsWithOneLine) {
     JavaMethod info;
     EXPECT_FALSE(JavaBridge::findStaticMethod(info, "a/B", "m", "()V"));
     EXPECT_EQ(JavaBridge::getEnv(), nullptr);
-    EXPECT_EQ(log_.lines.size(), 1u);
+    EXPECT_EQ(log_.lines().size(), 1u);
 }
 
 }  // namespace

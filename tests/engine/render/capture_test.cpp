@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/testing.h"
 #include "render_fixture.h"
 
 namespace engine::render_test {
@@ -87,14 +88,11 @@ TEST_F(CaptureTest, SavePngIntoAMissingFolderFailsAndSaysWhere) {
     useOutput(568, 320);
     buildScene();
     renderer_->renderFrame(Director::instance()->getRunningScene());
-    std::vector<std::string> lines;
-    setLogSink([&lines](LogLevel, const std::string&, const std::string& text) { lines.push_back(text); });
+    engine::testing::LogCapture log;
     std::string path = assetRoot_ + "/no/such/folder/saved.png";
     EXPECT_FALSE(renderer_->savePng(path));
-    setLogSink(nullptr);
     EXPECT_FALSE(std::filesystem::exists(path));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.front().find(path), std::string::npos) << lines.front();
+    EXPECT_GE(log.count(path), 1);
 }
 
 }  // namespace

@@ -7,16 +7,17 @@
 #include <optional>
 #include <vector>
 
+#include "engine/testing.h"
 #include "render_fixture.h"
 
 namespace engine::render_test {
 namespace {
 
 std::vector<std::string> linesLoggedBy(const std::function<void()>& action) {
-    std::vector<std::string> lines;
-    setLogSink([&lines](LogLevel, const std::string&, const std::string& text) { lines.push_back(text); });
+    engine::testing::LogCapture log;
     action();
-    setLogSink(nullptr);
+    std::vector<std::string> lines;
+    for (const auto& line : log.lines()) lines.push_back(line.text);
     return lines;
 }
 

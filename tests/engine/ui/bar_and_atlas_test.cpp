@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/testing.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -96,9 +97,12 @@ TEST_F(UiTest, TextAtlasLeavesCharactersOutsideItsPictureEmpty) {
 
 TEST_F(UiTest, TextAtlasWithABadItemSizeDrawsNothingAndSaysWhy) {
     std::vector<std::string> errors;
-    setLogSink([&](LogLevel, const std::string&, const std::string& text) { errors.push_back(text); });
-    auto* atlas = ui::NumberLabel::create("12", "digits.png", 0, 20, "0");
-    setLogSink(nullptr);
+    ui::NumberLabel* atlas = nullptr;
+    {
+        engine::testing::LogCapture log;
+        atlas = ui::NumberLabel::create("12", "digits.png", 0, 20, "0");
+        errors = log.errors();
+    }
     EXPECT_TRUE(drawn(atlas).empty());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("digits.png"), std::string::npos) << errors[0];

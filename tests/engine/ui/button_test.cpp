@@ -1,3 +1,4 @@
+#include "engine/testing.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -179,14 +180,16 @@ TEST_F(UiTest, ButtonTakesTheSizeOfItsNormalPictureAndDrawsOverIt) {
 
 TEST_F(UiTest, MissingPictureIsReportedAndTheButtonKeepsWorking) {
     std::vector<std::string> errors;
-    setLogSink([&](LogLevel level, const std::string&, const std::string& text) {
-        if (level == LogLevel::Error) errors.push_back(text);
-    });
-    Button* button = addButton(kInside);
-    button->setNormalImage("gone.png");
-    button->setPressedImage("gone_too.png", ui::ImageSource::SpriteSheet);
-    Button* blank = Button::create("nothing_here.png");
-    setLogSink(nullptr);
+    Button* button = nullptr;
+    Button* blank = nullptr;
+    {
+        engine::testing::LogCapture log;
+        button = addButton(kInside);
+        button->setNormalImage("gone.png");
+        button->setPressedImage("gone_too.png", ui::ImageSource::SpriteSheet);
+        blank = Button::create("nothing_here.png");
+        errors = log.errors();
+    }
 
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("gone.png"), std::string::npos) << errors[0];
