@@ -60,21 +60,16 @@ void Exit::openPrompt() {
     engine::Size visible = engine::Director::instance()->getVisibleSize();
     engine::Vec2 centre(visible.width / 2, visible.height / 2);
 
-    // Without its picture the backdrop still covers the screen, so the
-    // screen beneath stays untouchable while the prompt is open.
-    Button* backdrop = promptButton("Exit/bg.png");
-    if (!backdrop) {
-        backdrop = Button::create();
-        backdrop->setContentSize(visible);
-    }
-    backdrop->setName("exit");
-    backdrop->setPosition(centre);
-    hostLayer->addChild(backdrop, 9999);
-
-    if (pictureLoads("Exit/0.png")) {
-        engine::Sprite* message = engine::Sprite::create("Exit/0.png");
-        message->setPosition(centre);
-        backdrop->addChild(message);
+    auto* prompt = engine::Node::create();
+    prompt->setName("exit");
+    hostLayer->addChild(prompt, 9999);
+    // Whatever the pictures do, the screen beneath takes no touch.
+    shell::addTouchCover(prompt);
+    for (const char* picture : {"Exit/bg.png", "Exit/0.png"}) {
+        if (!pictureLoads(picture)) continue;
+        engine::Sprite* sprite = engine::Sprite::create(picture);
+        sprite->setPosition(centre);
+        prompt->addChild(sprite);
     }
     const struct { const char* file; float dx; bool yes; } choices[] = {{"Exit/yes.png", -100, true},
                                                                        {"Exit/no.png", 100, false}};
@@ -82,10 +77,8 @@ void Exit::openPrompt() {
         Button* button = promptButton(choice.file);
         if (!button) continue;
         button->setPosition(centre.x + choice.dx, centre.y);
-        backdrop->addChild(button);
-        bool yes = choice.yes;
-        button->setTouchCallback(
-            [this, yes](engine::Ref* sender, TouchPhase type) { exitEvent(sender, type, yes); });
+        prompt->addChild(button);
+        shell::bind(button, this, &Exit::exitEvent, choice.yes);
     }
     engine::Director::instance()->pause();
 }
@@ -107,7 +100,7 @@ void Exit::closePrompt() {
 }
 
 void Exit::exitEvent(engine::Ref*, TouchPhase type, bool yes) {
-    if (type != TouchPhase::Ended) return;
+    if (!shell::released(type)) return;
     if (yes) engine::Director::instance()->end();
     else closePrompt();
 }
