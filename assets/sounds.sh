@@ -9,6 +9,8 @@ SOUNDS=(
   "Loading/sound/pellicotta.mp3:snd_pellicotta"
   "sound/click.mp3:snd_click"
   "sound/true.mp3:snd_true"
+  "sound/ph.mp3:snd_ph"
+  "sound/pt.mp3:snd_pt"
 )
 
 SOX=(sox -R -q)
@@ -98,4 +100,19 @@ snd_true() {
   "${SOX[@]}" -n -r 44100 -c 1 "$tmp/spark.wav" synth 0.3 sine 3136 sine 4186 remix - tremolo 20 70 fade q 0.01 0.3 0.2 pad 0.22 0.08 gain -18
   "${SOX[@]}" -m "$tmp/low.wav" "$tmp/high.wav" "$tmp/spark.wav" "$out" norm -5
   rm -rf "$tmp"
+}
+
+# A camera shutter for the show button: a crisp click, a short whirr, a second softer click.
+snd_ph() {
+  local out=$1 tmp; tmp=$(mktemp -d)
+  "${SOX[@]}" -n "${RATE[@]}" "$tmp/1.wav" synth 0.025 whitenoise gain -12 fade q 0.001 0.025 0.02 highpass 1500
+  "${SOX[@]}" -n "${RATE[@]}" "$tmp/2.wav" synth 0.09 brownnoise amod 90 fade q 0.01 0.09 0.03 bandpass 900 400 gain -16
+  "${SOX[@]}" -n "${RATE[@]}" "$tmp/3.wav" synth 0.03 whitenoise gain -14 fade q 0.001 0.03 0.025 highpass 1000
+  "${SOX[@]}" "$tmp/1.wav" "$tmp/2.wav" "$tmp/3.wav" "$out" norm -4
+  rm -rf "$tmp"
+}
+
+# A soft rising "pat" with a glint: an item of clothing put on.
+snd_pt() {
+  "${SOX[@]}" -n "${RATE[@]}" "$1" synth 0.18 sine 660-1320 sine 1320-2640 remix - fade q 0.004 0.18 0.12 gain -12
 }
