@@ -7,6 +7,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/files.h"
 #include "engine/store.h"
 #include "engine/testing.h"
+#include "engine/ui.h"
 
 namespace host {
 namespace {
@@ -193,12 +195,15 @@ private:
         } else if (what == "ended") {
             arity(w, 2, 2);
             if (!director->hasEnded()) fail("the director ended", "it still going");
+        } else if (what == "picture") {
+            arity(w, 4, 4);
+            expectPicture(w[2], w[3]);
         } else if (what == "file") {
             arity(w, 3, 3);
             std::string path = engine::Files::instance().writableFolder() + w[2];
             if (!std::filesystem::is_regular_file(path)) fail("a file " + path, "none");
         } else {
-            fail("expect scene|visible|hidden|missing|key|played|silent|paused|running|ended|file", what);
+            fail("expect scene|visible|hidden|missing|key|played|silent|paused|running|ended|file|picture", what);
         }
     }
 
@@ -223,6 +228,24 @@ private:
         } else {
             fail("true, false, an integer or a \"string\"", value);
         }
+    }
+
+    // A sprite's image or a button's normal image: what the node shows at rest.
+    static std::optional<std::string> pictureOf(const engine::Node* node) {
+        if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) return sprite->imageName();
+        if (auto* button = dynamic_cast<const engine::ui::Button*>(node)) return button->normalImage();
+        return std::nullopt;
+    }
+
+    void expectPicture(const std::string& path, const std::string& file) {
+        std::string seen;
+        for (engine::Node* node : driver_.findAll(path)) {
+            if (!node->isVisibleInTree()) continue;
+            std::optional<std::string> picture = pictureOf(node);
+            if (picture == file) return;
+            seen += (seen.empty() ? "" : ", ") + (picture ? (picture->empty() ? "no picture" : *picture) : "not a picture");
+        }
+        fail(path + " showing " + file, seen.empty() ? "no visible " + path : seen);
     }
 
     // `file` empty: nothing played since the last check.
