@@ -38,7 +38,7 @@ enum Scene { Wardrobe, Girl, Show, Shine };
 const shell::SceneNames& namesOf(Scene scene) { return DressGirl::screenNames().scenes[scene]; }
 
 void showPicture(MySprite& part, const std::string& file) {
-    if (part.node) part.node->setTexture(file);
+    if (part.node) part.node->setImage(file);
 }
 
 void setShown(engine::Node* node, bool shown) {

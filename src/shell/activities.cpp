@@ -1,5 +1,6 @@
 #include "shell/activities.h"
 
+#include "dressup/dress_girl.h"
 #include "room/soft_room.h"
 #include "shell/coming_soon.h"
 
@@ -8,6 +9,7 @@ namespace shell {
 engine::Scene* activityScene(int index) {
     if (index < 0 || index > 3) return nullptr;
     if (index == 0) return SoftRoom::createScene();
+    if (index == 3) return DressGirl::createScene();
     return ComingSoon::createScene(index);
 }
 

@@ -1,4 +1,5 @@
 #include "bag/pack_up.h"
+#include "dressup/dress_girl.h"
 #include "room/soft_room.h"
 #include "shell/coming_soon.h"
 #include "shell/exit.h"
@@ -19,6 +20,7 @@ const std::vector<ScreenNames>& allScreens() {
     static const std::vector<ScreenNames> screens = {
         LoadingLayer::screenNames(), HelloWorld::screenNames(), Select::screenNames(), Exit::screenNames(),
         fingerHint(),                ComingSoon::screenNames(), SoftRoom::screenNames(), PackUp::screenNames(),
+        DressGirl::screenNames(),
     };
     return screens;
 }
