@@ -111,6 +111,7 @@ bool playOnce(const std::string& script, FrameTimes& times, std::string& failure
         engine::testing::DriverOptions options;
         options.assetRoot = ZEVRALI_SOURCE_DIR;
         options.dataDir = dataDir.string();
+        options.recordSounds = true;
         options.frameTimer = [&](double ms) { times.add(screenLabel(*running), ms); };
         Driver driver(options);
         running = &driver;

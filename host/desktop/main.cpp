@@ -38,6 +38,7 @@ int runHeadless(const host::Options& options, const std::string& assets) {
     driverOptions.dataDir = options.dataDir;
     driverOptions.width = options.width;
     driverOptions.height = options.height;
+    driverOptions.recordSounds = !options.script.empty();
     engine::testing::Driver driver(driverOptions);
     registerDesktopInterstitial();
     JNI_OnLoad(nullptr, nullptr);

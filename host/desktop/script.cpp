@@ -250,21 +250,21 @@ private:
 
     // `file` empty: nothing played since the last check.
     void expectPlayed(const std::string& file) {
-        const auto& record = engine::AudioEngine::instance()->record();
-        size_t from = std::min(soundsSeen_, record.size());
-        soundsSeen_ = record.size();
+        auto* audio = engine::AudioEngine::instance();
+        if (audio->recordLimit() == 0) fail("a record of the sounds (the driver's recordSounds)", "none kept");
         std::string heard;
         bool found = false;
-        for (size_t i = from; i < record.size(); ++i) {
-            heard += (heard.empty() ? "" : ", ") + record[i].file;
-            if (record[i].file == file) found = true;
+        for (const engine::SoundRecord& sound : audio->recordAfter(soundsSeen_)) {
+            heard += (heard.empty() ? "" : ", ") + sound.file;
+            if (sound.file == file) found = true;
         }
+        soundsSeen_ = audio->soundsStarted();
         if (file.empty() && !heard.empty()) fail("silence", heard);
         if (!file.empty() && !found) fail(file + " played", heard.empty() ? "silence" : heard);
     }
 
     Driver& driver_;
-    size_t soundsSeen_ = 0;
+    unsigned long soundsSeen_ = 0;
 };
 
 }  // namespace

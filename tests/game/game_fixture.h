@@ -46,6 +46,7 @@ public:
         engine::testing::DriverOptions options;
         options.assetRoot = ZEVRALI_SOURCE_DIR;
         options.dataDir = dataDir_.string() + "/";
+        options.recordSounds = true;
         driver_ = std::make_unique<engine::testing::Driver>(options);
         engine::JavaBridge::clearHostMethods();
         engine::JavaBridge::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V",
@@ -103,10 +104,10 @@ public:
 
     // Files of the sounds started since the last call.
     std::vector<std::string> soundsPlayed() {
-        const auto& record = engine::AudioEngine::instance()->record();
+        auto* audio = engine::AudioEngine::instance();
         std::vector<std::string> files;
-        for (size_t i = soundsSeen_; i < record.size(); ++i) files.push_back(record[i].file);
-        soundsSeen_ = record.size();
+        for (const engine::SoundRecord& sound : audio->recordAfter(soundsSeen_)) files.push_back(sound.file);
+        soundsSeen_ = audio->soundsStarted();
         return files;
     }
 
@@ -117,5 +118,5 @@ private:
     static inline int counter_ = 0;
     std::unique_ptr<engine::testing::Driver> driver_;
     std::unique_ptr<Game> app_;
-    size_t soundsSeen_ = 0;
+    unsigned long soundsSeen_ = 0;
 };

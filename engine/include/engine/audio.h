@@ -1,16 +1,20 @@
-// Background music and sound effects through SDL_mixer, with a record of every
-// sound started so tests can see what played.
+// Background music and sound effects. A real backend (SDL_mixer) and a silent
+// one sit side by side behind one interface; the silent one takes over when
+// there is no audio device. On request the engine keeps a bounded record of
+// the sounds started, which tests and scripts read.
 #pragma once
 
-#include <map>
-#include <set>
+#include <cstddef>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
-
 namespace engine {
+
+namespace audio {
+class Backend;
+}
 
 struct SoundRecord {
     enum Kind { Music, Effect } kind = Effect;
@@ -21,16 +25,22 @@ struct SoundRecord {
     float pan = 0.0f;
     float gain = 1.0f;
     unsigned id = 0;  // effects only; music is 0
+    // Counts every sound started since the engine started, from 1, whether
+    // recorded or not; dropping old records or clearing does not change it.
+    unsigned long number = 0;
 };
 
 // The audio device opens on first use. Without a device (no sound card) every
-// call still works silently: sounds are recorded and the music's playing
-// state follows the requests.
+// call still works silently: the music's playing state follows the requests
+// and looping effects play until they are stopped.
 class AudioEngine {
 public:
     static AudioEngine* instance();
-    // Stops everything, frees the sounds and closes the device.
+    // Stops everything, frees the sounds, closes the device and drops the record.
     static void end();
+    // From now on sounds go to the silent backend (a host without sound);
+    // stops what plays on the device. Ids and the record carry on.
+    void useSilentBackend();
 
     void preloadMusic(const std::string& file);
     void playMusic(const std::string& file, bool loop = false);
@@ -47,32 +57,33 @@ public:
     bool isEffectPlaying(unsigned id) const;
 
     // True when a real (or dummy-driver) device is open.
-    bool hasDevice() const { return device_ == Device::Open; }
+    bool hasDevice() const;
 
-    const std::vector<SoundRecord>& record() const { return record_; }
+    // Keeps the last `limit` sounds started, oldest first; 0 (the default)
+    // keeps none, so a normal run records nothing.
+    void setRecordLimit(size_t limit);
+    size_t recordLimit() const { return recordLimit_; }
+    const std::deque<SoundRecord>& record() const { return record_; }
+    // The kept records numbered after `number`, oldest first.
+    std::vector<SoundRecord> recordAfter(unsigned long number) const;
+    // Sounds started so far, which is also the number of the latest one.
+    unsigned long soundsStarted() const { return started_; }
     void clearRecord() { record_.clear(); }
 
     ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
 
 private:
-    AudioEngine() = default;
-    enum class Device { Unopened, Open, Unavailable };
-    bool ensureDevice();
-    std::string resolve(const std::string& file) const;
-    template <class Sound, class Load>
-    Sound* loadCached(std::map<std::string, Sound*>& cache, const std::string& file, Load load, const char* what);
-    Mix_Chunk* loadEffect(const std::string& file);
-    Mix_Music* loadMusic(const std::string& file);
-    int channelOf(unsigned id) const;
+    AudioEngine();
+    audio::Backend& backend();
+    void remember(SoundRecord record);
 
-    Device device_ = Device::Unopened;
-    std::map<std::string, Mix_Chunk*> effects_;
-    std::map<std::string, Mix_Music*> music_;
-    std::map<int, unsigned> channelOwners_;
-    std::set<unsigned> silentLoops_;  // looping effects requested while there is no device
+    std::unique_ptr<audio::Backend> backend_;  // chosen on first use
     unsigned nextId_ = 1;
-    bool musicRequested_ = false;
-    std::vector<SoundRecord> record_;
+    size_t recordLimit_ = 0;
+    unsigned long started_ = 0;
+    std::deque<SoundRecord> record_;
 };
 
 }  // namespace engine

@@ -17,6 +17,9 @@
 
 namespace engine::testing {
 
+// Enough sounds for any test or script between two looks at the record.
+inline constexpr size_t kSoundRecordLimit = 1000;
+
 struct DriverOptions {
     // The folder that holds res/; "" keeps the file utilities as they are.
     std::string assetRoot;
@@ -27,6 +30,8 @@ struct DriverOptions {
     // set one.
     int width = 0;
     int height = 0;
+    // Keep the record of started sounds (the last kSoundRecordLimit of them).
+    bool recordSounds = false;
     // Draw into this renderer instead of an offscreen one of width x height
     // (the host's window). Not owned.
     SdlRenderer* renderer = nullptr;

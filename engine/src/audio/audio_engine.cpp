@@ -1,10 +1,8 @@
-#include <SDL.h>
-#include <SDL_mixer.h>
-
-#include <algorithm>
-#include <memory>
-
+// The front of the audio module: resolves files, hands out effect ids, keeps
+// the record, and passes the playing on to the backend chosen at first use.
 #include "engine/audio.h"
+
+#include "audio/backend.h"
 #include "engine/base.h"
 #include "engine/files.h"
 
@@ -16,9 +14,12 @@ std::unique_ptr<AudioEngine>& instanceSlot() {
     return slot;
 }
 
-constexpr int kChannels = 16;
-
-Uint8 panVolume(float side) { return static_cast<Uint8>(std::clamp(side, 0.0f, 1.0f) * 255.0f); }
+// Logged once per call that names a missing file; "" then.
+std::string resolve(const std::string& file) {
+    std::string path = Files::instance().fullPath(file);
+    if (path.empty()) logError("audio: sound file " + file + " not found");
+    return path;
+}
 
 }  // namespace
 
@@ -30,155 +31,79 @@ AudioEngine* AudioEngine::instance() {
 
 void AudioEngine::end() { instanceSlot().reset(); }
 
-AudioEngine::~AudioEngine() {
-    if (device_ != Device::Open) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [file, chunk] : effects_) Mix_FreeChunk(chunk);
-    for (auto& [file, music] : music_) Mix_FreeMusic(music);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+AudioEngine::AudioEngine() = default;
+
+AudioEngine::~AudioEngine() = default;
+
+audio::Backend& AudioEngine::backend() {
+    if (!backend_) backend_ = audio::makeMixerBackend();
+    if (!backend_) backend_ = audio::makeSilentBackend();
+    return *backend_;
 }
 
-bool AudioEngine::ensureDevice() {
-    if (device_ != Device::Unopened) return device_ == Device::Open;
-    device_ = Device::Unavailable;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logError(std::string("audio: no audio device (") + SDL_GetError() + "); sounds stay silent");
-        return false;
-    }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logError(std::string("audio: cannot open the audio device (") + Mix_GetError() + "); sounds stay silent");
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    Mix_AllocateChannels(kChannels);
-    device_ = Device::Open;
-    return true;
-}
+void AudioEngine::useSilentBackend() { backend_ = audio::makeSilentBackend(); }
 
-std::string AudioEngine::resolve(const std::string& file) const {
-    std::string path = Files::instance().fullPath(file);
-    if (path.empty()) logError("audio: sound file " + file + " not found");
-    return path;
-}
-
-// Loads a sound once per file name and keeps it; nullptr (logged) when missing.
-template <class Sound, class Load>
-Sound* AudioEngine::loadCached(std::map<std::string, Sound*>& cache, const std::string& file, Load load,
-                               const char* what) {
-    if (auto cached = cache.find(file); cached != cache.end()) return cached->second;
-    std::string path = resolve(file);
-    if (path.empty()) return nullptr;
-    Sound* sound = load(path.c_str());
-    if (!sound) {
-        logError(std::string("audio: cannot load ") + what + " " + path + ": " + Mix_GetError());
-        return nullptr;
-    }
-    cache[file] = sound;
-    return sound;
-}
-
-Mix_Chunk* AudioEngine::loadEffect(const std::string& file) {
-    return loadCached(effects_, file, [](const char* path) { return Mix_LoadWAV(path); }, "sound");
-}
-
-Mix_Music* AudioEngine::loadMusic(const std::string& file) {
-    return loadCached(music_, file, Mix_LoadMUS, "music");
-}
+bool AudioEngine::hasDevice() const { return backend_ && backend_->hasDevice(); }
 
 void AudioEngine::preloadMusic(const std::string& file) {
-    if (ensureDevice()) loadMusic(file);
-    else resolve(file);
+    std::string path = resolve(file);
+    if (!path.empty()) backend().preloadMusic(file, path);
 }
 
 void AudioEngine::playMusic(const std::string& file, bool loop) {
-    if (ensureDevice()) {
-        Mix_Music* music = loadMusic(file);
-        if (!music) return;
-        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-            logError("audio: cannot play music " + file + ": " + Mix_GetError());
-            return;
-        }
-    } else if (resolve(file).empty()) {
-        return;
-    }
-    musicRequested_ = true;
-    record_.push_back({SoundRecord::Music, file, loop, 1.0f, 0.0f, 1.0f, 0});
+    std::string path = resolve(file);
+    if (path.empty() || !backend().playMusic(file, path, loop)) return;
+    remember({SoundRecord::Music, file, loop, 1.0f, 0.0f, 1.0f, 0});
 }
 
 void AudioEngine::stopMusic() {
-    if (device_ == Device::Open) Mix_HaltMusic();
-    musicRequested_ = false;
+    if (backend_) backend_->stopMusic();
 }
 
-bool AudioEngine::isMusicPlaying() const {
-    if (device_ == Device::Open) return Mix_PlayingMusic() != 0;
-    return musicRequested_;
-}
+bool AudioEngine::isMusicPlaying() const { return backend_ && backend_->isMusicPlaying(); }
 
 void AudioEngine::preloadEffect(const std::string& file) {
-    if (ensureDevice()) loadEffect(file);
-    else resolve(file);
+    std::string path = resolve(file);
+    if (!path.empty()) backend().preloadEffect(file, path);
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    std::string path = resolve(file);
+    if (path.empty()) return 0;
     unsigned id = nextId_;
-    if (ensureDevice()) {
-        Mix_Chunk* chunk = loadEffect(file);
-        if (!chunk) return 0;
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel < 0) {
-            // Every channel is busy: make room rather than drop the sound.
-            Mix_AllocateChannels(Mix_AllocateChannels(-1) * 2);
-            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        }
-        if (channel < 0) {
-            logError("audio: cannot play sound " + file + ": " + Mix_GetError());
-            return 0;
-        }
-        Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-        float p = std::clamp(pan, -1.0f, 1.0f);
-        Mix_SetPanning(channel, panVolume(1.0f - p), panVolume(1.0f + p));
-        channelOwners_[channel] = id;
-    } else {
-        if (resolve(file).empty()) return 0;
-        if (loop) silentLoops_.insert(id);
-    }
-    ++nextId_;
-    if (nextId_ == 0) nextId_ = 1;
-    record_.push_back({SoundRecord::Effect, file, loop, pitch, pan, gain, id});
+    if (!backend().playEffect(id, file, path, loop, pan, gain)) return 0;
+    if (++nextId_ == 0) nextId_ = 1;
+    remember({SoundRecord::Effect, file, loop, pitch, pan, gain, id});
     return id;
 }
 
-int AudioEngine::channelOf(unsigned id) const {
-    for (const auto& [channel, owner] : channelOwners_)
-        if (owner == id) return channel;
-    return -1;
-}
-
 void AudioEngine::stopEffect(unsigned id) {
-    silentLoops_.erase(id);
-    int channel = channelOf(id);
-    if (channel < 0) return;
-    Mix_HaltChannel(channel);
-    channelOwners_.erase(channel);
+    if (backend_ && id != 0) backend_->stopEffect(id);
 }
 
 void AudioEngine::stopAllEffects() {
-    silentLoops_.clear();
-    if (device_ == Device::Open) Mix_HaltChannel(-1);
-    channelOwners_.clear();
+    if (backend_) backend_->stopAllEffects();
 }
 
-bool AudioEngine::isEffectPlaying(unsigned id) const {
-    if (id == 0) return false;
-    if (device_ != Device::Open) return silentLoops_.count(id) != 0;
-    int channel = channelOf(id);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+bool AudioEngine::isEffectPlaying(unsigned id) const { return backend_ && id != 0 && backend_->isEffectPlaying(id); }
+
+void AudioEngine::setRecordLimit(size_t limit) {
+    recordLimit_ = limit;
+    while (record_.size() > recordLimit_) record_.pop_front();
+}
+
+std::vector<SoundRecord> AudioEngine::recordAfter(unsigned long number) const {
+    std::vector<SoundRecord> later;
+    for (const SoundRecord& r : record_)
+        if (r.number > number) later.push_back(r);
+    return later;
+}
+
+void AudioEngine::remember(SoundRecord record) {
+    record.number = ++started_;
+    if (recordLimit_ == 0) return;
+    if (record_.size() == recordLimit_) record_.pop_front();
+    record_.push_back(std::move(record));
 }
 
 }  // namespace engine

@@ -76,6 +76,7 @@ Driver::Driver(const DriverOptions& options) {
         files.setAssetRoot(options.assetRoot);
     }
     if (!options.dataDir.empty()) files.setWritableFolder(options.dataDir);
+    if (options.recordSounds) AudioEngine::instance()->setRecordLimit(kSoundRecordLimit);
 
     frameTimer_ = options.frameTimer;
     renderer_ = options.renderer;

@@ -62,15 +62,38 @@ protected:
         fs::remove_all(root_);
     }
     AudioEngine& audio() { return *AudioEngine::instance(); }
+    std::vector<unsigned long> recordedNumbers() {
+        std::vector<unsigned long> numbers;
+        for (const SoundRecord& r : audio().record()) numbers.push_back(r.number);
+        return numbers;
+    }
 
     fs::path root_;
     std::vector<std::string> logLines_;
 };
 
-TEST_F(AudioTest, EffectGetsAnIdAndARecordWithItsSettings) {
+// The device (SDL's dummy driver here) and the silent backend behave alike
+// wherever a player could tell.
+enum class Output { Device, Silent };
+
+class AudioBackendTest : public AudioTest, public testing::WithParamInterface<Output> {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        if (GetParam() == Output::Silent) audio().useSilentBackend();
+        audio().setRecordLimit(100);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, AudioBackendTest, testing::Values(Output::Device, Output::Silent),
+                         [](const testing::TestParamInfo<Output>& info) {
+                             return info.param == Output::Device ? "Device" : "Silent";
+                         });
+
+TEST_P(AudioBackendTest, EffectGetsAnIdAndARecordWithItsSettings) {
     unsigned first = audio().playEffect("sound/btn.wav");
     unsigned second = audio().playEffect("sound/btn.wav", false, 1.5f, -0.5f, 0.25f);
-    EXPECT_TRUE(audio().hasDevice());
+    EXPECT_EQ(audio().hasDevice(), GetParam() == Output::Device);
     EXPECT_NE(first, 0u);
     EXPECT_NE(second, 0u);
     EXPECT_NE(first, second);
@@ -87,26 +110,23 @@ TEST_F(AudioTest, EffectGetsAnIdAndARecordWithItsSettings) {
     EXPECT_TRUE(logLines_.empty());
 }
 
-TEST_F(AudioTest, SoundThatCannotBePlayedGivesZeroAndOneLogLine) {
-    struct Case { const char* file; bool music; };
-    const Case cases[] = {{"sound/missing.mp3", false}, {"sound/broken.wav", false},
-                          {"sound/missing.mp3", true},  {"sound/broken.wav", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.music ? " as music" : " as effect"));
+TEST_P(AudioBackendTest, MissingSoundGivesZeroAndOneLogLine) {
+    for (bool music : {false, true}) {
+        SCOPED_TRACE(music ? "music" : "effect");
         logLines_.clear();
-        if (c.music) {
-            audio().playMusic(c.file, true);
+        if (music) {
+            audio().playMusic("sound/missing.mp3", true);
             EXPECT_FALSE(audio().isMusicPlaying());
         } else {
-            EXPECT_EQ(audio().playEffect(c.file), 0u);
+            EXPECT_EQ(audio().playEffect("sound/missing.mp3"), 0u);
         }
         EXPECT_TRUE(audio().record().empty());
         ASSERT_EQ(logLines_.size(), 1u);
-        EXPECT_NE(logLines_[0].find(c.file), std::string::npos) << logLines_[0];
+        EXPECT_NE(logLines_[0].find("sound/missing.mp3"), std::string::npos) << logLines_[0];
     }
 }
 
-TEST_F(AudioTest, StopEffectStopsOnlyThatEffect) {
+TEST_P(AudioBackendTest, StopEffectStopsOnlyThatEffect) {
     unsigned a = audio().playEffect("sound/btn.wav", true);
     unsigned b = audio().playEffect("sound/btn.wav", true);
     EXPECT_TRUE(audio().isEffectPlaying(a));
@@ -122,7 +142,7 @@ TEST_F(AudioTest, StopEffectStopsOnlyThatEffect) {
     EXPECT_FALSE(audio().isEffectPlaying(b));
 }
 
-TEST_F(AudioTest, ManyLoopingEffectsAllPlay) {
+TEST_P(AudioBackendTest, ManyLoopingEffectsAllPlay) {
     std::vector<unsigned> ids;
     for (int i = 0; i < 40; ++i) ids.push_back(audio().playEffect("sound/btn.wav", true));
     for (unsigned id : ids) {
@@ -131,7 +151,7 @@ TEST_F(AudioTest, ManyLoopingEffectsAllPlay) {
     }
 }
 
-TEST_F(AudioTest, LoopingMusicIsPlayingUntilStopped) {
+TEST_P(AudioBackendTest, LoopingMusicIsPlayingUntilStopped) {
     audio().preloadMusic("sound/bg.wav");
     EXPECT_FALSE(audio().isMusicPlaying());
     audio().playMusic("sound/bg.wav", true);
@@ -142,12 +162,27 @@ TEST_F(AudioTest, LoopingMusicIsPlayingUntilStopped) {
     EXPECT_TRUE(audio().record()[0].loop);
     audio().stopMusic();
     EXPECT_FALSE(audio().isMusicPlaying());
-    audio().clearRecord();
-    EXPECT_TRUE(audio().record().empty());
     EXPECT_TRUE(logLines_.empty());
 }
 
-TEST_F(AudioTest, WithoutADeviceEverythingWorksSilently) {
+TEST_F(AudioTest, BrokenSoundOnTheDeviceGivesZeroAndOneLogLine) {
+    audio().setRecordLimit(100);
+    for (bool music : {false, true}) {
+        SCOPED_TRACE(music ? "music" : "effect");
+        logLines_.clear();
+        if (music) {
+            audio().playMusic("sound/broken.wav", true);
+            EXPECT_FALSE(audio().isMusicPlaying());
+        } else {
+            EXPECT_EQ(audio().playEffect("sound/broken.wav"), 0u);
+        }
+        EXPECT_TRUE(audio().record().empty());
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_NE(logLines_[0].find("sound/broken.wav"), std::string::npos) << logLines_[0];
+    }
+}
+
+TEST_F(AudioTest, WithoutADeviceTheSilentBackendTakesOver) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     std::string saved = before ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
@@ -159,15 +194,52 @@ TEST_F(AudioTest, WithoutADeviceEverythingWorksSilently) {
     EXPECT_NE(id, 0u);
     EXPECT_TRUE(audio().isEffectPlaying(id));
     EXPECT_TRUE(audio().isMusicPlaying());
-    ASSERT_EQ(audio().record().size(), 2u);
-    EXPECT_FLOAT_EQ(audio().record()[0].pan, 0.3f);
     EXPECT_EQ(logLines_.size(), 1u);  // the device, once
-    EXPECT_EQ(audio().playEffect("sound/missing.mp3"), 0u);
-    EXPECT_EQ(audio().record().size(), 2u);
     audio().stopEffect(id);
     audio().stopMusic();
     EXPECT_FALSE(audio().isEffectPlaying(id));
     EXPECT_FALSE(audio().isMusicPlaying());
+}
+
+TEST_F(AudioTest, NothingIsRecordedUnlessAskedFor) {
+    audio().useSilentBackend();
+    for (int i = 0; i < 5; ++i) audio().playEffect("sound/btn.wav");
+    audio().playMusic("sound/bg.wav", true);
+    EXPECT_TRUE(audio().record().empty());
+    EXPECT_EQ(audio().soundsStarted(), 6u) << "the count runs all the same";
+}
+
+TEST_F(AudioTest, RecordKeepsOnlyTheLatestSoundsUpToItsLimit) {
+    audio().useSilentBackend();
+    audio().setRecordLimit(3);
+    for (int i = 0; i < 5; ++i) audio().playEffect("sound/btn.wav");
+    EXPECT_EQ(recordedNumbers(), (std::vector<unsigned long>{3, 4, 5}));
+    ASSERT_EQ(audio().recordAfter(4).size(), 1u);
+    EXPECT_EQ(audio().recordAfter(4)[0].number, 5u);
+    EXPECT_TRUE(audio().recordAfter(audio().soundsStarted()).empty());
+
+    audio().setRecordLimit(2);
+    EXPECT_EQ(recordedNumbers(), (std::vector<unsigned long>{4, 5})) << "a lower limit drops the oldest";
+    audio().clearRecord();
+    audio().playMusic("sound/bg.wav", true);
+    EXPECT_EQ(recordedNumbers(), (std::vector<unsigned long>{6})) << "numbers run on after a clear";
+    audio().setRecordLimit(0);
+    EXPECT_TRUE(audio().record().empty());
+}
+
+TEST_F(AudioTest, SwitchingToSilenceStopsTheDeviceAndKeepsTheIdsApart) {
+    audio().setRecordLimit(10);
+    unsigned onDevice = audio().playEffect("sound/btn.wav", true);
+    audio().playMusic("sound/bg.wav", true);
+    ASSERT_TRUE(audio().hasDevice());
+    audio().useSilentBackend();
+    EXPECT_FALSE(audio().hasDevice());
+    EXPECT_FALSE(audio().isEffectPlaying(onDevice));
+    EXPECT_FALSE(audio().isMusicPlaying());
+    unsigned silent = audio().playEffect("sound/btn.wav", true);
+    EXPECT_NE(silent, onDevice);
+    EXPECT_TRUE(audio().isEffectPlaying(silent));
+    EXPECT_EQ(audio().record().size(), 3u);
 }
 
 }  // namespace
