@@ -2,7 +2,8 @@
 // SQLite file, each set durable by the time it returns.
 #pragma once
 
-#include <functional>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,16 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+// Why the file could not be used, and whether that shows it is corrupt.
+struct StoreProblem {
+    std::string message;
+    bool corrupt = false;
+};
+
+// A file that cannot be used for the moment (locked, a full disk, an I/O
+// error) is kept: values set meanwhile live in memory and are saved with the
+// next set that reaches the file. Only a file shown to be corrupt is moved
+// aside as "<name>.corrupt-<time>" for a fresh one.
 class Store {
 public:
     static Store* instance();
@@ -34,16 +45,28 @@ public:
     Store& operator=(const Store&) = delete;
 
 private:
+    struct Value {
+        const char* type;
+        std::int64_t number;
+        std::string text;
+    };
+
     explicit Store(std::string path);
-    void open();
-    bool openExisting(std::string& problem);
-    bool createFresh();
+    // False when the file cannot be used; `quiet` skips the log line of a
+    // file that is only out of reach (a retry).
+    bool open(bool quiet);
+    bool openExisting(StoreProblem& problem);
     void closeDatabase();
     // The statement positioned on the row of `key` when it holds `type`.
     sqlite3_stmt* findValue(const char* key, const char* type);
-    void write(const char* key, const char* type, const std::function<void(sqlite3_stmt*)>& bindValue);
+    const Value* unsaved(const char* key) const;
+    void write(const char* key, Value value);
+    bool save(const std::string& key, const Value& value);
 
     std::string path_;
+    // Set but not yet in the file; answers reads before the file does.
+    std::map<std::string, Value> unsaved_;
+    bool saveFailing_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -71,11 +71,25 @@ std::string moveAside(const std::string& path) {
     return target;
 }
 
+// The log takes one line per event; SQLite's messages may span several.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+// What SQLite last said on `db`. Only "not a database" and "malformed" prove
+// the file itself bad; a lock, a full disk or an I/O error is a moment's trouble.
+StoreProblem sqliteProblem(sqlite3* db) {
+    int code = sqlite3_errcode(db) & 0xff;
+    return {sqlite3_errmsg(db), code == SQLITE_CORRUPT || code == SQLITE_NOTADB};
+}
+
 // Runs a statement that yields one text value per row; false when it fails.
-bool queryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out, std::string& problem) {
+bool queryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out, StoreProblem& problem) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        problem = sqlite3_errmsg(db);
+        problem = sqliteProblem(db);
         return false;
     }
     int rc;
@@ -83,31 +97,29 @@ bool queryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out, std
         const unsigned char* text = sqlite3_column_text(stmt, 0);
         out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
     }
-    if (rc != SQLITE_DONE) problem = sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE) problem = sqliteProblem(db);
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE;
 }
 
-bool execute(sqlite3* db, const char* sql, std::string& problem) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    problem = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
+bool execute(sqlite3* db, const char* sql, StoreProblem& problem) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    problem = sqliteProblem(db);
     return false;
 }
 
-bool passesIntegrityCheck(sqlite3* db, std::string& problem) {
+bool passesIntegrityCheck(sqlite3* db, StoreProblem& problem) {
     std::vector<std::string> rows;
     if (!queryTexts(db, "PRAGMA integrity_check", rows, problem)) return false;
     if (rows.size() == 1 && rows[0] == "ok") return true;
-    problem = "integrity check failed: " + (rows.empty() ? std::string("no answer") : rows[0]);
+    problem = {"integrity check failed: " + (rows.empty() ? std::string("no answer") : rows[0]), true};
     return false;
 }
 
 // The schema is exactly our table (and its key index), or the database is
 // empty and gets it now. Anything else (other tables, triggers, views, other
 // columns or constraints) is not our store.
-bool hasValidSchema(sqlite3* db, std::string& problem) {
+bool hasValidSchema(sqlite3* db, StoreProblem& problem) {
     std::vector<std::string> entries;
     if (!queryTexts(db, "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_master ORDER BY type DESC",
                     entries, problem))
@@ -116,7 +128,7 @@ bool hasValidSchema(sqlite3* db, std::string& problem) {
     const std::vector<std::string> expected = {std::string("table entries ") + kCreateTable,
                                                "index sqlite_autoindex_entries_1 "};
     if (entries == expected) return true;
-    problem = "unexpected schema (not a " + std::string(kTable) + " table alone)";
+    problem = {"unexpected schema (not a " + std::string(kTable) + " table alone)", true};
     return false;
 }
 
@@ -135,37 +147,44 @@ void Store::destroyInstance() { instanceSlot().reset(); }
 
 void Store::setFilePath(const std::string& path) { configuredPath() = path; }
 
-Store::Store(std::string path) : path_(std::move(path)) { open(); }
+Store::Store(std::string path) : path_(std::move(path)) { open(false); }
 
 Store::~Store() { closeDatabase(); }
 
-void Store::open() {
-    std::string problem;
-    if (openExisting(problem)) return;
+// Only a file shown to be corrupt is moved aside. Any other trouble keeps the
+// file as it is: values set meanwhile are kept in memory, and every later set
+// tries the file again.
+bool Store::open(bool quiet) {
+    StoreProblem problem;
+    if (openExisting(problem)) return true;
     closeDatabase();
-    if (!isRegularFile(path_)) {
-        logError("store " + path_ + " cannot be opened (" + problem + "); values will not be kept");
-        return;
+    std::string why = oneLine(problem.message);
+    if (!problem.corrupt || !isRegularFile(path_)) {
+        if (!quiet)
+            logError("store " + path_ + " cannot be used now (" + why +
+                     "); values are kept in memory and the file is tried again on the next change");
+        return false;
     }
     std::string aside = moveAside(path_);
     if (aside.empty()) {
-        logError("store " + path_ + " is unusable (" + problem + ") and cannot be moved aside; values will not be kept");
-        return;
+        logError("store " + path_ + " is unusable (" + why + ") and cannot be moved aside; values are kept in memory");
+        return false;
     }
-    if (createFresh()) {
-        logError("store " + path_ + " is unusable (" + problem + "); moved it to " + aside + " and started a fresh store");
-    } else {
-        logError("store " + path_ + " is unusable (" + problem + "); moved it to " + aside +
-                 " but a fresh store cannot be created; values will not be kept");
-        closeDatabase();
+    if (openExisting(problem)) {
+        logError("store " + path_ + " is unusable (" + why + "); moved it to " + aside + " and started a fresh store");
+        return true;
     }
+    logError("store " + path_ + " is unusable (" + why + "); moved it to " + aside +
+             " but a fresh store cannot be created (" + oneLine(problem.message) + "); values are kept in memory");
+    closeDatabase();
+    return false;
 }
 
 // Rollback journal with synchronous=FULL: each set is its own transaction,
 // synced to disk before it returns, and the store stays one file at rest.
-bool Store::openExisting(std::string& problem) {
+bool Store::openExisting(StoreProblem& problem) {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        problem = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        problem = db_ ? sqliteProblem(db_) : StoreProblem{"out of memory", false};
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
@@ -176,15 +195,10 @@ bool Store::openExisting(std::string& problem) {
     const char* upsertSql = "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)";
     if (sqlite3_prepare_v2(db_, selectSql, -1, &select_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr) != SQLITE_OK) {
-        problem = sqlite3_errmsg(db_);
+        problem = sqliteProblem(db_);
         return false;
     }
     return true;
-}
-
-bool Store::createFresh() {
-    std::string problem;
-    return openExisting(problem);
 }
 
 void Store::closeDatabase() {
@@ -193,6 +207,11 @@ void Store::closeDatabase() {
     select_ = upsert_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+const Store::Value* Store::unsaved(const char* key) const {
+    auto it = unsaved_.find(key);
+    return it == unsaved_.end() ? nullptr : &it->second;
 }
 
 sqlite3_stmt* Store::findValue(const char* key, const char* type) {
@@ -205,22 +224,41 @@ sqlite3_stmt* Store::findValue(const char* key, const char* type) {
     return nullptr;
 }
 
-void Store::write(const char* key, const char* type, const std::function<void(sqlite3_stmt*)>& bindValue) {
+void Store::write(const char* key, Value value) {
     if (!key) return;
-    if (!upsert_) {
-        logError("store " + path_ + " is not open; key \"" + key + "\" was not saved");
-        return;
+    unsaved_[key] = std::move(value);
+    if (!upsert_ && !open(true)) return;
+    bool failed = false;
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        if (save(it->first, it->second)) {
+            it = unsaved_.erase(it);
+        } else {
+            failed = true;
+            ++it;
+        }
     }
+    // One line for a spell of failed saves, not one per set.
+    if (failed && !saveFailing_)
+        logError("store " + path_ + ": saving failed (" + oneLine(sqlite3_errmsg(db_)) +
+                 "); values are kept in memory and saved with the next change that succeeds");
+    saveFailing_ = failed;
+}
+
+bool Store::save(const std::string& key, const Value& value) {
     sqlite3_reset(upsert_);
-    sqlite3_bind_text(upsert_, 1, key, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
-    bindValue(upsert_);
-    if (sqlite3_step(upsert_) != SQLITE_DONE)
-        logError("store " + path_ + ": saving key \"" + key + "\" failed: " + sqlite3_errmsg(db_));
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(upsert_, 2, value.type, -1, SQLITE_STATIC);
+    if (value.type == kString)
+        sqlite3_bind_text(upsert_, 3, value.text.data(), static_cast<int>(value.text.size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_int64(upsert_, 3, value.number);
+    bool saved = sqlite3_step(upsert_) == SQLITE_DONE;
     sqlite3_reset(upsert_);
+    return saved;
 }
 
 bool Store::getBool(const char* key, bool def) {
+    if (const Value* value = unsaved(key)) return value->type == kBool ? value->number != 0 : def;
     sqlite3_stmt* row = findValue(key, kBool);
     if (!row) return def;
     bool value = def;
@@ -229,11 +267,10 @@ bool Store::getBool(const char* key, bool def) {
     return value;
 }
 
-void Store::setBool(const char* key, bool value) {
-    write(key, kBool, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value ? 1 : 0); });
-}
+void Store::setBool(const char* key, bool value) { write(key, {kBool, value ? 1 : 0, {}}); }
 
 int Store::getInt(const char* key, int def) {
+    if (const Value* value = unsaved(key)) return value->type == kInteger ? static_cast<int>(value->number) : def;
     sqlite3_stmt* row = findValue(key, kInteger);
     if (!row) return def;
     int value = def;
@@ -245,11 +282,10 @@ int Store::getInt(const char* key, int def) {
     return value;
 }
 
-void Store::setInt(const char* key, int value) {
-    write(key, kInteger, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
-}
+void Store::setInt(const char* key, int value) { write(key, {kInteger, value, {}}); }
 
 std::string Store::getString(const char* key, const std::string& def) {
+    if (const Value* value = unsaved(key)) return value->type == kString ? value->text : def;
     sqlite3_stmt* row = findValue(key, kString);
     if (!row) return def;
     std::string value = def;
@@ -261,10 +297,6 @@ std::string Store::getString(const char* key, const std::string& def) {
     return value;
 }
 
-void Store::setString(const char* key, const std::string& value) {
-    write(key, kString, [&value](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    });
-}
+void Store::setString(const char* key, const std::string& value) { write(key, {kString, 0, value}); }
 
 }  // namespace engine

@@ -7,6 +7,11 @@
 #include <random>
 #include <set>
 #include <algorithm>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/files.h"
 
@@ -166,6 +171,7 @@ TEST_P(CorruptStoreTest, IsMovedAsideWithOneLogLineAndAFreshStoreWorks) {
     EXPECT_EQ(store().getInt("imageNum", -1), -1);
     ASSERT_EQ(logLines_.size(), 1u);
     EXPECT_NE(logLines_[0].find(path_), std::string::npos) << logLines_[0];
+    EXPECT_EQ(logLines_[0].find('\n'), std::string::npos) << "one line: " << logLines_[0];
     auto aside = asideFiles();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_NE(logLines_[0].find(aside[0].string()), std::string::npos) << logLines_[0];
@@ -190,6 +196,11 @@ void makeDatabase(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
+const char* kManyEntries =
+    "CREATE TABLE entries (key TEXT PRIMARY KEY, type TEXT, value);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
+    " INSERT INTO entries SELECT 'k' || i, 'string', hex(randomblob(64)) FROM n;";
+
 INSTANTIATE_TEST_SUITE_P(
     Files, CorruptStoreTest,
     testing::Values(
@@ -201,11 +212,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& p) { makeDatabase(p, "CREATE TABLE entries (key TEXT, value)"); }},
         CorruptCase{"TruncatedDatabase",
                     [](const std::string& p) {
-                        makeDatabase(p,
-                                     "CREATE TABLE entries (key TEXT PRIMARY KEY, type TEXT, value);"
-                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
-                                     " INSERT INTO entries SELECT 'k' || i, 'string', hex(randomblob(64)) FROM n;");
+                        makeDatabase(p, kManyEntries);
                         fs::resize_file(p, fs::file_size(p) / 2 + 100);
+                    }},
+        // The integrity check answers with a message of several lines.
+        CorruptCase{"DamagedPage",
+                    [](const std::string& p) {
+                        makeDatabase(p, kManyEntries);
+                        std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+                        f.seekp(4096 * 3 + 8);
+                        f.write("\xff\xff\xff\xff", 4);
                     }}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
@@ -234,7 +250,7 @@ TEST_F(StoreTest, EmptyFileBecomesAFreshStoreWithoutComplaint) {
     EXPECT_TRUE(logLines_.empty());
 }
 
-TEST_F(StoreTest, UnusableFolderGivesDefaultsAndNeverCrashes) {
+TEST_F(StoreTest, UnusableFolderKeepsValuesForTheSessionOnlyAndNeverCrashes) {
     std::string blocker = dir_ + "/not-a-folder";
     std::ofstream(blocker) << "x";
     for (const std::string& path : {blocker + "/store.sqlite", dir_ + "/missing/deeper/store.sqlite"}) {
@@ -244,12 +260,92 @@ TEST_F(StoreTest, UnusableFolderGivesDefaultsAndNeverCrashes) {
         Store::setFilePath(path);
         store().setBool("isOK_0", true);
         store().setString("theSavePath", "x");
-        EXPECT_FALSE(store().getBool("isOK_0"));
+        store().setInt("theSavePath", 5);
+        EXPECT_TRUE(store().getBool("isOK_0"));
         EXPECT_EQ(store().getInt("imageNum", 3), 3);
-        EXPECT_EQ(store().getString("theSavePath"), "");
-        ASSERT_FALSE(logLines_.empty());
+        EXPECT_EQ(store().getString("theSavePath"), "") << "replaced by an integer";
+        EXPECT_EQ(store().getInt("theSavePath"), 5);
+        ASSERT_EQ(logLines_.size(), 1u);
         EXPECT_NE(logLines_[0].find(path), std::string::npos) << logLines_[0];
+        reopen();
+        EXPECT_FALSE(store().getBool("isOK_0"));
     }
+}
+
+// Another connection holds the file locked past the busy timeout.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~HeldLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(StoreTest, FileLockedDuringTheLaunchKeepsItsKeysAndGetsTheSessionsSets) {
+    store().setBool("isOK_0", true);
+    store().setInt("imageNum", 3);
+    Store::destroyInstance();
+    HeldLock lock(path_);
+
+    EXPECT_FALSE(store().getBool("isOK_0")) << "out of reach while locked";
+    store().setBool("isOK_1", true);
+    EXPECT_TRUE(store().getBool("isOK_1")) << "kept in memory";
+    EXPECT_TRUE(asideFiles().empty());
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_NE(logLines_[0].find(path_), std::string::npos) << logLines_[0];
+
+    lock.release();
+    store().setInt("imageNum", 4);
+    EXPECT_TRUE(store().getBool("isOK_0"));
+    reopen();
+    EXPECT_TRUE(store().getBool("isOK_0"));
+    EXPECT_TRUE(store().getBool("isOK_1"));
+    EXPECT_EQ(store().getInt("imageNum"), 4);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(logLines_.size(), 1u);
+}
+
+// Runs `body` in a child process that may write no byte to any file (as on a
+// full disk); the child's exit status is what `body` returns.
+int withNoRoomToWrite(const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST_F(StoreTest, FullDiskWithoutAStoreKeepsValuesInMemoryAndPilesUpNoFiles) {
+    int status = withNoRoomToWrite([this] {
+        for (int launch = 0; launch < 3; ++launch) {
+            logLines_.clear();
+            reopen();
+            store().setBool("isOK_0", true);
+            store().setInt("imageNum", 2);
+            if (!store().getBool("isOK_0") || store().getInt("imageNum") != 2) return 1;
+            if (logLines_.size() != 1) return 2;
+        }
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "1: a value was not kept, 2: not one log line per launch";
+    EXPECT_TRUE(asideFiles().empty());
+    reopen();
+    expectWorksAfterwards();
 }
 
 TEST_F(StoreTest, StoreOnAFolderPathIsLeftInPlace) {
