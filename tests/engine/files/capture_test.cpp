@@ -1,4 +1,11 @@
+#include <csignal>
+#include <functional>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -126,6 +133,57 @@ TEST_F(CaptureTest, FailedWriteReportsFailureAndLeavesNoFileBehind) {
         EXPECT_EQ(temporaryFilesIn(c.folder), 0) << c.what;
         ASSERT_EQ(errorCount(), 1) << c.what << "\n" << allLogs();
         EXPECT_NE(logs_[0].text.find(c.path.filename().string()), std::string::npos) << logs_[0].text;
+    }
+}
+
+TEST_F(CaptureTest, OnlyARegularFileOrNothingIsReplaced) {
+    const fs::path outside = root_ / "outside.png";
+    writeFile(outside, "kept");
+    const fs::path fifo = root_ / "writable/pipe.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path link = root_ / "writable/link.png";
+    fs::create_symlink(outside, link);
+    for (const fs::path& target : {fifo, link}) {
+        logs_.clear();
+        Result result;
+        ASSERT_TRUE(CaptureQueue::instance().request(recordInto(result), target.string()));
+        CaptureQueue::instance().fulfil(makePixels(3, 3));
+        finishCapture();
+        ASSERT_EQ(result.calls, 1) << target;
+        EXPECT_FALSE(result.ok) << target;
+        ASSERT_EQ(errorCount(), 1) << allLogs();
+        EXPECT_NE(logs_[0].text.find(target.filename().string()), std::string::npos) << logs_[0].text;
+        EXPECT_EQ(temporaryFilesIn(root_ / "writable"), 0) << target;
+    }
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(outside), "kept");
+}
+
+// In a child process that may write only `bytes` bytes to any file, as on a
+// nearly full disk; its exit status is what `body` returns.
+int withRoomFor(rlim_t bytes, const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST_F(CaptureTest, WritePngOnAFullDiskFailsAndKeepsTheOldFile) {
+    const fs::path target = root_ / "writable/pic.png";
+    writePng(target, 2, 2);
+    const std::string before = readFile(target);
+    for (rlim_t room : {rlim_t(0), rlim_t(100)}) {
+        int status = withRoomFor(room, [&] { return writePngAtomically(makePixels(64, 64), target.string()) ? 1 : 0; });
+        EXPECT_EQ(status, 0) << "room for " << room << " bytes: the write was reported as done";
+        EXPECT_EQ(readFile(target), before);
+        EXPECT_EQ(temporaryFilesIn(root_ / "writable"), 0);
     }
 }
 
