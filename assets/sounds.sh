@@ -10,7 +10,9 @@ SOUNDS=(
   "sound/click.mp3:snd_click"
   "sound/true.mp3:snd_true"
   "sound/ph.mp3:snd_ph"
+  "sound/pp.mp3:snd_pp"
   "sound/pt.mp3:snd_pt"
+  "sound/sy.mp3:snd_sy"
 )
 
 SOX=(sox -R -q)
@@ -112,7 +114,34 @@ snd_ph() {
   rm -rf "$tmp"
 }
 
-# A soft rising "pat" with a glint: an item of clothing put on.
+# The loops of the face washing screen play for as long as a stage lasts. Each is cut from the
+# middle of a longer take (no filter warm-up at either end) and every modulation fits a whole
+# number of cycles into the loop, so its end runs straight into its start.
+
+# Bubbles while the cleanser foams (2.4 s): soft pops of different pitch over a faint fizz.
+snd_pp() {
+  local out=$1 tmp; tmp=$(mktemp -d)
+  local pops=(0.10:500 0.38:720 0.55:420 0.86:900 1.12:560 1.40:780 1.58:460 1.90:650 2.16:840) p i=0
+  for p in "${pops[@]}"; do
+    "${SOX[@]}" -n "${RATE[@]}" "$tmp/p$i.wav" synth 0.06 sine "${p#*:}-$(( ${p#*:} * 3 ))" \
+        fade q 0.003 0.06 0.05 pad "${p%%:*}" gain -8
+    i=$((i + 1))
+  done
+  "${SOX[@]}" -n "${RATE[@]}" "$tmp/fizz.wav" synth 3.4 whitenoise gain -6 sinc 4000-9000 gain -36 trim 0.5 2.4
+  "${SOX[@]}" -m -v 1 "$tmp/fizz.wav" "$tmp"/p?.wav "$out" trim 0 2.4 norm -8
+  rm -rf "$tmp"
+}
+
+# Running water while rinsing (3.0 s): a soft rush with a gentle swell and a brighter trickle.
 snd_pt() {
-  "${SOX[@]}" -n "${RATE[@]}" "$1" synth 0.18 sine 660-1320 sine 1320-2640 remix - fade q 0.004 0.18 0.12 gain -12
+  local out=$1 tmp; tmp=$(mktemp -d)
+  "${SOX[@]}" -n "${RATE[@]}" "$tmp/rush.wav" synth 4 pinknoise sinc 150-2500 tremolo 2 30 trim 0.5 3
+  "${SOX[@]}" -n "${RATE[@]}" "$tmp/trickle.wav" synth 4 whitenoise sinc 3000-7000 tremolo 5 60 gain -10 trim 0.5 3
+  "${SOX[@]}" -m "$tmp/rush.wav" "$tmp/trickle.wav" "$out" norm -12
+  rm -rf "$tmp"
+}
+
+# Brushing (2.0 s): a bristly scrub going back and forth four times a second.
+snd_sy() {
+  "${SOX[@]}" -n "${RATE[@]}" "$1" synth 3 whitenoise gain -6 sinc 1500-6000 tremolo 4 90 trim 0.5 2 norm -12
 }
