@@ -1,0 +1,89 @@
+#include "face/face_node.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "face/hit_rect.h"
+
+namespace {
+
+const int kSpotHits = 255;
+const int kTargetHits = 200;
+const int kSpotFade = 6;
+
+}  // namespace
+
+FaceNode* FaceNode::create() {
+    auto* node = new (std::nothrow) FaceNode();
+    if (!node) return nullptr;
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+void FaceNode::initWithNode(engine::Node* faceNode, engine::Node* firstTool) {
+    face = faceNode;
+    facePos = face ? face->getPosition() : engine::Vec2();
+    for (int i = 0; i < kSpots; ++i) {
+        ySpots[i] = face ? face->getChildByName("y" + std::to_string(i)) : nullptr;
+        xSpots[i] = face ? face->getChildByName("x" + std::to_string(i)) : nullptr;
+    }
+    changeClean(firstTool, nullptr, CLEAN_RUB_1);
+}
+
+void FaceNode::changeClean(engine::Node* newTool, engine::Node* newTarget, CleanState newState) {
+    tool = newTool;
+    state = newState;
+    target = newTarget;
+    if (state == CLEAN_RUB_1 || state == CLEAN_RUB_2) maxCount = leftCount = kSpotHits;
+    if (state == CLEAN_RUB_3 || state == CLEAN_RUB_4) maxCount = leftCount = kTargetHits;
+}
+
+void FaceNode::setFaceData(engine::Vec2 point) {
+    if (tool) tool->setPosition(point);
+    switch (state) {
+        case CLEAN_RUB_1: rubSpots(ySpots, point); break;
+        case CLEAN_RUB_2: rubSpots(xSpots, point); break;
+        case CLEAN_RUB_3:
+        case CLEAN_RUB_4: rubTarget(point); break;
+        default: break;
+    }
+}
+
+void FaceNode::rubSpots(std::array<engine::Node*, kSpots>& spots, engine::Vec2 point) {
+    for (engine::Node*& spot : spots) {
+        if (!spot || !face::hits(facePos + spot->getPosition(), spot->getContentSize(), point)) continue;
+        leftCount -= 1;
+        int opacity = int(spot->getOpacity()) - kSpotFade;
+        if (opacity > 0) {
+            spot->setOpacity(static_cast<std::uint8_t>(opacity));
+        } else {
+            spot->removeFromParent();
+            spot = nullptr;
+        }
+        return;
+    }
+}
+
+void FaceNode::rubTarget(engine::Vec2 point) {
+    if (!target || !face::hits(target->getPosition(), target->getContentSize(), point)) return;
+    leftCount -= 1;
+    if (leftCount <= 0) {
+        target->removeFromParent();
+        target = nullptr;
+        return;
+    }
+    // A target drawn faint must not wrap round to fully opaque.
+    target->setOpacity(static_cast<std::uint8_t>(std::max(0, int(target->getOpacity()) - 1)));
+}
+
+float FaceNode::getFacePercent() const {
+    // Before any stage there is nothing to share out (and no division by 0).
+    if (maxCount <= 0) return 0.0f;
+    float share = 1.0f - static_cast<float>(leftCount) / static_cast<float>(maxCount);
+    return std::min(share, 1.0f);
+}
