@@ -8,8 +8,6 @@
 
 namespace {
 
-const int kSpotHits = 255;
-const int kTargetHits = 200;
 const int kSpotFade = 6;
 
 }  // namespace
@@ -39,8 +37,8 @@ void FaceNode::changeClean(engine::Node* newTool, engine::Node* newTarget, Clean
     tool = newTool;
     state = newState;
     target = newTarget;
-    if (state == CLEAN_RUB_1 || state == CLEAN_RUB_2) maxCount = leftCount = kSpotHits;
-    if (state == CLEAN_RUB_3 || state == CLEAN_RUB_4) maxCount = leftCount = kTargetHits;
+    if (state == CLEAN_RUB_1 || state == CLEAN_RUB_2) maxCount = leftCount = FaceNode::kSpotHits;
+    if (state == CLEAN_RUB_3 || state == CLEAN_RUB_4) maxCount = leftCount = FaceNode::kTargetHits;
 }
 
 void FaceNode::setFaceData(engine::Vec2 point) {

@@ -12,6 +12,9 @@
 class FaceNode : public engine::Node {
 public:
     static constexpr int kSpots = 6;
+    // Hits that finish a spot stage and a mouth stage.
+    static constexpr int kSpotHits = 255;
+    static constexpr int kTargetHits = 200;
 
     static FaceNode* create();
     std::string typeName() const override { return "FaceNode"; }

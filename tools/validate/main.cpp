@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "shell/scene_names.h"
+#include "validate/rubbing.h"
 #include "validate/validator.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: zevrali-validate ROOT   (ROOT holds the asset folder res/)\n";
         return 2;
     }
-    validate::Report report = validate::validateAssets(argv[1], shell::allScreens());
+    validate::Report report = validate::validateAssets(argv[1], shell::allScreens(), validate::gameRubbing());
     for (const validate::Problem& problem : report.problems) std::cout << validate::formatProblem(problem) << "\n";
     for (const std::string& note : report.notes) std::cout << note << "\n";
     std::cout << "zevrali-validate: " << validate::summaryLine(report) << "\n";

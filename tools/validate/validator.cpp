@@ -11,6 +11,7 @@
 #include "engine/plist.h"
 #include "engine/scenefile.h"
 #include "engine/ui.h"
+#include "validate/rubbing.h"
 #include "validate/scene_refs.h"
 
 namespace validate {
@@ -105,7 +106,8 @@ struct Scene {
 
 class Validator {
 public:
-    Validator(const std::string& root, const std::vector<ScreenUse>& uses) : root_(root), uses_(uses) {}
+    Validator(const std::string& root, const std::vector<ScreenUse>& uses, const std::vector<RubbingUse>& rubbing)
+        : root_(root), uses_(uses), rubbing_(rubbing) {}
 
     Report run() {
         std::vector<std::string> sceneFiles, sheetFiles;
@@ -117,6 +119,7 @@ public:
         for (const std::string& file : sceneFiles) loadScene(file);
         for (const std::string& file : sceneFiles) checkRefs(file);
         for (const ScreenUse& use : uses_) checkScreen(use);
+        for (const RubbingUse& use : rubbing_) checkRubbingUse(use);
         removeDuplicates();
         return std::move(report_);
     }
@@ -354,6 +357,12 @@ private:
         }
     }
 
+    void checkRubbingUse(const RubbingUse& use) {
+        auto scene = scenes_.find(use.file);
+        if (scene == scenes_.end() || !scene->second.tree) return;
+        for (Problem& p : checkRubbing(use.file, scene->second.tree.get(), use)) report_.problems.push_back(std::move(p));
+    }
+
     void removeDuplicates() {
         std::set<std::string> seen;
         std::vector<Problem> unique;
@@ -364,6 +373,7 @@ private:
 
     std::string root_;
     const std::vector<ScreenUse>& uses_;
+    const std::vector<RubbingUse>& rubbing_;
     Report report_;
     std::map<std::string, std::string> pictures_;
     std::map<std::string, Sheet> sheets_;
@@ -383,13 +393,14 @@ std::string formatProblem(const Problem& problem) {
     return problem.file + ": " + (problem.where.empty() ? "" : problem.where + ": ") + problem.what;
 }
 
-Report validateAssets(const std::string& root, const std::vector<ScreenUse>& uses) {
+Report validateAssets(const std::string& root, const std::vector<ScreenUse>& uses,
+                      const std::vector<RubbingUse>& rubbing) {
     engine::Files& files = engine::Files::instance();
     files.reset();
     files.setAssetRoot(root);
     files.addSearchPath("res");
     engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    Report report = Validator(root, uses).run();
+    Report report = Validator(root, uses, rubbing).run();
     engine::AutoreleasePool::instance().drain();
     engine::SpriteFrameCache::instance().removeAll();
     engine::TextureCache::instance().removeAll();

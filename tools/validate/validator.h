@@ -29,6 +29,22 @@ using shell::TimelineUse;
 using SceneUse = shell::SceneNames;
 using ScreenUse = shell::ScreenNames;
 
+// Spots rubbed in one stage: children of the face, hit around the face's
+// position plus their own.
+struct SpotGroup {
+    std::vector<std::string> names;
+    int hitsNeeded = 0;
+};
+
+// The pictures of a file that a screen rubs away under the finger.
+struct RubbingUse {
+    std::string file;  // under res/; not checked until it exists
+    std::string face;  // child of the root
+    std::vector<SpotGroup> spotGroups;
+    // Children of the root, hit around their own position.
+    std::vector<std::string> targets;
+};
+
 struct Report {
     std::vector<Problem> problems;
     std::vector<std::string> notes;
@@ -40,7 +56,8 @@ struct Report {
 
 // Validates `root`/res against `uses`. Sets up the engine's file utilities
 // (asset root `root`, search path "res") and leaves them so.
-Report validateAssets(const std::string& root, const std::vector<ScreenUse>& uses);
+Report validateAssets(const std::string& root, const std::vector<ScreenUse>& uses,
+                      const std::vector<RubbingUse>& rubbing = {});
 
 // The summary line printed after the problems.
 std::string summaryLine(const Report& report);
