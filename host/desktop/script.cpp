@@ -188,6 +188,12 @@ private:
         } else if (what == "silent") {
             arity(w, 2, 2);
             expectPlayed("");
+        } else if (what == "playing" || what == "stopped") {
+            arity(w, 3, 3);
+            bool sounding = loopSounding(w[2]);
+            if ((what == "playing") != sounding)
+                fail(what == "playing" ? "a loop of " + w[2] + " sounding" : "no loop of " + w[2] + " sounding",
+                     sounding ? "one sounding" : "none");
         } else if (what == "paused" || what == "running") {
             arity(w, 2, 2);
             bool paused = director->isPaused();
@@ -203,7 +209,7 @@ private:
             std::string path = engine::Files::instance().writableFolder() + w[2];
             if (!std::filesystem::is_regular_file(path)) fail("a file " + path, "none");
         } else {
-            fail("expect scene|visible|hidden|missing|key|played|silent|paused|running|ended|file|picture", what);
+            fail("expect scene|visible|hidden|missing|key|played|silent|playing|stopped|paused|running|ended|file|picture", what);
         }
     }
 
@@ -246,6 +252,16 @@ private:
             seen += (seen.empty() ? "" : ", ") + (picture ? (picture->empty() ? "no picture" : *picture) : "not a picture");
         }
         fail(path + " showing " + file, seen.empty() ? "no visible " + path : seen);
+    }
+
+    // Whether a looping effect started from `file` is still sounding.
+    static bool loopSounding(const std::string& file) {
+        auto* audio = engine::AudioEngine::instance();
+        for (const engine::SoundRecord& sound : audio->record())
+            if (sound.kind == engine::SoundRecord::Effect && sound.loop && sound.file == file &&
+                audio->isEffectPlaying(sound.id))
+                return true;
+        return false;
     }
 
     // `file` empty: nothing played since the last check.

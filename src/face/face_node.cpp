@@ -1,7 +1,6 @@
 #include "face/face_node.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 
 #include "face/hit_rect.h"
@@ -11,17 +10,6 @@ namespace {
 const int kSpotFade = 6;
 
 }  // namespace
-
-FaceNode* FaceNode::create() {
-    auto* node = new (std::nothrow) FaceNode();
-    if (!node) return nullptr;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
 
 void FaceNode::initWithNode(engine::Node* faceNode, engine::Node* firstTool) {
     face = faceNode;

@@ -8,16 +8,15 @@
 
 #include "engine/scene.h"
 #include "face/clean_state.h"
+#include "shell/screen.h"
 
-class FaceNode : public engine::Node {
+class FaceNode : public shell::Screen<FaceNode, engine::Node> {
 public:
+    static constexpr const char* kName = "FaceNode";
     static constexpr int kSpots = 6;
     // Hits that finish a spot stage and a mouth stage.
     static constexpr int kSpotHits = 255;
     static constexpr int kTargetHits = 200;
-
-    static FaceNode* create();
-    std::string typeName() const override { return "FaceNode"; }
 
     // Binds the face picture (and its spots "y0".."y5", "x0".."x5") and the
     // first tool, and starts the first rubbing stage.

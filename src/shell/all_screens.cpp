@@ -1,5 +1,6 @@
 #include "bag/pack_up.h"
 #include "dressup/dress_girl.h"
+#include "face/clean_face.h"
 #include "room/soft_room.h"
 #include "shell/coming_soon.h"
 #include "shell/exit.h"
@@ -21,6 +22,7 @@ const std::vector<ScreenNames>& allScreens() {
         LoadingLayer::screenNames(), HelloWorld::screenNames(), Select::screenNames(), Exit::screenNames(),
         fingerHint(),                ComingSoon::screenNames(), SoftRoom::screenNames(), PackUp::screenNames(),
         DressGirl::screenNames(),
+        CleanFace::screenNames(),
     };
     return screens;
 }
