@@ -60,12 +60,17 @@ private:
 // the uploaded texture with the picture.
 class Texture : public Ref {
 public:
-    // Takes `surface` over, converting it to that byte order when it is in another.
+    // Takes `surface` over, converting it to that byte order when it is in
+    // another, and looks at its pixels once to tell whether it is opaque.
     Texture(SDL_Surface* surface, std::string path);
+    // The same, from a decoder that already knows whether it is opaque.
+    Texture(SDL_Surface* surface, std::string path, bool opaque);
     ~Texture() override;
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& path() const { return path_; }
+    // Every pixel has full alpha: drawn at full opacity it is copied, not blended.
+    bool isOpaque() const { return opaque_; }
     SDL_Surface* surface() const { return surface_; }
     // Uploaded copy for `renderer`, made on first call.
     SDL_Texture* gpuTexture(SDL_Renderer* renderer);
@@ -78,10 +83,13 @@ private:
     std::string path_;
     int width_;
     int height_;
+    bool opaque_;
     SDL_Texture* gpu_ = nullptr;
     SDL_Renderer* gpuOwner_ = nullptr;
     bool uploadFailureReported_ = false;
 };
+
+struct DecodedSurface;
 
 class TextureCache {
 public:
@@ -110,8 +118,8 @@ public:
     void waitForAsyncLoads();
 
 private:
-    Texture* adopt(const std::string& fullPath, SDL_Surface* surface);
-    Texture* completeAsyncLoad(const std::string& fullPath, SDL_Surface* surface, const std::string& error);
+    Texture* adopt(const std::string& fullPath, DecodedSurface decoded);
+    Texture* completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded, const std::string& error);
 
     std::map<std::string, RefPtr<Texture>> textures_;
     std::shared_ptr<struct AsyncLoader> loader_;

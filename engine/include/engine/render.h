@@ -11,6 +11,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -37,7 +38,8 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears to black, draws every visible node of `scene` in draw order,
+    // Clears to black (unless an opaque picture covers the whole output
+    // first), draws every visible node of `scene` in draw order,
     // hands the frame to a pending screen capture and presents it.
     void renderFrame(Scene* scene) override;
 
@@ -74,9 +76,13 @@ private:
     void updateDesignToPixels();
     render::PixelQuad toPixelQuad(const Vec2 corners[4]) const;
     void reportDrawFailure(int sdlResult);
+    bool coversOutput(const SDL_FRect& destination) const;
+    void clearIfPending();
 
     std::unique_ptr<render::Surface> surface_;
     DesignToPixels toPixels_;
+    // The frame's clear, not yet made: the first draw decides whether it is needed.
+    bool clearPending_ = false;
     // A failing draw would fail every frame; one line in the log is enough.
     bool drawFailureLogged_ = false;
 };

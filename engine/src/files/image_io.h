@@ -18,9 +18,19 @@ inline constexpr Uint32 kTexturePixelFormat = SDL_PIXELFORMAT_BGRA32;
 // before any worker decodes or encodes.
 void initImageCodecs();
 
-// Decodes the picture at `path` into a kTexturePixelFormat surface owned by the caller,
-// or returns nullptr with the reason in `error`.
-SDL_Surface* loadTextureSurface(const std::string& path, std::string& error);
+// A decoded picture: a kTexturePixelFormat surface owned by the receiver,
+// and whether every one of its pixels has full alpha.
+struct DecodedSurface {
+    SDL_Surface* surface = nullptr;
+    bool opaque = false;
+};
+
+// Decodes the picture at `path`; a null surface with the reason in `error`
+// when it cannot.
+DecodedSurface loadTextureSurface(const std::string& path, std::string& error);
+
+// Whether every pixel of a kTexturePixelFormat surface has full alpha.
+bool hasOnlyOpaquePixels(const SDL_Surface* surface);
 
 // writePngAtomically without the log line: the reason goes to `error`.
 bool writePngAtomicallyQuiet(const CapturedPixels& pixels, const std::string& path, std::string& error);

@@ -24,12 +24,17 @@ SDL_Surface* toTextureFormat(SDL_Surface* surface) {
 
 }  // namespace
 
-Texture::Texture(SDL_Surface* surface, std::string path)
+Texture::Texture(SDL_Surface* surface, std::string path, bool opaque)
     : surface_(toTextureFormat(surface)),
       path_(std::move(path)),
       width_(surface_ ? surface_->w : 0),
-      height_(surface_ ? surface_->h : 0) {
+      height_(surface_ ? surface_->h : 0),
+      opaque_(opaque && surface_) {
     liveTextures().insert(this);
+}
+
+Texture::Texture(SDL_Surface* surface, std::string path) : Texture(surface, std::move(path), true) {
+    opaque_ = surface_ && hasOnlyOpaquePixels(surface_);
 }
 
 Texture::~Texture() {

@@ -22,19 +22,21 @@ namespace {
 // A decoded surface on its way to the game thread; freed if nobody takes it
 // (for example when the task queue is dropped at exit).
 struct DecodedPicture {
-    SDL_Surface* surface = nullptr;
+    DecodedSurface decoded;
     std::string error;
-    ~DecodedPicture() { SDL_FreeSurface(surface); }
-    SDL_Surface* take() { return std::exchange(surface, nullptr); }
+    ~DecodedPicture() { SDL_FreeSurface(decoded.surface); }
+    DecodedSurface take() { return std::exchange(decoded, {}); }
 };
 
 
 // SDL's generic converters take several times longer than these straight
 // copies, and backgrounds are the biggest pictures a screen decodes.
+// Whether the picture is opaque is found on the way, at no extra pass.
 template <int kBytesPerPixel, bool kHasAlpha>
-SDL_Surface* reorderedCopy(SDL_Surface* from) {
+DecodedSurface reorderedCopy(SDL_Surface* from) {
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, kTexturePixelFormat);
-    if (!to) return nullptr;
+    if (!to) return {};
+    Uint8 allAlpha = 255;
     for (int y = 0; y < from->h; ++y) {
         const auto* in = static_cast<const Uint8*>(from->pixels) + size_t(y) * from->pitch;
         auto* out = static_cast<Uint8*>(to->pixels) + size_t(y) * to->pitch;
@@ -45,16 +47,20 @@ SDL_Surface* reorderedCopy(SDL_Surface* from) {
             q[1] = p[1];
             q[2] = p[0];
             q[3] = kHasAlpha ? p[3] : 255;
+            allAlpha &= q[3];
         }
     }
-    return to;
+    return {to, allAlpha == 255};
 }
 
-SDL_Surface* toTextureFormat(SDL_Surface* loaded) {
+DecodedSurface toTextureFormat(SDL_Surface* loaded) {
     switch (loaded->format->format) {
         case SDL_PIXELFORMAT_RGB24: return reorderedCopy<3, false>(loaded);
         case SDL_PIXELFORMAT_RGBA32: return reorderedCopy<4, true>(loaded);
-        default: return SDL_ConvertSurfaceFormat(loaded, kTexturePixelFormat, 0);
+        default: {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, kTexturePixelFormat, 0);
+            return {converted, converted && hasOnlyOpaquePixels(converted)};
+        }
     }
 }
 
@@ -65,16 +71,25 @@ void initImageCodecs() {
     (void)ready;
 }
 
-SDL_Surface* loadTextureSurface(const std::string& path, std::string& error) {
+bool hasOnlyOpaquePixels(const SDL_Surface* surface) {
+    Uint8 allAlpha = 255;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + size_t(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) allAlpha &= row[x * 4 + 3];
+    }
+    return allAlpha == 255;
+}
+
+DecodedSurface loadTextureSurface(const std::string& path, std::string& error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         error = IMG_GetError();
-        return nullptr;
+        return {};
     }
-    if (loaded->format->format == kTexturePixelFormat) return loaded;
-    SDL_Surface* converted = toTextureFormat(loaded);
+    if (loaded->format->format == kTexturePixelFormat) return {loaded, hasOnlyOpaquePixels(loaded)};
+    DecodedSurface converted = toTextureFormat(loaded);
     SDL_FreeSurface(loaded);
-    if (!converted) error = SDL_GetError();
+    if (!converted.surface) error = SDL_GetError();
     return converted;
 }
 
@@ -86,8 +101,8 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-Texture* TextureCache::adopt(const std::string& fullPath, SDL_Surface* surface) {
-    auto* texture = new Texture(surface, fullPath);
+Texture* TextureCache::adopt(const std::string& fullPath, DecodedSurface decoded) {
+    auto* texture = new Texture(decoded.surface, fullPath, decoded.opaque);
     textures_[fullPath] = texture;
     texture->release();  // the cache holds the only reference
     return texture;
@@ -103,7 +118,7 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     if (wanted.empty()) return;
     initImageCodecs();
     std::vector<std::string> paths(wanted.begin(), wanted.end());
-    std::vector<SDL_Surface*> surfaces(paths.size(), nullptr);
+    std::vector<DecodedSurface> surfaces(paths.size());
     std::atomic<size_t> next{0};
     auto decodeSome = [&] {
         std::string ignored;
@@ -119,7 +134,7 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     decodeSome();
     for (std::thread& thread : threads) thread.join();
     for (size_t i = 0; i < paths.size(); ++i)
-        if (surfaces[i]) adopt(paths[i], surfaces[i]);
+        if (surfaces[i].surface) adopt(paths[i], surfaces[i]);
 }
 
 Texture* TextureCache::addImage(const std::string& name, std::string* error) {
@@ -133,8 +148,8 @@ Texture* TextureCache::addImage(const std::string& name, std::string* error) {
     } else {
         initImageCodecs();
         std::string decodeError;
-        if (SDL_Surface* surface = loadTextureSurface(fullPath, decodeError))
-            texture = adopt(fullPath, surface);
+        if (DecodedSurface decoded = loadTextureSurface(fullPath, decodeError); decoded.surface)
+            texture = adopt(fullPath, decoded);
         else
             reason = "cannot load picture \"" + fullPath + "\": " + decodeError;
     }
@@ -173,25 +188,25 @@ void TextureCache::loadAsync(const std::string& name, std::function<void(Texture
     }
     loader_->worker.post([fullPath, finish] {
         auto picture = std::make_shared<DecodedPicture>();
-        picture->surface = loadTextureSurface(fullPath, picture->error);
+        picture->decoded = loadTextureSurface(fullPath, picture->error);
         TaskQueue::instance().post([fullPath, finish, picture] {
             finish(TextureCache::instance().completeAsyncLoad(fullPath, picture->take(), picture->error));
         });
     });
 }
 
-Texture* TextureCache::completeAsyncLoad(const std::string& fullPath, SDL_Surface* surface,
+Texture* TextureCache::completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded,
                                          const std::string& error) {
     // Another load of the same picture may have finished first.
     if (auto found = textures_.find(fullPath); found != textures_.end()) {
-        SDL_FreeSurface(surface);
+        SDL_FreeSurface(decoded.surface);
         return found->second.get();
     }
-    if (!surface) {
+    if (!decoded.surface) {
         logError("cannot load picture \"" + fullPath + "\": " + error);
         return nullptr;
     }
-    return adopt(fullPath, surface);
+    return adopt(fullPath, decoded);
 }
 
 Texture* TextureCache::cached(const std::string& name) const {

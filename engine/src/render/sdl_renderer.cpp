@@ -103,12 +103,14 @@ void SdlRenderer::updateDesignToPixels() {
 
 void SdlRenderer::renderFrame(Scene* scene) {
     SDL_Renderer* renderer = sdlRenderer();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     updateDesignToPixels();
+    // The clear waits for the first draw: an opaque picture covering the
+    // whole output makes it unnecessary.
+    clearPending_ = true;
     for (const render::DrawItem& item : render::buildDrawList(scene)) {
         item.node->draw(*this, item.world, item.alpha);
     }
+    clearIfPending();
     // Read before presenting: afterwards the back buffer's content is undefined.
     CaptureQueue& captures = CaptureQueue::instance();
     if (captures.hasRequest()) captures.fulfil(readPixels(true));
@@ -127,12 +129,20 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const 
     std::optional<render::RectangleOnScreen> rect = render::asRectangle(quad);
     bool copyable = rect && isWholePixels(sourcePixels);
     if (copyable && rect->angle == 0 && !rect->mirrored) {
+        // Blending a pixel of full alpha gives the picture's own pixel: a copy
+        // does the same work at a fraction of the cost.
+        bool opaque = texture->isOpaque() && a == 255;
+        if (!(opaque && coversOutput(rect->destination))) clearIfPending();
+        clearPending_ = false;
+        SDL_SetTextureBlendMode(gpu, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(gpu, a);
         SDL_Rect source = toSdlRect(sourcePixels);
         reportDrawFailure(SDL_RenderCopyF(sdlRenderer(), gpu, &source, &rect->destination));
         return;
     }
+    clearIfPending();
+    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     float outputArea = static_cast<float>(toPixels_.outputWidth) * toPixels_.outputHeight;
     if (copyable && rect->destination.w * rect->destination.h <= kMaxTurnedCopyScreens * outputArea) {
         SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
@@ -158,6 +168,7 @@ void SdlRenderer::fillQuad(const Vec2 corners[4], Color color, float alpha) {
     Uint8 a = alphaByte(alpha);
     render::PixelQuad quad = toPixelQuad(corners);
     if (a == 0 || !isDrawable(quad)) return;
+    clearIfPending();
     std::optional<render::RectangleOnScreen> rect = render::asRectangle(quad);
     if (rect && std::fmod(rect->angle, 90.0) == 0) {
         SDL_FRect box = rect->destination;
@@ -171,6 +182,21 @@ void SdlRenderer::fillQuad(const Vec2 corners[4], Color color, float alpha) {
     const SDL_FPoint uv[4] = {};
     reportDrawFailure(render::drawTiled(sdlRenderer(), nullptr, quad, uv, {color.r, color.g, color.b, a},
                                         toPixels_.outputWidth, toPixels_.outputHeight));
+}
+
+bool SdlRenderer::coversOutput(const SDL_FRect& destination) const {
+    // SDL rounds the destination to whole pixels; a hair short still covers.
+    constexpr float kSlack = 0.01f;
+    return destination.x <= kSlack && destination.y <= kSlack &&
+           destination.x + destination.w >= toPixels_.outputWidth - kSlack &&
+           destination.y + destination.h >= toPixels_.outputHeight - kSlack;
+}
+
+void SdlRenderer::clearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawColor(sdlRenderer(), 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer());
 }
 
 render::PixelQuad SdlRenderer::toPixelQuad(const Vec2 corners[4]) const {
