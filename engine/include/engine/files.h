@@ -77,6 +77,9 @@ public:
     // Drops every uploaded copy made for `renderer`; the renderer calls this
     // before it is destroyed.
     static void releaseGpuTextures(SDL_Renderer* renderer);
+    // Every picture decoded and not yet destroyed, held by the cache or by a
+    // node (memory checks and benchmarks).
+    static std::vector<const Texture*> live();
 
 private:
     SDL_Surface* surface_;
@@ -110,6 +113,8 @@ public:
     // addImage() that needs them reports them.
     void preload(const std::vector<std::string>& names);
     Texture* cached(const std::string& name) const;
+    // Drops the cache's hold on one picture; nodes that show it keep it alive.
+    void remove(const std::string& name);
     void removeAll();
     // Loads started whose `done` has not run yet.
     int pendingAsyncLoads() const;

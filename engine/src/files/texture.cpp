@@ -43,6 +43,8 @@ Texture::~Texture() {
     SDL_FreeSurface(surface_);
 }
 
+std::vector<const Texture*> Texture::live() { return {liveTextures().begin(), liveTextures().end()}; }
+
 SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
     if (!renderer || !surface_) return nullptr;
     if (gpu_ && gpuOwner_ == renderer) return gpu_;

@@ -215,6 +215,11 @@ Texture* TextureCache::cached(const std::string& name) const {
     return found == textures_.end() ? nullptr : found->second.get();
 }
 
+void TextureCache::remove(const std::string& name) {
+    std::string fullPath = Files::instance().fullPath(name);
+    textures_.erase(fullPath.empty() ? name : fullPath);
+}
+
 void TextureCache::removeAll() { textures_.clear(); }
 
 int TextureCache::pendingAsyncLoads() const { return loader_ ? loader_->pending : 0; }

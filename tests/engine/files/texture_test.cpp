@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include <SDL.h>
@@ -38,6 +39,31 @@ TEST_F(FilesTest, LoadsAPngIntoTheRenderersByteOrderAndCachesItByFullPath) {
 
     TextureCache::instance().removeAll();
     EXPECT_EQ(TextureCache::instance().cached("image/pic.png"), nullptr);
+}
+
+// Removing one picture frees it once no node shows it any more; the others stay cached.
+TEST_F(FilesTest, RemovingOnePictureLeavesTheOthersAndFreesItWhenUnused) {
+    writePng(root_ / "assets/a.png", 4, 4);
+    writePng(root_ / "assets/b.png", 4, 4);
+    auto isLive = [](const Texture* texture) {
+        std::vector<const Texture*> live = Texture::live();
+        return std::find(live.begin(), live.end(), texture) != live.end();
+    };
+    TextureCache& cache = TextureCache::instance();
+    Texture* a = cache.addImage("a.png");
+    Texture* b = cache.addImage("b.png");
+    ASSERT_TRUE(a && b) << allLogs();
+    RefPtr<Texture> shown(b);
+
+    cache.remove("a.png");
+    cache.remove((root_ / "assets/b.png").string());
+    cache.remove("never-loaded.png");
+    EXPECT_EQ(cache.cached("a.png"), nullptr);
+    EXPECT_EQ(cache.cached("b.png"), nullptr);
+    EXPECT_FALSE(isLive(a));
+    EXPECT_TRUE(isLive(b)) << "a picture still shown stays alive";
+    shown = nullptr;
+    EXPECT_FALSE(isLive(b));
 }
 
 TEST_F(FilesTest, PictureWithoutAlphaIsConvertedToOpaqueRgba) {
