@@ -243,12 +243,18 @@ private:
         return std::nullopt;
     }
 
+    // The name the picture was given, or its end after a "/" (a photo's bare
+    // file name for its full path in the data folder).
+    static bool showsFile(const std::string& picture, const std::string& file) {
+        return picture == file || (picture.size() > file.size() && picture.ends_with("/" + file));
+    }
+
     void expectPicture(const std::string& path, const std::string& file) {
         std::string seen;
         for (engine::Node* node : driver_.findAll(path)) {
             if (!node->isVisibleInTree()) continue;
             std::optional<std::string> picture = pictureOf(node);
-            if (picture == file) return;
+            if (picture && showsFile(*picture, file)) return;
             seen += (seen.empty() ? "" : ", ") + (picture ? (picture->empty() ? "no picture" : *picture) : "not a picture");
         }
         fail(path + " showing " + file, seen.empty() ? "no visible " + path : seen);
