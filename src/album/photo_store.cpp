@@ -24,8 +24,8 @@ int count() { return engine::Store::instance()->getInt(shell::keys::imageNum, 0)
 
 std::string fileName(int number) { return "screen" + std::to_string(number) + ".png"; }
 
-std::string path(int number) {
-    return engine::Store::instance()->getString(shell::keys::theSavePath, "") + fileName(number);
-}
+std::string folder() { return engine::Store::instance()->getString(shell::keys::theSavePath, ""); }
+
+std::string path(int number) { return folder() + fileName(number); }
 
 }  // namespace photos

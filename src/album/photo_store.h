@@ -21,9 +21,11 @@ void complete();
 
 // How many photo numbers have been handed out ("imageNum").
 int count();
+// The photo folder ("theSavePath"), empty while no capture has completed.
+std::string folder();
 // "screen" + n + ".png".
 std::string fileName(int number);
-// "theSavePath" followed by fileName(n); a bare name while no capture has
+// folder() followed by fileName(n); a bare name while no capture has
 // completed.
 std::string path(int number);
 

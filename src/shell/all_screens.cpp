@@ -1,3 +1,4 @@
+#include "album/photo_layer.h"
 #include "bag/pack_up.h"
 #include "dressup/dress_girl.h"
 #include "face/clean_face.h"
@@ -23,6 +24,7 @@ const std::vector<ScreenNames>& allScreens() {
         fingerHint(),                ComingSoon::screenNames(), SoftRoom::screenNames(), PackUp::screenNames(),
         DressGirl::screenNames(),
         CleanFace::screenNames(),
+        PhotoLayer::screenNames(),
     };
     return screens;
 }

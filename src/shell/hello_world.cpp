@@ -1,5 +1,6 @@
 #include "shell/hello_world.h"
 
+#include "album/photo_layer.h"
 #include "engine/audio.h"
 #include "engine/store.h"
 #include "shell/exit.h"
@@ -82,5 +83,5 @@ void HelloWorld::lookEvent(engine::Ref*, TouchPhase type, engine::Node* badge) {
         store->setBool(shell::keys::isHaveNew, false);
         if (badge) badge->setVisible(false);
     }
-    // The photo album is laid over the menu here once it exists.
+    if (PhotoLayer* album = PhotoLayer::create()) addChild(album);
 }

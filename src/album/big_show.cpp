@@ -1,0 +1,51 @@
+#include "album/big_show.h"
+
+#include "album/album_pages.h"
+#include "album/photo_store.h"
+
+BigShow* big = nullptr;
+
+BigShow::~BigShow() {
+    if (big == this) big = nullptr;
+}
+
+BigShow* BigShow::getInstance() {
+    if (!big) big = shell::create<BigShow>();
+    return big;
+}
+
+void BigShow::initSelf(const std::string& path) {
+    savePath = path;
+    shell::bind(outBtn, this, &BigShow::backEvent);
+    setShown(false);
+}
+
+void BigShow::show(int n) {
+    if (!showSprite) return;
+    fileName = photos::fileName(n);
+    if (!showSprite->setImage(savePath + fileName)) return;
+    setShown(true);
+    engine::Size visible = engine::Director::instance()->getVisibleSize();
+    if (auto scale = album::stretchScale(visible, showSprite->getContentSize())) {
+        showSprite->setScaleX(scale->x);
+        showSprite->setScaleY(scale->y);
+    }
+}
+
+void BigShow::backEvent(engine::Ref*, engine::ui::TouchPhase phase) {
+    if (shell::released(phase)) setShown(false);
+}
+
+void BigShow::removeSelf() {
+    removeFromParent();
+    if (big == this) big = nullptr;
+}
+
+void BigShow::setShown(bool shown) {
+    if (outBtn) outBtn->setVisible(shown);
+    if (!showSprite) return;
+    showSprite->setVisible(shown);
+    // Hidden, the view lets its photo go, so that a page left behind frees
+    // all of its pictures.
+    if (!shown) showSprite->setTexture(nullptr, engine::Rect());
+}

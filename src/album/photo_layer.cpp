@@ -1,0 +1,123 @@
+#include "album/photo_layer.h"
+
+#include <vector>
+
+#include "album/big_show.h"
+#include "album/photo_show.h"
+#include "album/photo_store.h"
+#include "engine/files.h"
+
+using engine::ui::TouchPhase;
+
+namespace {
+const char* const kSceneFile = "PhotoLayer.csb";
+
+std::string slotName(const char* prefix, int slot) { return prefix + std::to_string(slot); }
+}  // namespace
+
+const shell::ScreenNames& PhotoLayer::screenNames() {
+    using namespace shell;
+    static const ScreenNames names{
+        "photo album",
+        false,
+        {{kSceneFile,
+          joined<NodeName>({ofKind({"back", "left", "right", "out"}, NodeKind::Button),
+                            ofKind(numbered("btn", 0, album::kSlotsPerPage - 1), NodeKind::Button),
+                            ofKind(numbered("d", 0, album::kSlotsPerPage - 1), NodeKind::Sprite),
+                            ofKind({"show"}, NodeKind::Sprite)}),
+          std::nullopt}},
+        {"image/di.png", "sound/btn.mp3"}};
+    return names;
+}
+
+bool PhotoLayer::init() {
+    if (!Layer::init()) return false;
+    // Without its scene file the album would be an invisible layer over the
+    // menu; no album at all leaves the menu usable.
+    rootNode = shell::loadSceneInto(this, kSceneFile);
+    if (!rootNode) return false;
+    shell::SceneChildren children(rootNode, screenNames().scenes[0]);
+    shell::bind(children.button("back"), this, &PhotoLayer::backEvent);
+    shell::bind(children.button("left"), this, &PhotoLayer::leftEvent);
+    shell::bind(children.button("right"), this, &PhotoLayer::rightEvent);
+    imageCount = photos::count();
+    savePath = photos::folder();
+    curPage = 0;
+    pageCount = album::pageCountFor(imageCount);
+    buildSlots(children);
+    buildEnlargedView(children);
+    return true;
+}
+
+void PhotoLayer::buildSlots(const shell::SceneChildren& children) {
+    preloadPage(0);
+    for (int i = 0; i < album::kSlotsPerPage; ++i) {
+        PhotoShow* show = shell::create<PhotoShow>();
+        shows[i] = show;
+        if (!show) continue;
+        rootNode->addChild(show);
+        show->dSprite = children.get<engine::Sprite>(slotName("d", i));
+        show->slotBtn = children.button(slotName("btn", i));
+        show->initSelf(i < imageCount ? i : album::kEmptySlot, savePath);
+    }
+}
+
+void PhotoLayer::buildEnlargedView(const shell::SceneChildren& children) {
+    BigShow* view = BigShow::getInstance();
+    if (!view) return;
+    // The single view may still hang under an album that is on its way out.
+    if (view->getParent()) view->removeFromParent(false);
+    addChild(view);
+    view->outBtn = children.button("out");
+    view->showSprite = children.get<engine::Sprite>("show");
+    view->initSelf(savePath);
+}
+
+void PhotoLayer::preloadPage(int page) const {
+    std::vector<std::string> files;
+    for (int i = 0; i < album::kSlotsPerPage; ++i) {
+        int n = album::photoInSlot(page, i, imageCount);
+        if (n != album::kEmptySlot) files.push_back(savePath + photos::fileName(n));
+    }
+    engine::TextureCache::instance().preload(files);
+}
+
+void PhotoLayer::changePage(int page) {
+    if (page < 0 || page >= pageCount) return;
+    preloadPage(page);
+    for (int i = 0; i < album::kSlotsPerPage; ++i)
+        if (shows[i]) shows[i]->setIamge(album::photoInSlot(page, i, imageCount));
+}
+
+void PhotoLayer::leftEvent(engine::Ref*, TouchPhase phase) {
+    if (!shell::pressed(phase) || curPage <= 0) return;
+    curPage -= 1;
+    changePage(curPage);
+}
+
+void PhotoLayer::rightEvent(engine::Ref*, TouchPhase phase) {
+    if (!shell::pressed(phase) || curPage + 1 >= pageCount) return;
+    curPage += 1;
+    changePage(curPage);
+}
+
+void PhotoLayer::backEvent(engine::Ref*, TouchPhase phase) {
+    if (!shell::pressed(phase)) return;
+    forgetPage();
+    if (rootNode) removeChild(std::exchange(rootNode, nullptr));
+    shows = {};
+    if (BigShow* view = BigShow::getInstance()) view->removeSelf();
+    removeFromParent();
+}
+
+void PhotoLayer::onExit() {
+    forgetPage();
+    Layer::onExit();
+}
+
+void PhotoLayer::forgetPage() {
+    for (int i = 0; i < album::kSlotsPerPage; ++i) {
+        int n = album::photoInSlot(curPage, i, imageCount);
+        if (n != album::kEmptySlot) engine::TextureCache::instance().remove(savePath + photos::fileName(n));
+    }
+}

@@ -1,0 +1,45 @@
+// The photo album, laid over the main menu: the saved photos eight to a
+// page, oldest first, with page buttons, an enlarged view of one photo and a
+// back button that takes the album away again.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "album/album_pages.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "shell/scene_names.h"
+#include "shell/screen.h"
+
+class PhotoShow;
+
+class PhotoLayer : public shell::Screen<PhotoLayer> {
+public:
+    static constexpr const char* kName = "PhotoLayer";
+    static const shell::ScreenNames& screenNames();
+    bool init() override;
+    // Leaving the running scene, by "back" or with the menu's scene, the
+    // page's photos leave the texture cache.
+    void onExit() override;
+
+    // Shows page `page` in the eight slots; pages outside 0..pageCount-1 do nothing.
+    void changePage(int page);
+    void leftEvent(engine::Ref* sender, engine::ui::TouchPhase phase);
+    void rightEvent(engine::Ref* sender, engine::ui::TouchPhase phase);
+    void backEvent(engine::Ref* sender, engine::ui::TouchPhase phase);
+
+    engine::Node* rootNode = nullptr;
+    std::array<PhotoShow*, album::kSlotsPerPage> shows{};
+    int pageCount = 0;
+    int curPage = 0;
+    int imageCount = 0;
+    std::string savePath;
+
+private:
+    void buildSlots(const shell::SceneChildren& children);
+    void buildEnlargedView(const shell::SceneChildren& children);
+    // Decodes the photos of `page` side by side before the slots ask for them.
+    void preloadPage(int page) const;
+    void forgetPage();
+};

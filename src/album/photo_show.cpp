@@ -1,0 +1,51 @@
+#include "album/photo_show.h"
+
+#include "album/big_show.h"
+#include "album/photo_store.h"
+#include "engine/files.h"
+
+namespace {
+const char* const kEmptyFrame = "image/di.png";
+}
+
+void PhotoShow::initSelf(int n, const std::string& path) {
+    shell::bind(slotBtn, this, &PhotoShow::showEvent);
+    savePath = path;
+    setIamge(n);
+}
+
+void PhotoShow::setIamge(int n) {
+    forgetPhoto();
+    index = n;
+    if (!dSprite) return;
+    if (n == album::kEmptySlot) return showEmptyFrame();
+    engine::Size before = dSprite->getBoundingBox().size;
+    fileName = photos::fileName(n);
+    // A failed capture or a file deleted by hand: the cache has logged the
+    // file, the slot shows an empty frame and cannot be enlarged.
+    if (!dSprite->setImage(savePath + fileName)) {
+        fileName.clear();
+        index = album::kEmptySlot;
+        return showEmptyFrame();
+    }
+    if (auto scale = album::stretchScale(before, dSprite->getContentSize())) {
+        dSprite->setScaleX(scale->x);
+        dSprite->setScaleY(scale->y);
+    }
+}
+
+void PhotoShow::showEmptyFrame() {
+    dSprite->setImage(kEmptyFrame);
+    dSprite->setScaleX(1);
+    dSprite->setScaleY(1);
+}
+
+void PhotoShow::forgetPhoto() {
+    if (index == album::kEmptySlot || fileName.empty()) return;
+    engine::TextureCache::instance().remove(savePath + fileName);
+}
+
+void PhotoShow::showEvent(engine::Ref*, engine::ui::TouchPhase phase) {
+    if (!shell::released(phase) || index == album::kEmptySlot) return;
+    BigShow::getInstance()->show(index);
+}

@@ -1,0 +1,305 @@
+#include "album_fixture.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+engine::Size shownSize(const engine::Node* node) { return node->getBoundingBox().size; }
+
+bool isFinite(const engine::Node* node) { return std::isfinite(node->getScaleX()) && std::isfinite(node->getScaleY()); }
+
+}  // namespace
+
+// Pages over the photo counts that matter: the slots a page fills, and the
+// page buttons that stop at both ends without wrapping.
+TEST_F(AlbumTest, PagesFillSlotsInOrderAndStopAtBothEnds) {
+    struct Case {
+        const char* name;
+        int photos;
+        int pages;
+    };
+    const Case cases[] = {{"none", 0, 0}, {"one", 1, 1}, {"one full page", 8, 1}, {"one over a page", 9, 2},
+                          {"one over two pages", 17, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        keepPhotos(c.photos);
+        openAlbum();
+        EXPECT_EQ(album()->pageCount, c.pages);
+        EXPECT_EQ(page(), pageOf(0, std::min(c.photos, 8))) << "the album opens on page 0, oldest first";
+
+        tapNode("left");
+        EXPECT_EQ(album()->curPage, 0) << "no page before the first";
+        EXPECT_EQ(page(), pageOf(0, std::min(c.photos, 8)));
+
+        for (int p = 1; p < c.pages; ++p) {
+            tapNode("right");
+            EXPECT_EQ(album()->curPage, p);
+            EXPECT_EQ(page(), pageOf(p * 8, std::min(c.photos - p * 8, 8))) << "page " << p;
+        }
+        int last = std::max(c.pages - 1, 0);
+        tapNode("right");
+        EXPECT_EQ(album()->curPage, last) << "no page after the last";
+        for (int p = last - 1; p >= 0; --p) {
+            tapNode("left");
+            EXPECT_EQ(page(), pageOf(p * 8, std::min(c.photos - p * 8, 8))) << "back to page " << p;
+        }
+    }
+}
+
+TEST_F(AlbumTest, NinePhotosShowPhotoEightAloneOnTheSecondPage) {
+    keepPhotos(9);
+    openAlbum();
+    tapNode("right");
+    EXPECT_EQ(slotPicture(0), photoPath(8));
+    for (int slot = 1; slot < 8; ++slot) EXPECT_EQ(slotPicture(slot), kEmptyFrame) << slot;
+    tapNode("btn3");
+    EXPECT_FALSE(enlargedShown()) << "an empty frame enlarges nothing";
+}
+
+// A thumbnail takes the slot's size whatever the photo's pixel size: the
+// scale comes from the picture's own size, not from the scale it had, so a
+// smaller photo after a bigger one does not grow over the page.
+TEST_F(AlbumTest, ThumbnailsAreStretchedToTheSlotWhateverTheirPixelSize) {
+    keepPhotos(9);
+    writePhoto(8, 568, 320);
+    openAlbum();
+    engine::Sprite* slot0 = slotSprite(0);
+    ASSERT_NE(slot0, nullptr);
+    const engine::Size frame(192, 108);
+    ASSERT_EQ(shownSize(slotSprite(7)), frame);
+    EXPECT_EQ(shownSize(slot0), frame) << "a 1136x640 photo in a 192x108 slot";
+    EXPECT_FLOAT_EQ(slot0->getScaleX(), 192.0f / 1136);
+    EXPECT_FLOAT_EQ(slot0->getScaleY(), 108.0f / 640);
+
+    tapNode("right");
+    EXPECT_EQ(slotPicture(0), photoPath(8));
+    EXPECT_EQ(shownSize(slot0), frame) << "a 568x320 photo after a 1136x640 one";
+    EXPECT_EQ(slot0->getScaleX(), 192.0f / 568);
+    EXPECT_EQ(slotSprite(1)->getScaleX(), 1.0f) << "an empty frame is at scale 1";
+
+    tapNode("left");
+    EXPECT_EQ(shownSize(slot0), frame);
+}
+
+// Photo 5 fills the visible screen, stretched; "out" hides it and the page
+// is as it was. While it shows, the page beneath takes no touches.
+TEST_F(AlbumTest, EnlargedPhotoFillsTheScreenAndOutClosesIt) {
+    keepPhotos(9);
+    writePhoto(8, 400, 400);
+    openAlbum();
+    EXPECT_FALSE(enlargedShown());
+    EXPECT_EQ(driver().findVisible("PhotoLayer/out"), nullptr);
+
+    tapNode("btn5");
+    ASSERT_TRUE(enlargedShown());
+    EXPECT_NE(driver().findVisible("PhotoLayer/out"), nullptr);
+    EXPECT_EQ(enlarged()->imageName(), photoPath(5));
+    EXPECT_EQ(shownSize(enlarged()), engine::Size(1136, 640));
+
+    driver().tap(engine::testing::Driver::worldCentre(node("PhotoLayer/right")));
+    driver().tap(engine::testing::Driver::worldCentre(node("PhotoLayer/btn2")));
+    EXPECT_EQ(album()->curPage, 0) << "the enlarged photo covers the page buttons";
+    EXPECT_EQ(enlarged()->imageName(), photoPath(5)) << "and the other thumbnails";
+
+    tapNode("out");
+    EXPECT_FALSE(enlargedShown());
+    EXPECT_EQ(driver().findVisible("PhotoLayer/out"), nullptr);
+    EXPECT_EQ(page(), pageOf(0, 8));
+
+    tapNode("right");
+    tapNode("btn0");
+    ASSERT_TRUE(enlargedShown());
+    EXPECT_EQ(enlarged()->imageName(), photoPath(8));
+    EXPECT_EQ(shownSize(enlarged()), engine::Size(1136, 640)) << "a square photo after a wide one";
+}
+
+// The page buttons and the back button sound when touched; slots and "out"
+// are silent, also when they act.
+TEST_F(AlbumTest, PageAndBackButtonsSoundSlotsAndOutAreSilent) {
+    struct Case {
+        const char* button;
+        bool sounds;
+    };
+    const Case cases[] = {{"left", true}, {"right", true}, {"btn0", false}, {"out", false}, {"back", true}};
+    keepPhotos(9);
+    openAlbum();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (std::string(c.button) == "out") tapNode("btn1");
+        soundsPlayed();
+        engine::Node* target = driver().findVisible("PhotoLayer/" + std::string(c.button));
+        ASSERT_NE(target, nullptr);
+        driver().press(engine::testing::Driver::worldCentre(target));
+        EXPECT_EQ(soundsPlayed(), c.sounds ? std::vector<std::string>{"sound/btn.mp3"} : std::vector<std::string>{});
+        driver().release();
+        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{}) << "nothing more on release";
+    }
+}
+
+TEST_F(AlbumTest, ReopeningStartsOnPageZeroAndListsANewPhoto) {
+    keepPhotos(9);
+    openAlbum();
+    tapNode("right");
+    tapNode("back");
+    EXPECT_EQ(album(), nullptr);
+
+    writePhoto(9);
+    store().setInt(shell::keys::imageNum, 10);
+    tapNode("look");
+    ASSERT_NE(album(), nullptr);
+    EXPECT_EQ(album()->curPage, 0);
+    EXPECT_EQ(page(), pageOf(0, 8));
+    tapNode("right");
+    EXPECT_EQ(page(), pageOf(8, 2));
+}
+
+// The album lies over the menu: the menu's buttons beneath take no touches
+// until "back" takes the album away.
+TEST_F(AlbumTest, AlbumCoversTheMenuUntilBack) {
+    openAlbum();
+    engine::Vec2 play = engine::testing::Driver::worldCentre(node("MainScene/play"));
+    driver().tap(play);
+    driver().frames(1);
+    EXPECT_EQ(driver().screenName(), "HelloWorld");
+    EXPECT_NE(album(), nullptr);
+
+    tapNode("back");
+    EXPECT_EQ(album(), nullptr);
+    EXPECT_EQ(big, nullptr);
+    driver().tap(play);
+    driver().frames(1);
+    EXPECT_EQ(driver().screenName(), "Select");
+}
+
+TEST_F(AlbumTest, BadgeFollowsTheFlagAndOnePressClearsIt) {
+    store().setBool(shell::keys::isHaveNew, true);
+    keepPhotos(1);
+    openMenu();
+    EXPECT_NE(driver().findVisible("look/new"), nullptr);
+
+    engine::Node* look = driver().findVisible("look");
+    ASSERT_NE(look, nullptr);
+    driver().press(engine::testing::Driver::worldCentre(look));
+    EXPECT_TRUE(store().getBool(shell::keys::isHaveNew, false)) << "nothing changes before the release";
+    driver().release();
+    EXPECT_FALSE(store().getBool(shell::keys::isHaveNew, true));
+    EXPECT_EQ(driver().findVisible("look/new"), nullptr);
+    EXPECT_NE(album(), nullptr);
+
+    tapNode("back");
+    EXPECT_EQ(driver().findVisible("look/new"), nullptr);
+    driver().startAt(HelloWorld::createScene());
+    EXPECT_EQ(driver().findVisible("look/new"), nullptr) << "the next visit of the menu";
+}
+
+// SQLite counts every write transaction in the file's header.
+TEST_F(AlbumTest, PressingLookWithTheFlagFalseWritesNothing) {
+    keepPhotos(2);
+    openMenu();
+    auto changeCounter = [this] {
+        std::ifstream file(store().filePath(), std::ios::binary);
+        char header[28] = {};
+        file.read(header, sizeof header);
+        return std::string(header + 24, 4);
+    };
+    const std::string before = changeCounter();
+    tapNode("look");
+    ASSERT_NE(album(), nullptr);
+    EXPECT_EQ(changeCounter(), before);
+    tapNode("back");
+    EXPECT_EQ(changeCounter(), before);
+}
+
+// A count above 0 with no folder yet, a missing file and a file that is no
+// picture: each slot shows the empty frame and enlarges nothing, every
+// scale stays finite, and one log line names each file.
+TEST_F(AlbumTest, PhotosThatCannotBeShownGiveEmptyFrames) {
+    enum Fault { NoFolderYet, FileDeleted, NotAPicture };
+    struct Case {
+        const char* name;
+        Fault fault;
+        std::vector<int> emptySlots;
+    };
+    const Case cases[] = {
+        {"no folder yet", NoFolderYet, {0, 1, 2}},
+        {"file deleted", FileDeleted, {1}},
+        {"not a picture", NotAPicture, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        keepPhotos(3);
+        switch (c.fault) {
+            case NoFolderYet: store().setString(shell::keys::theSavePath, ""); break;
+            case FileDeleted: std::filesystem::remove(photoPath(1)); break;
+            case NotAPicture: std::ofstream(photoPath(2)) << "half a capture"; break;
+        }
+        engine::testing::LogCapture logs;
+        openAlbum();
+        for (int slot = 0; slot < 8; ++slot) {
+            SCOPED_TRACE(slot);
+            ASSERT_NE(slotSprite(slot), nullptr);
+            EXPECT_TRUE(isFinite(slotSprite(slot)));
+            bool empty = slot >= 3 || std::count(c.emptySlots.begin(), c.emptySlots.end(), slot) > 0;
+            EXPECT_EQ(slotPicture(slot) == kEmptyFrame, empty);
+            if (!empty) {
+                EXPECT_EQ(shownSize(slotSprite(slot)), engine::Size(192, 108));
+            }
+        }
+        for (int slot : c.emptySlots) {
+            EXPECT_EQ(logs.count("screen" + std::to_string(slot) + ".png"), 1)
+                << ::testing::PrintToString(logs.errors());
+            tapNode("btn" + std::to_string(slot));
+            EXPECT_FALSE(enlargedShown()) << "slot " << slot;
+        }
+        EXPECT_TRUE(isFinite(enlarged()));
+    }
+}
+
+// `big` never outlives the view it names, however the album goes.
+TEST_F(AlbumTest, TheEnlargedViewHolderIsClearedWhenTheViewGoes) {
+    keepPhotos(2);
+    openAlbum();
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->getParent(), album());
+
+    driver().startAt(HelloWorld::createScene());
+    EXPECT_EQ(big, nullptr) << "the menu's scene replaced with the album open";
+
+    openAlbum();
+    tapNode("btn1");
+    ASSERT_NE(big, nullptr);
+    driver().keyBack();
+    driver().tap({468, 320});  // yes, left of the prompt's centre
+    ASSERT_TRUE(engine::Director::instance()->hasEnded());
+    EXPECT_TRUE(big == nullptr || big->getParent() == album()) << "the game ended with the album open";
+    TearDown();
+    EXPECT_EQ(big, nullptr);
+    SetUp();
+}
+
+// However many photos exist, only the page on screen stays decoded, and
+// nothing of the album once it is closed.
+TEST_F(AlbumTest, OnlyThePageOnScreenStaysDecoded) {
+    const int photos = 100;
+    keepPhotos(photos, 284, 160);
+    openAlbum();
+    for (int p = 0; p < album::pageCountFor(photos); ++p) {
+        SCOPED_TRACE(p);
+        std::vector<std::string> held = decodedPhotos();
+        std::vector<std::string> shown = pageOf(p * 8, std::min(photos - p * 8, 8));
+        shown.erase(std::remove(shown.begin(), shown.end(), kEmptyFrame), shown.end());
+        std::sort(held.begin(), held.end());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(held, shown);
+        tapNode("right");
+    }
+    tapNode("btn0");
+    tapNode("out");
+    tapNode("back");
+    driver().frames(1);
+    EXPECT_EQ(decodedPhotos(), std::vector<std::string>{});
+    for (int n = 0; n < photos; ++n) EXPECT_EQ(engine::TextureCache::instance().cached(photoPath(n)), nullptr) << n;
+}
