@@ -1,13 +1,14 @@
 # Runs zevrali with ARGS (";"-separated, @WORK@ replaced by a fresh folder)
 # and checks its exit status and that its output matches PATTERN. With SEED
-# (the store_seed program) and SEED_ARGS (KEY VALUE ...), the store in
-# @WORK@/data is seeded first.
+# (the store_seed program) and SEED_ARGS (KEY VALUE ...; @WORK@ replaced too),
+# the store in @WORK@/data is seeded first.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(SEED AND SEED_ARGS)
   file(MAKE_DIRECTORY ${WORK}/data)
-  execute_process(COMMAND ${SEED} ${WORK}/data/store.sqlite ${SEED_ARGS}
+  string(REPLACE "@WORK@" "${WORK}" seed_args "${SEED_ARGS}")
+  execute_process(COMMAND ${SEED} ${WORK}/data/store.sqlite ${seed_args}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "seeding the store failed (${status}): ${out}${err}")
