@@ -1,0 +1,133 @@
+// The photo album over the main menu, on the real assets with real photo
+// files of the design size: opening it with a full page, turning a page,
+// and the decoded pictures while paging through 100 photos.
+#include <algorithm>
+
+#include "game_harness.h"
+#include "engine/files.h"
+#include "engine/store.h"
+#include "shell/hello_world.h"
+#include "shell/keys.h"
+
+namespace {
+
+using namespace engine;
+using bench::GameRun;
+using bench::SlowestFrame;
+
+// `count` photos as that many shows leave them, each a flat colour at 1136 x 640.
+void keepPhotos(int count) {
+    std::string folder = Files::instance().writableFolder();
+    CapturedPixels pixels;
+    pixels.width = 1136;
+    pixels.height = 640;
+    pixels.rgba.assign(size_t(pixels.width) * pixels.height * 4, 255);
+    for (int n = 0; n < count; ++n) {
+        for (size_t p = 0; p < pixels.rgba.size(); p += 4) pixels.rgba[p] = uint8_t(n * 37);
+        writePngAtomically(pixels, folder + "screen" + std::to_string(n) + ".png");
+    }
+    Store::instance()->setInt(shell::keys::imageNum, count);
+    Store::instance()->setString(shell::keys::theSavePath, folder);
+}
+
+bool toMenuWithPhotos(GameRun& game, int count) {
+    if (!game.driver().launch()) return false;
+    keepPhotos(count);
+    game.driver().startAt(HelloWorld::createScene());
+    return game.driver().screenName() == "HelloWorld";
+}
+
+// Bytes of the photos decoded anywhere in the process.
+size_t photoBytes() {
+    const std::string folder = Files::instance().writableFolder();
+    size_t bytes = 0;
+    for (const Texture* texture : Texture::live())
+        if (texture->path().rfind(folder, 0) == 0) bytes += size_t(texture->width()) * texture->height() * 4;
+    return bytes;
+}
+
+// The release on "look" builds the album and decodes its page; the frame
+// after it draws the album.
+void BM_Album_OpenWithAFullPage(benchmark::State& state) {
+    GameRun game("album-open");
+    SlowestFrame slowest;
+    if (!toMenuWithPhotos(game, 8)) return state.SkipWithError("the main menu did not show");
+    testing::Driver& driver = game.driver();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Node* look = driver.findVisible("look");
+        if (!look) {
+            state.ResumeTiming();
+            return state.SkipWithError("the menu has no look button");
+        }
+        driver.press(testing::Driver::worldCentre(look));
+        state.ResumeTiming();
+        slowest.time([&] {
+            driver.release();
+            driver.frames(1);
+        });
+        state.PauseTiming();
+        if (!game.tap("PhotoLayer/back")) {
+            state.ResumeTiming();
+            return state.SkipWithError("the album did not open");
+        }
+        driver.frames(1);
+        state.ResumeTiming();
+    }
+    slowest.report(state);
+}
+BENCHMARK(BM_Album_OpenWithAFullPage)->Unit(benchmark::kMillisecond);
+
+// Right and left in turn between two full pages: each turn decodes a page.
+void BM_Album_TurnAPage(benchmark::State& state) {
+    GameRun game("album-turn");
+    SlowestFrame slowest;
+    if (!toMenuWithPhotos(game, 16) || !game.tap("look")) return state.SkipWithError("the album did not open");
+    testing::Driver& driver = game.driver();
+    bool right = false;
+    for (auto _ : state) {
+        right = !right;
+        state.PauseTiming();
+        Node* button = driver.findVisible(right ? "PhotoLayer/right" : "PhotoLayer/left");
+        if (!button) {
+            state.ResumeTiming();
+            return state.SkipWithError("no page button");
+        }
+        driver.press(testing::Driver::worldCentre(button));
+        state.ResumeTiming();
+        slowest.time([&] {
+            driver.release();
+            driver.frames(1);
+        });
+    }
+    slowest.report(state);
+}
+BENCHMARK(BM_Album_TurnAPage)->Unit(benchmark::kMillisecond);
+
+// Pages through 100 photos end to end and closes the album: the most photo
+// bytes decoded at any point, what one page of them takes, and what is left
+// once the album is closed.
+void BM_Album_MemoryPagingThrough100(benchmark::State& state) {
+    GameRun game("album-memory");
+    const int photos = 100;
+    if (!toMenuWithPhotos(game, photos)) return state.SkipWithError("the main menu did not show");
+    size_t peak = 0, afterClose = 0;
+    for (auto _ : state) {
+        if (!game.tap("look")) return state.SkipWithError("the album did not open");
+        peak = std::max(peak, photoBytes());
+        for (int page = 1; page * 8 < photos; ++page) {
+            game.tap("PhotoLayer/right");
+            peak = std::max(peak, photoBytes());
+        }
+        game.tap("PhotoLayer/back");
+        game.driver().frames(1);
+        afterClose = photoBytes();
+    }
+    const double mib = 1024.0 * 1024.0;
+    state.counters["peak_photo_MiB"] = double(peak) / mib;
+    state.counters["one_page_MiB"] = 8.0 * 1136 * 640 * 4 / mib;
+    state.counters["after_close_MiB"] = double(afterClose) / mib;
+}
+BENCHMARK(BM_Album_MemoryPagingThrough100)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
