@@ -3,10 +3,13 @@
 // start-up entry, delivers input and the lifecycle, and runs scripts.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "engine/platform.h"
 #include "engine/render.h"
@@ -15,6 +18,7 @@
 #include "options.h"
 #include "script.h"
 #include "startup.h"
+#include "stop_signals.h"
 #include "window_loop.h"
 
 namespace {
@@ -32,29 +36,51 @@ void registerDesktopInterstitial() {
     });
 }
 
-int runHeadless(const host::Options& options, const std::string& assets) {
+// The whole script, read before the game starts so that a path that is no
+// readable file stops the run at once.
+bool readScript(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "script " + path + " is a folder, not a file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    if (in) content << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    text = content.str();
+    return true;
+}
+
+int runHeadless(const host::Options& options, const std::string& assets, const std::string& script) {
     engine::testing::DriverOptions driverOptions;
     driverOptions.assetRoot = assets;
     driverOptions.dataDir = options.dataDir;
     driverOptions.width = options.width;
     driverOptions.height = options.height;
     driverOptions.recordSounds = !options.script.empty();
+    driverOptions.stopRequested = [] { return host::caughtStopSignal() != 0; };
     engine::testing::Driver driver(driverOptions);
     registerDesktopInterstitial();
     JNI_OnLoad(nullptr, nullptr);
     if (!driver.launch()) return 1;
+    int status = 0;
     if (!options.script.empty()) {
-        std::ifstream script(options.script);
-        if (!script) {
-            std::cerr << "zevrali: cannot read script " << options.script << '\n';
-            return 1;
-        }
-        return host::runScript(driver, script, std::cerr);
+        std::istringstream lines(script);
+        status = host::runScript(driver, lines, std::cerr);
+    } else {
+        auto* director = engine::Director::instance();
+        for (long frame = 0; !director->hasEnded() && !driver.stopRequested() &&
+                             (options.frames < 0 || frame < options.frames);
+             ++frame)
+            driver.frames(1);
     }
-    auto* director = engine::Director::instance();
-    for (long frame = 0; !director->hasEnded() && (options.frames < 0 || frame < options.frames); ++frame)
-        driver.frames(1);
-    return 0;
+    // Stopped by a signal: the shell's convention for a run it ended.
+    if (int signal = host::caughtStopSignal()) return 128 + signal;
+    return status;
 }
 
 }  // namespace
@@ -78,11 +104,17 @@ int main(int argc, char** argv) {
         std::cerr << "zevrali: asset folder " << assets << " does not exist\n" << host::usageLine() << '\n';
         return 2;
     }
+    std::string script;
+    if (!options.script.empty() && !readScript(options.script, script, error)) {
+        std::cerr << "zevrali: " << error << '\n';
+        return 2;
+    }
+    if (options.headless) host::catchStopSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "zevrali: SDL could not start: " << SDL_GetError() << '\n';
         return 1;
     }
-    int status = options.headless ? runHeadless(options, assets) : host::runWindowed(options, assets);
+    int status = options.headless ? runHeadless(options, assets, script) : host::runWindowed(options, assets);
     SDL_Quit();
     return status;
 }

@@ -1,6 +1,8 @@
 #include "script.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,14 @@ std::string joined(const std::vector<std::string>& w, size_t from, size_t to) {
     return out;
 }
 
+// Input quoted in a message: a line of megabytes shows as its first 200 characters.
+std::string shown(const std::string& text) {
+    constexpr size_t kLimit = 200;
+    return text.size() <= kLimit ? text : text.substr(0, kLimit) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+std::string inQuotes(const std::string& text) { return "\"" + shown(text) + "\""; }
+
 bool isNumber(const std::string& text, double& out) {
     std::istringstream in(text);
     in >> out;
@@ -57,7 +67,7 @@ public:
         if (engine::Director::instance()->hasEnded() && verb != "expect")
             fail("the game to be running", "the director has ended");
         auto it = commands().find(verb);
-        if (it == commands().end()) fail("a known command", "\"" + verb + "\"");
+        if (it == commands().end()) fail("a known command", inQuotes(verb));
         (this->*(it->second))(w);
     }
 
@@ -70,7 +80,7 @@ private:
             {"press", &Runner::press},     {"move", &Runner::move},     {"release", &Runner::release},
             {"cancel", &Runner::cancel},   {"drag", &Runner::drag},     {"key", &Runner::key},
             {"background", &Runner::background}, {"foreground", &Runner::foreground},
-            {"shot", &Runner::shot},       {"dump", &Runner::dump},     {"expect", &Runner::expect},
+            {"set", &Runner::set},         {"shot", &Runner::shot},       {"dump", &Runner::dump},     {"expect", &Runner::expect},
         };
         return table;
     }
@@ -90,28 +100,34 @@ private:
     Vec2 target(const std::vector<std::string>& w, size_t from, size_t to) {
         double x, y;
         if (to - from == 2 && isNumber(w[from], x) && isNumber(w[from + 1], y)) return Vec2(float(x), float(y));
-        if (to - from != 1) fail("X Y or a node path", "\"" + joined(w, from, to) + "\"");
+        if (to - from != 1) fail("X Y or a node path", inQuotes(joined(w, from, to)));
         engine::Node* node = driver_.findVisible(w[from]);
-        if (!node) fail("a visible node \"" + w[from] + "\"", driver_.findAll(w[from]).empty() ? "none" : "only hidden ones");
+        if (!node) fail("a visible node " + inQuotes(w[from]), driver_.findAll(w[from]).empty() ? "none" : "only hidden ones");
         return Driver::worldCentre(node);
     }
 
-    // Seconds or frames; the bound keeps every frame count within an int.
-    double number(const std::string& text) {
-        constexpr double kLargest = 1e7;
+    // One command advances at most a day of game time, so a typo cannot keep
+    // a run busy for days.
+    static constexpr double kLongestSeconds = 24 * 60 * 60;
+
+    static double seconds(const std::string& text) {
         double value;
-        if (!isNumber(text, value) || value < 0 || value > kLargest)
-            fail("a number from 0 to 10000000", "\"" + text + "\"");
+        if (!isNumber(text, value) || !(value >= 0 && value <= kLongestSeconds))
+            fail("seconds from 0 to 86400 (24 hours of game time)", inQuotes(text));
         return value;
     }
 
-    void wait(const std::vector<std::string>& w) { arity(w, 2, 2); driver_.wait(number(w[1])); }
-    void frames(const std::vector<std::string>& w) {
-        arity(w, 2, 2);
-        double count = number(w[1]);
-        if (count != std::floor(count)) fail("a whole number of frames", "\"" + w[1] + "\"");
-        driver_.frames(int(count));
+    static int frameCount(const std::string& text) {
+        double largest = std::round(kLongestSeconds / engine::Director::instance()->frameInterval());
+        double value;
+        if (!isNumber(text, value) || !(value >= 0 && value <= largest))
+            fail("frames from 0 to " + std::to_string(long(largest)) + " (24 hours of game time)", inQuotes(text));
+        if (value != std::floor(value)) fail("a whole number of frames", inQuotes(text));
+        return int(value);
     }
+
+    void wait(const std::vector<std::string>& w) { arity(w, 2, 2); driver_.wait(seconds(w[1])); }
+    void frames(const std::vector<std::string>& w) { arity(w, 2, 2); driver_.frames(frameCount(w[1])); }
     void tap(const std::vector<std::string>& w) { arity(w, 2, 3); driver_.tap(target(w, 1, w.size())); }
     void press(const std::vector<std::string>& w) { arity(w, 2, 3); driver_.press(target(w, 1, w.size())); }
     void move(const std::vector<std::string>& w) {
@@ -135,33 +151,50 @@ private:
         if (to == w.size()) fail("drag T1 to T2 [S]", "no \"to\"");
         Vec2 from = target(w, 1, to);
         size_t end = w.size();
-        double seconds = 0.5, value;
+        double duration = 0.5, value;
         // A trailing number is the duration unless it is the Y of an "X Y" target.
         if (end - (to + 1) == 2 && isNumber(w[end - 1], value) && !isNumber(w[to + 1], value)) {
-            seconds = number(w[end - 1]);
+            duration = seconds(w[end - 1]);
             --end;
         } else if (end - (to + 1) == 3) {
-            seconds = number(w[end - 1]);
+            duration = seconds(w[end - 1]);
             --end;
         }
-        driver_.drag(from, target(w, to + 1, end), seconds);
+        driver_.drag(from, target(w, to + 1, end), duration);
     }
     void key(const std::vector<std::string>& w) {
         arity(w, 2, 2);
-        if (w[1] != "back") fail("key back", "key " + w[1]);
+        if (w[1] != "back") fail("key back", "key " + shown(w[1]));
         driver_.keyBack();
     }
     void background(const std::vector<std::string>& w) { arity(w, 1, 1); driver_.background(); }
     void foreground(const std::vector<std::string>& w) { arity(w, 1, 1); driver_.foreground(); }
     void shot(const std::vector<std::string>& w) {
         arity(w, 2, 2);
-        if (!driver_.shot(w[1])) fail("the frame written to " + w[1], "the capture failed");
+        if (!driver_.shot(w[1])) fail("the frame written to " + shown(w[1]), "the capture failed");
     }
+    // Closing flushes: a full disk shows only there.
     void dump(const std::vector<std::string>& w) {
         arity(w, 2, 2);
         std::ofstream out(w[1]);
         out << driver_.dump();
-        if (!out) fail("the tree written to " + w[1], "a write error");
+        out.close();
+        if (out) return;
+        std::string reason = std::strerror(errno);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(w[1], ec)) std::filesystem::remove(w[1], ec);
+        fail("the tree written to " + shown(w[1]), "a write error (" + reason + ")");
+    }
+
+    // set key NAME VALUE: VALUE as `expect key` reads it, written through the store.
+    void set(const std::vector<std::string>& w) {
+        if (w.size() < 4 || w[1] != "key") fail("set key NAME VALUE", shown(joined(w, 0, w.size())));
+        const char* key = w[2].c_str();
+        KeyValue value = keyValue(joined(w, 3, w.size()));
+        auto* store = engine::Store::instance();
+        if (value.type == KeyValue::Bool) store->setBool(key, value.flag);
+        else if (value.type == KeyValue::Integer) store->setInt(key, value.number);
+        else store->setString(key, value.text);
     }
 
     void expect(const std::vector<std::string>& w) {
@@ -170,16 +203,16 @@ private:
         engine::Director* director = engine::Director::instance();
         if (what == "scene") {
             arity(w, 3, 3);
-            if (driver_.screenName() != w[2]) fail("scene " + w[2], "scene " + driver_.screenName());
+            if (driver_.screenName() != w[2]) fail("scene " + shown(w[2]), "scene " + driver_.screenName());
         } else if (what == "visible") {
             arity(w, 3, 3);
-            if (!driver_.findVisible(w[2])) fail(w[2] + " visible", driver_.findAll(w[2]).empty() ? "no such node" : "it hidden");
+            if (!driver_.findVisible(w[2])) fail(shown(w[2]) + " visible", driver_.findAll(w[2]).empty() ? "no such node" : "it hidden");
         } else if (what == "hidden") {
             arity(w, 3, 3);
-            if (driver_.findVisible(w[2])) fail(w[2] + " hidden", "it visible");
+            if (driver_.findVisible(w[2])) fail(shown(w[2]) + " hidden", "it visible");
         } else if (what == "missing") {
             arity(w, 3, 3);
-            if (!driver_.findAll(w[2]).empty()) fail(w[2] + " missing", "it in the tree");
+            if (!driver_.findAll(w[2]).empty()) fail(shown(w[2]) + " missing", "it in the tree");
         } else if (what == "key") {
             expectKey(w);
         } else if (what == "played") {
@@ -192,7 +225,7 @@ private:
             arity(w, 3, 3);
             bool sounding = loopSounding(w[2]);
             if ((what == "playing") != sounding)
-                fail(what == "playing" ? "a loop of " + w[2] + " sounding" : "no loop of " + w[2] + " sounding",
+                fail(what == "playing" ? "a loop of " + shown(w[2]) + " sounding" : "no loop of " + shown(w[2]) + " sounding",
                      sounding ? "one sounding" : "none");
         } else if (what == "paused" || what == "running") {
             arity(w, 2, 2);
@@ -207,32 +240,47 @@ private:
         } else if (what == "file") {
             arity(w, 3, 3);
             std::string path = engine::Files::instance().writableFolder() + w[2];
-            if (!std::filesystem::is_regular_file(path)) fail("a file " + path, "none");
+            if (!std::filesystem::is_regular_file(path)) fail("a file " + shown(path), "none");
         } else {
-            fail("expect scene|visible|hidden|missing|key|played|silent|playing|stopped|paused|running|ended|file|picture", what);
+            fail("expect scene|visible|hidden|missing|key|played|silent|playing|stopped|paused|running|ended|file|picture", shown(what));
         }
     }
 
-    void expectKey(const std::vector<std::string>& w) {
-        if (w.size() < 4) fail("expect key NAME VALUE", joined(w, 0, w.size()));
-        const char* key = w[2].c_str();
-        std::string value = joined(w, 3, w.size());
-        auto* store = engine::Store::instance();
+    // A key's value as scripts write it: true, false, an integer or a "string".
+    struct KeyValue {
+        enum Type { Bool, Integer, String } type;
+        bool flag = false;
+        int number = 0;
+        std::string text;
+    };
+
+    static KeyValue keyValue(const std::string& value) {
         double number;
-        bool integer = isNumber(value, number) && number == std::floor(number) && number >= INT_MIN &&
-                       number <= INT_MAX;
+        if (value == "true" || value == "false") return {KeyValue::Bool, value == "true", 0, {}};
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            return {KeyValue::String, false, 0, value.substr(1, value.size() - 2)};
+        if (isNumber(value, number) && number == std::floor(number) && number >= INT_MIN && number <= INT_MAX)
+            return {KeyValue::Integer, false, int(number), {}};
+        fail("true, false, an integer or a \"string\"", shown(value));
+    }
+
+    void expectKey(const std::vector<std::string>& w) {
+        if (w.size() < 4) fail("expect key NAME VALUE", shown(joined(w, 0, w.size())));
+        const char* key = w[2].c_str();
+        std::string written = joined(w, 3, w.size());
+        KeyValue value = keyValue(written);
+        auto* store = engine::Store::instance();
+        std::string wanted = "key " + shown(w[2]) + " = " + shown(written);
         // Read as the game reads: with the type the value implies and its zero default.
-        if (value == "true" || value == "false") {
+        if (value.type == KeyValue::Bool) {
             bool got = store->getBool(key, false);
-            if (got != (value == "true")) fail("key " + w[2] + " = " + value, got ? "true" : "false");
-        } else if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            if (got != value.flag) fail(wanted, got ? "true" : "false");
+        } else if (value.type == KeyValue::String) {
             std::string got = store->getString(key, "");
-            if (got != value.substr(1, value.size() - 2)) fail("key " + w[2] + " = " + value, "\"" + got + "\"");
-        } else if (integer) {
-            int got = store->getInt(key, 0);
-            if (got != int(number)) fail("key " + w[2] + " = " + value, std::to_string(got));
+            if (got != value.text) fail(wanted, inQuotes(got));
         } else {
-            fail("true, false, an integer or a \"string\"", value);
+            int got = store->getInt(key, 0);
+            if (got != value.number) fail(wanted, std::to_string(got));
         }
     }
 
@@ -257,7 +305,7 @@ private:
             if (picture && showsFile(*picture, file)) return;
             seen += (seen.empty() ? "" : ", ") + (picture ? (picture->empty() ? "no picture" : *picture) : "not a picture");
         }
-        fail(path + " showing " + file, seen.empty() ? "no visible " + path : seen);
+        fail(shown(path) + " showing " + shown(file), seen.empty() ? "no visible " + shown(path) : seen);
     }
 
     // Whether a looping effect started from `file` is still sounding.
@@ -282,7 +330,7 @@ private:
         }
         soundsSeen_ = audio->soundsStarted();
         if (file.empty() && !heard.empty()) fail("silence", heard);
-        if (!file.empty() && !found) fail(file + " played", heard.empty() ? "silence" : heard);
+        if (!file.empty() && !found) fail(shown(file) + " played", heard.empty() ? "silence" : heard);
     }
 
     Driver& driver_;
@@ -295,12 +343,16 @@ int runScript(Driver& driver, std::istream& script, std::ostream& err) {
     Runner runner(driver);
     std::string line;
     for (int number = 1; std::getline(script, line); ++number) {
+        // A byte-order mark some editors put first.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         std::vector<std::string> w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
         try {
             runner.run(w);
+            if (driver.stopRequested()) return kScriptStopped;
         } catch (const Failure& failure) {
-            err << "script:" << number << ": " << joined(w, 0, w.size()) << ": " << failure.message << '\n';
+            if (driver.stopRequested()) return kScriptStopped;
+            err << "script:" << number << ": " << shown(joined(w, 0, w.size())) << ": " << failure.message << '\n';
             return 1;
         }
     }

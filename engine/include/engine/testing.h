@@ -39,6 +39,9 @@ struct DriverOptions {
     // milliseconds it took, the input handled for that frame included
     // (benchmarks).
     std::function<void(double milliseconds)> frameTimer;
+    // Asked before every frame; once it answers true the driver runs no more
+    // frames (the host's stop signals).
+    std::function<bool()> stopRequested;
 };
 
 // Puts every engine singleton back as at process start: scenes, timers,
@@ -68,6 +71,8 @@ public:
     // Advances `seconds` of game time: seconds x frame rate frames, rounded.
     void wait(double seconds);
     unsigned long frameCount() const { return frameCount_; }
+    // The options' stopRequested answered true: no more frames run.
+    bool stopRequested() const { return stopRequested_ && stopRequested_(); }
 
     // One touch, driven step by step; each call runs one frame afterwards.
     void press(Vec2 point);
@@ -122,6 +127,7 @@ private:
     bool surfaceFailed_ = false;
     unsigned long frameCount_ = 0;
     std::function<void(double)> frameTimer_;
+    std::function<bool()> stopRequested_;
     std::optional<double> frameWorkStart_;
     bool touching_ = false;
     Vec2 touchPoint_;

@@ -79,6 +79,7 @@ Driver::Driver(const DriverOptions& options) {
     if (options.recordSounds) AudioEngine::instance()->setRecordLimit(kSoundRecordLimit);
 
     frameTimer_ = options.frameTimer;
+    stopRequested_ = options.stopRequested;
     renderer_ = options.renderer;
     if (!renderer_ && options.width > 0 && options.height > 0) {
         ownRenderer_ = SdlRenderer::offscreen(options.width, options.height);
@@ -175,7 +176,7 @@ void Driver::startFrameWork() {
 
 void Driver::step() {
     Director* director = Director::instance();
-    if (director->hasEnded() || !director->isFrameLoopRunning()) {
+    if (director->hasEnded() || !director->isFrameLoopRunning() || stopRequested()) {
         frameWorkStart_.reset();
         return;
     }
