@@ -11,40 +11,44 @@ bool isFinite(const engine::Node* node) { return std::isfinite(node->getScaleX()
 
 }  // namespace
 
+struct PagesCase {
+    const char* name;
+    int photos;
+    int pages;
+};
+
+class AlbumPages : public AlbumTest, public ::testing::WithParamInterface<PagesCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AlbumPages,
+                         ::testing::Values(PagesCase{"none", 0, 0}, PagesCase{"one", 1, 1},
+                                           PagesCase{"one full page", 8, 1}, PagesCase{"one over a page", 9, 2},
+                                           PagesCase{"one over two pages", 17, 3}),
+                         NamedCase());
+
 // Pages over the photo counts that matter: the slots a page fills, and the
 // page buttons that stop at both ends without wrapping.
-TEST_F(AlbumTest, PagesFillSlotsInOrderAndStopAtBothEnds) {
-    struct Case {
-        const char* name;
-        int photos;
-        int pages;
-    };
-    const Case cases[] = {{"none", 0, 0}, {"one", 1, 1}, {"one full page", 8, 1}, {"one over a page", 9, 2},
-                          {"one over two pages", 17, 3}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        keepPhotos(c.photos);
-        openAlbum();
-        EXPECT_EQ(album()->pageCount, c.pages);
-        EXPECT_EQ(page(), pageOf(0, std::min(c.photos, 8))) << "the album opens on page 0, oldest first";
+TEST_P(AlbumPages, PagesFillSlotsInOrderAndStopAtBothEnds) {
+    const PagesCase& c = GetParam();
+    keepPhotos(c.photos);
+    openAlbum();
+    EXPECT_EQ(album()->pageCount, c.pages);
+    EXPECT_EQ(page(), pageOf(0, std::min(c.photos, 8))) << "the album opens on page 0, oldest first";
 
-        tapNode("left");
-        EXPECT_EQ(album()->curPage, 0) << "no page before the first";
-        EXPECT_EQ(page(), pageOf(0, std::min(c.photos, 8)));
+    tapNode("left");
+    EXPECT_EQ(album()->curPage, 0) << "no page before the first";
+    EXPECT_EQ(page(), pageOf(0, std::min(c.photos, 8)));
 
-        for (int p = 1; p < c.pages; ++p) {
-            tapNode("right");
-            EXPECT_EQ(album()->curPage, p);
-            EXPECT_EQ(page(), pageOf(p * 8, std::min(c.photos - p * 8, 8))) << "page " << p;
-        }
-        int last = std::max(c.pages - 1, 0);
+    for (int p = 1; p < c.pages; ++p) {
         tapNode("right");
-        EXPECT_EQ(album()->curPage, last) << "no page after the last";
-        for (int p = last - 1; p >= 0; --p) {
-            tapNode("left");
-            EXPECT_EQ(page(), pageOf(p * 8, std::min(c.photos - p * 8, 8))) << "back to page " << p;
-        }
+        EXPECT_EQ(album()->curPage, p);
+        EXPECT_EQ(page(), pageOf(p * 8, std::min(c.photos - p * 8, 8))) << "page " << p;
+    }
+    int last = std::max(c.pages - 1, 0);
+    tapNode("right");
+    EXPECT_EQ(album()->curPage, last) << "no page after the last";
+    for (int p = last - 1; p >= 0; --p) {
+        tapNode("left");
+        EXPECT_EQ(page(), pageOf(p * 8, std::min(c.photos - p * 8, 8))) << "back to page " << p;
     }
 }
 
@@ -212,50 +216,52 @@ TEST_F(AlbumTest, PressingLookWithTheFlagFalseWritesNothing) {
     EXPECT_EQ(changeCounter(), before);
 }
 
+enum class PhotoFault { NoFolderYet, FileDeleted, NotAPicture };
+
+struct FaultCase {
+    const char* name;
+    PhotoFault fault;
+    std::vector<int> emptySlots;
+};
+
+class UnshownPhotos : public AlbumTest, public ::testing::WithParamInterface<FaultCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnshownPhotos,
+                         ::testing::Values(FaultCase{"no folder yet", PhotoFault::NoFolderYet, {0, 1, 2}},
+                                           FaultCase{"file deleted", PhotoFault::FileDeleted, {1}},
+                                           FaultCase{"not a picture", PhotoFault::NotAPicture, {2}}),
+                         NamedCase());
+
 // A count above 0 with no folder yet, a missing file and a file that is no
 // picture: each slot shows the empty frame and enlarges nothing, every
 // scale stays finite, and one log line names each file.
-TEST_F(AlbumTest, PhotosThatCannotBeShownGiveEmptyFrames) {
-    enum Fault { NoFolderYet, FileDeleted, NotAPicture };
-    struct Case {
-        const char* name;
-        Fault fault;
-        std::vector<int> emptySlots;
-    };
-    const Case cases[] = {
-        {"no folder yet", NoFolderYet, {0, 1, 2}},
-        {"file deleted", FileDeleted, {1}},
-        {"not a picture", NotAPicture, {2}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        keepPhotos(3);
-        switch (c.fault) {
-            case NoFolderYet: store().setString(shell::keys::theSavePath, ""); break;
-            case FileDeleted: std::filesystem::remove(photoPath(1)); break;
-            case NotAPicture: std::ofstream(photoPath(2)) << "half a capture"; break;
-        }
-        engine::testing::LogCapture logs;
-        openAlbum();
-        for (int slot = 0; slot < 8; ++slot) {
-            SCOPED_TRACE(slot);
-            ASSERT_NE(slotSprite(slot), nullptr);
-            EXPECT_TRUE(isFinite(slotSprite(slot)));
-            bool empty = slot >= 3 || std::count(c.emptySlots.begin(), c.emptySlots.end(), slot) > 0;
-            EXPECT_EQ(slotPicture(slot) == kEmptyFrame, empty);
-            if (!empty) {
-                EXPECT_EQ(shownSize(slotSprite(slot)), engine::Size(192, 108));
-            }
-        }
-        for (int slot : c.emptySlots) {
-            EXPECT_EQ(logs.count("screen" + std::to_string(slot) + ".png"), 1)
-                << ::testing::PrintToString(logs.errors());
-            tapNode("btn" + std::to_string(slot));
-            EXPECT_FALSE(enlargedShown()) << "slot " << slot;
-        }
-        EXPECT_TRUE(isFinite(enlarged()));
+TEST_P(UnshownPhotos, PhotosThatCannotBeShownGiveEmptyFrames) {
+    const FaultCase& c = GetParam();
+    keepPhotos(3);
+    switch (c.fault) {
+        case PhotoFault::NoFolderYet: store().setString(shell::keys::theSavePath, ""); break;
+        case PhotoFault::FileDeleted: std::filesystem::remove(photoPath(1)); break;
+        case PhotoFault::NotAPicture: std::ofstream(photoPath(2)) << "half a capture"; break;
     }
+    engine::testing::LogCapture logs;
+    openAlbum();
+    for (int slot = 0; slot < 8; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_NE(slotSprite(slot), nullptr);
+        EXPECT_TRUE(isFinite(slotSprite(slot)));
+        bool empty = slot >= 3 || std::count(c.emptySlots.begin(), c.emptySlots.end(), slot) > 0;
+        EXPECT_EQ(slotPicture(slot) == kEmptyFrame, empty);
+        if (!empty) {
+            EXPECT_EQ(shownSize(slotSprite(slot)), engine::Size(192, 108));
+        }
+    }
+    for (int slot : c.emptySlots) {
+        EXPECT_EQ(logs.count("screen" + std::to_string(slot) + ".png"), 1)
+            << ::testing::PrintToString(logs.errors());
+        tapNode("btn" + std::to_string(slot));
+        EXPECT_FALSE(enlargedShown()) << "slot " << slot;
+    }
+    EXPECT_TRUE(isFinite(enlarged()));
 }
 
 // `big` never outlives the view it names, however the album goes.
