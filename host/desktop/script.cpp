@@ -81,6 +81,7 @@ private:
             {"cancel", &Runner::cancel},   {"drag", &Runner::drag},     {"key", &Runner::key},
             {"background", &Runner::background}, {"foreground", &Runner::foreground},
             {"set", &Runner::set},         {"shot", &Runner::shot},       {"dump", &Runner::dump},     {"expect", &Runner::expect},
+            {"until", &Runner::until},
         };
         return table;
     }
@@ -161,6 +162,20 @@ private:
             --end;
         }
         driver_.drag(from, target(w, to + 1, end), duration);
+    }
+    // Frame by frame until some match of the path is visible, so a script can
+    // wait for what a timeline's frame event shows without knowing its frame rate.
+    void until(const std::vector<std::string>& w) {
+        arity(w, 3, 4);
+        if (w[1] != "visible") fail("until visible P [S]", joined(w, 0, w.size()));
+        std::string limit = w.size() == 4 ? w[3] : "10";
+        long frames = std::lround(seconds(limit) / engine::Director::instance()->frameInterval());
+        for (long frame = 0; !driver_.findVisible(w[2]); ++frame) {
+            if (frame == frames || engine::Director::instance()->hasEnded())
+                fail(w[2] + " visible within " + limit + " s",
+                     driver_.findAll(w[2]).empty() ? "no such node" : "it hidden");
+            driver_.frames(1);
+        }
     }
     void key(const std::vector<std::string>& w) {
         arity(w, 2, 2);
