@@ -1,5 +1,6 @@
 #include "album/photo_layer.h"
 #include "bag/pack_up.h"
+#include "breakfast/make_food.h"
 #include "dressup/dress_girl.h"
 #include "face/clean_face.h"
 #include "room/soft_room.h"
@@ -25,6 +26,7 @@ const std::vector<ScreenNames>& allScreens() {
         DressGirl::screenNames(),
         CleanFace::screenNames(),
         PhotoLayer::screenNames(),
+        MakeFood::screenNames(),
     };
     return screens;
 }

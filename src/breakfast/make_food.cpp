@@ -1,0 +1,104 @@
+#include "breakfast/make_food.h"
+
+#include "breakfast/food_names.h"
+#include "engine/director.h"
+#include "shell/exit.h"
+
+using engine::ui::TouchPhase;
+
+namespace {
+
+const char* const kKitchenFile = "FoodScene.csb";
+const int kKitchenLastFrame = 60;
+const int kHomeZ = 10;
+const int kHandZ = 5;
+const float kHandAbove = 30;
+
+// Takes `child` out of its tree and adds it to `parent` at `z`, keeping its position.
+void moveTo(engine::Node* child, engine::Node* parent, int z) {
+    engine::RefPtr<engine::Node> keep(child);
+    child->removeFromParent();
+    parent->addChild(child, z);
+}
+
+}  // namespace
+
+const shell::ScreenNames& MakeFood::screenNames() {
+    using namespace shell;
+    namespace n = breakfast::names;
+    static const ScreenNames names{
+        "breakfast",
+        false,
+        {n::select(), n::kitchen(), n::cooking(), n::toaster(), n::pan(), n::fire(), n::oil(), n::strokeLayer(),
+         n::cucumber(), n::bread(), n::strokeBar(), n::serving(), n::eating()},
+        joined<std::string>({numbered("image/food/0/1/p", 0, 1, ".png"), numbered("image/food/0/2/f", 1, 6, ".png"),
+                             numbered("image/food/0/2/m", 1, 5, ".png"), {"image/food/0/0/02.png"},
+                             numbered("image/food/1/", 1, 5, ".png"), numbered("image/food/1/e", 1, 9, ".png"),
+                             {"sound/btn.mp3", "sound/click.mp3"}})};
+    return names;
+}
+
+bool MakeFood::init() {
+    if (!Layer::init()) return false;
+    Exit::setExit(this);
+    // The selection screen's home button, in the same place on this screen.
+    if (engine::Node* selection = engine::SceneLoader::loadTree(breakfast::names::select().file)) {
+        engine::ui::Button* home = shell::SceneChildren(selection, breakfast::names::select()).button("home");
+        if (home) {
+            moveTo(home, this, kHomeZ);
+            shell::bind(home, this, &MakeFood::homeEvent);
+        }
+    }
+    if (engine::Node* kitchen = engine::SceneLoader::loadTree(kKitchenFile)) {
+        addChild(kitchen);
+        shell::playTimeline(kitchen, kKitchenFile, 0, kKitchenLastFrame, true);
+        hand = shell::SceneChildren(kitchen, breakfast::names::kitchen()).node("shou");
+    }
+    if (hand) {
+        moveTo(hand, this, kHandZ);
+        shell::startFingerHint(hand);
+        hand->setVisible(false);
+    }
+    initFirstLayer();
+    return true;
+}
+
+shell::SceneChildren MakeFood::stepChildren() const {
+    return shell::SceneChildren(foodLayer, isEating ? breakfast::names::serving() : breakfast::names::cooking());
+}
+
+engine::ui::Button* MakeFood::stepButton(int n) const {
+    return foodLayer ? stepChildren().button("btn" + std::to_string(n)) : nullptr;
+}
+
+void MakeFood::showButton(int n, bool visible) {
+    if (engine::ui::Button* button = stepButton(n)) button->setVisible(visible);
+}
+
+void MakeFood::setFoodBtnWithState(int n, MakeState s) {
+    curBtn = nullptr;
+    curBtn = stepButton(n);
+    if (!curBtn) return;
+    curBtn->setVisible(true);
+    curBtn->setTouchEnabled(true);
+    shell::bind(curBtn, this, &MakeFood::foodEvent, s);
+    if (!hand) return;
+    hand->setVisible(true);
+    hand->setPosition(curBtn->getPosition() + engine::Vec2(0, kHandAbove));
+}
+
+void MakeFood::foodEvent(engine::Ref*, TouchPhase phase, MakeState s) {
+    if (!shell::pressed(phase)) return;
+    if (isEating)
+        setMBImage(s);
+    else
+        playFirstAct(s);
+}
+
+void MakeFood::homeEvent(engine::Ref*, TouchPhase phase) {
+    if (!shell::pressed(phase)) return;
+    shell::goHome([this] {
+        strokeListener_.stop();
+        biteListener_.stop();
+    });
+}

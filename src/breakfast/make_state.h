@@ -1,0 +1,37 @@
+// The thirty steps of the breakfast activity. Each value is carried by the
+// one button in turn; 0 to 17 are the cooking and the two stroke stages,
+// 18 to 29 the serving of the meal.
+#pragma once
+
+enum MakeState {
+    MS_BEGIN = 0,
+    MS_PLAY_KMB_SET = 1,
+    MS_PLAY_KAO = 2,
+    MS_KMB_NEXT = 3,
+    MS_PLAY_KMB_OK = 4,
+    MS_JJD_NEXT = 5,
+    MS_PLAY_Y = 6,
+    MS_EGG_NEXT = 7,
+    MS_PLAY_EGG = 8,
+    MS_P_ON_A = 9,
+    MS_PLAY_CE = 10,
+    MS_R_NEXT = 11,
+    MS_PLAY_R = 12,
+    MS_P_ON_B = 13,
+    MS_PLAY_CR = 14,
+    MS_COOK_DONE = 15,
+    MS_STAGE_ONE = 16,
+    MS_STAGE_TWO = 17,
+    MS_EAT_BEGIN = 18,
+    MS_EAT_SERVE = 19,
+    MS_PICK_0 = 20,
+    MS_ADD_0 = 21,
+    MS_PICK_1 = 22,
+    MS_ADD_1 = 23,
+    MS_PICK_2 = 24,
+    MS_ADD_2 = 25,
+    MS_PICK_3 = 26,
+    MS_ADD_3 = 27,
+    MS_PICK_4 = 28,
+    MS_ADD_4 = 29,
+};
