@@ -4,11 +4,6 @@ namespace breakfast::names {
 
 using namespace shell;
 
-const SceneNames& select() {
-    static const SceneNames names{"SelectScene.csb", {{"home", NodeKind::Button}}, std::nullopt};
-    return names;
-}
-
 const SceneNames& kitchen() {
     static const SceneNames names{"FoodScene.csb", {{"shou"}}, TimelineUse{60, {}}};
     return names;

@@ -5,7 +5,6 @@
 
 namespace breakfast::names {
 
-const shell::SceneNames& select();       // "SelectScene.csb", for its home button
 const shell::SceneNames& kitchen();      // "FoodScene.csb"
 const shell::SceneNames& cooking();      // "FoodLayer_0.csb"
 const shell::SceneNames& toaster();      // "KMBNode.csb"

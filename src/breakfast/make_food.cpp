@@ -3,6 +3,7 @@
 #include "breakfast/food_names.h"
 #include "engine/director.h"
 #include "shell/exit.h"
+#include "shell/select.h"
 
 using engine::ui::TouchPhase;
 
@@ -28,8 +29,8 @@ const shell::ScreenNames& MakeFood::screenNames() {
     namespace n = breakfast::names;
     static const ScreenNames names{
         "breakfast",
-        false,
-        {n::select(), n::kitchen(), n::cooking(), n::toaster(), n::pan(), n::fire(), n::oil(), n::strokeLayer(),
+        true,
+        {n::kitchen(), n::cooking(), n::toaster(), n::pan(), n::fire(), n::oil(), n::strokeLayer(),
          n::cucumber(), n::bread(), n::strokeBar(), n::serving(), n::eating()},
         joined<std::string>({numbered("image/food/0/1/p", 0, 1, ".png"), numbered("image/food/0/2/f", 1, 6, ".png"),
                              numbered("image/food/0/2/m", 1, 5, ".png"), {"image/food/0/0/02.png"},
@@ -42,8 +43,9 @@ bool MakeFood::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);
     // The selection screen's home button, in the same place on this screen.
-    if (engine::Node* selection = engine::SceneLoader::loadTree(breakfast::names::select().file)) {
-        engine::ui::Button* home = shell::SceneChildren(selection, breakfast::names::select()).button("home");
+    const shell::SceneNames& selectNames = Select::screenNames().scenes.front();
+    if (engine::Node* selection = engine::SceneLoader::loadTree(selectNames.file)) {
+        engine::ui::Button* home = shell::SceneChildren(selection, selectNames).button("home");
         if (home) {
             moveTo(home, this, kHomeZ);
             shell::bind(home, this, &MakeFood::homeEvent);
