@@ -1,0 +1,109 @@
+// The breakfast activity started straight at its screen, with helpers that
+// find its buttons, wait for the next turn, make strokes and walk to each
+// phase the way a child would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "breakfast/make_food.h"
+#include "game_fixture.h"
+
+class FoodTest : public GameTest {
+protected:
+    void startFood() {
+        startAt<MakeFood>();
+        soundsPlayed();
+    }
+
+    MakeFood* food() {
+        engine::Scene* scene = driver().runningScene();
+        if (!scene) return nullptr;
+        for (const auto& child : scene->getChildren())
+            if (auto* found = dynamic_cast<MakeFood*>(child.get())) return found;
+        return nullptr;
+    }
+
+    // "btn<n>" of the step layer now on screen.
+    engine::ui::Button* button(int n) {
+        engine::Node* layer = food() ? food()->foodLayer : nullptr;
+        return layer ? dynamic_cast<engine::ui::Button*>(layer->getChildByName("btn" + std::to_string(n))) : nullptr;
+    }
+
+    // The buttons of the step layer that would answer a touch now.
+    std::vector<std::string> touchableButtons() {
+        std::vector<std::string> names;
+        for (int n = 0; n <= 10; ++n)
+            if (engine::ui::Button* b = button(n); b && b->isTouchEnabled() && b->isVisibleInTree())
+                names.push_back(b->getName());
+        return names;
+    }
+
+    void tapButton(int n) {
+        engine::ui::Button* b = button(n);
+        ASSERT_NE(b, nullptr) << "no btn" << n;
+        driver().tap(engine::testing::Driver::worldCentre(b));
+    }
+
+    bool handShown() { return food() && food()->hand && food()->hand->isVisible(); }
+
+    // Frames until a button is in turn (the hand shows), at most `seconds`.
+    bool waitForTurn(double seconds = 10) {
+        for (int frame = 0; frame < int(seconds * 60); ++frame) {
+            if (handShown()) return true;
+            driver().frames(1);
+        }
+        return handShown();
+    }
+
+    // Straight to the first stroke stage: the cucumber's button in turn, tapped.
+    // The board's first turn is taken away as its tap would have.
+    void startFirstStage() {
+        startFood();
+        button(0)->setTouchEnabled(false);
+        food()->setFoodBtnWithState(9, MS_STAGE_ONE);
+        tapButton(9);
+        ASSERT_NE(food()->secondLayer, nullptr);
+        soundsPlayed();
+    }
+
+    // Where the bar of the stage begins on screen; the start box lies 35 to
+    // 70 points above it, 25 to either side.
+    engine::Vec2 barOrigin() { return food()->barNode->getPosition() + food()->curNode->getPosition(); }
+    engine::Vec2 inTheBox() { return barOrigin() + engine::Vec2(0, 52); }
+
+    // One whole stroke: from the start box 172 points down in half a second.
+    void stroke() { driver().drag(inTheBox(), inTheBox() + engine::Vec2(0, -172), 0.5); }
+    void strokes(int count) {
+        for (int i = 0; i < count; ++i) stroke();
+    }
+
+    void startSecondStage() {
+        startFirstStage();
+        strokes(6);
+        tapButton(8);
+        soundsPlayed();
+    }
+
+    void startServing() {
+        startSecondStage();
+        strokes(5);
+        ASSERT_TRUE(food()->isEating);
+        soundsPlayed();
+    }
+
+    // The serving sequence: "btn4", "btn5", then each of "btn0" to "btn4" and "btn5".
+    static std::vector<int> servingTaps() { return {4, 5, 0, 5, 1, 5, 2, 5, 3, 5, 4, 5}; }
+
+    void startBites() {
+        startServing();
+        for (int n : servingTaps()) tapButton(n);
+        ASSERT_NE(food()->biteImage, nullptr);
+        soundsPlayed();
+    }
+
+    static std::string imageOf(engine::Node* node) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        return sprite ? sprite->imageName() : "<not a sprite>";
+    }
+};
