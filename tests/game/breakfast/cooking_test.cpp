@@ -135,26 +135,30 @@ TEST_F(CookingTest, TheWholeCookingWalkHandsTheTurnOnRowByRow) {
     EXPECT_FALSE(button(5)->isTouchEnabled());
 }
 
-// Each frame event on its own hands the turn to its button with its state.
-TEST_F(CookingTest, EachFrameEventGivesTheTurnToItsButton) {
-    struct Case {
-        const char* event;
-        int next;
-    };
-    for (const Case& c : {Case{"onKMBSet", 1}, Case{"onKaoEnd", 2}, Case{"onKMBOK", 3}, Case{"onYOK", 4},
-                          Case{"onEggOK", 5}, Case{"onCEOK", 6}, Case{"onROK", 5}, Case{"onCROK", 10}}) {
-        SCOPED_TRACE(c.event);
-        SetUp();
-        startFood();
-        MakeFood* f = food();
-        tapButton(0);
-        tapButton(2);  // the toaster's first segment plays: no turn
-        ASSERT_FALSE(handShown());
-        engine::FrameEvent event(f->curNode, 0, c.event);
-        f->FoodFrame(&event);
-        expectInTurn(f, button(c.next));
-        TearDown();
-    }
+struct FrameEventCase {
+    const char* name;  // the frame event
+    int next;
+};
+
+class CookingFrameEvents : public FoodTest, public ::testing::WithParamInterface<FrameEventCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CookingFrameEvents,
+                         ::testing::Values(FrameEventCase{"onKMBSet", 1}, FrameEventCase{"onKaoEnd", 2},
+                                           FrameEventCase{"onKMBOK", 3}, FrameEventCase{"onYOK", 4},
+                                           FrameEventCase{"onEggOK", 5}, FrameEventCase{"onCEOK", 6},
+                                           FrameEventCase{"onROK", 5}, FrameEventCase{"onCROK", 10}),
+                         NamedCase());
+
+// Each frame event on its own hands the turn to its button.
+TEST_P(CookingFrameEvents, EachFrameEventGivesTheTurnToItsButton) {
+    startFood();
+    MakeFood* f = food();
+    tapButton(0);
+    tapButton(2);  // the toaster's first segment plays: no turn
+    ASSERT_FALSE(handShown());
+    engine::FrameEvent event(f->curNode, 0, GetParam().name);
+    f->FoodFrame(&event);
+    expectInTurn(f, button(GetParam().next));
 }
 
 TEST_F(CookingTest, AnUnknownFrameEventChangesNothing) {
@@ -179,27 +183,32 @@ TEST_F(CookingTest, ATapActsOnTheStateBoundLast) {
     EXPECT_EQ(timeline->getEndFrame(), 81);
 }
 
-TEST_F(CookingTest, ACancelledOrSlidOffPressKeepsTheTurn) {
-    enum Way { SystemCancel, SlideOff };
-    for (Way way : {SystemCancel, SlideOff}) {
-        SCOPED_TRACE(way == SystemCancel ? "cancelled" : "slid off");
-        SetUp();
-        startFood();
-        engine::Vec2 board = engine::testing::Driver::worldCentre(button(0));
-        driver().press(board);
-        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/btn.mp3"});
-        if (way == SystemCancel) {
-            driver().cancel();
-        } else {
-            driver().move(engine::Vec2(700, 600));
-            driver().release();
-        }
-        expectInTurn(food(), button(0));
-        EXPECT_TRUE(soundsPlayed().empty());
-        tapButton(0);
-        expectInTurn(food(), button(2));
-        TearDown();
+struct UnfinishedPress {
+    const char* name;
+    bool systemCancel;  // else the finger slides off the button before lifting
+};
+
+class CookingUnfinishedPress : public FoodTest, public ::testing::WithParamInterface<UnfinishedPress> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CookingUnfinishedPress,
+                         ::testing::Values(UnfinishedPress{"cancelled", true}, UnfinishedPress{"slid off", false}),
+                         NamedCase());
+
+TEST_P(CookingUnfinishedPress, ACancelledOrSlidOffPressKeepsTheTurn) {
+    startFood();
+    engine::Vec2 board = engine::testing::Driver::worldCentre(button(0));
+    driver().press(board);
+    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/btn.mp3"});
+    if (GetParam().systemCancel) {
+        driver().cancel();
+    } else {
+        driver().move(engine::Vec2(700, 600));
+        driver().release();
     }
+    expectInTurn(food(), button(0));
+    EXPECT_TRUE(soundsPlayed().empty());
+    tapButton(0);
+    expectInTurn(food(), button(2));
 }
 
 // A button never given the turn has no callback; a tapped one is untouchable

@@ -163,40 +163,35 @@ TEST_F(EatingTest, TheExitPromptHoldsTheBites) {
     EXPECT_EQ(food()->biteCount, 1);
 }
 
+struct HomeCase {
+    const char* name;
+    std::function<void(FoodTest&)> reach;
+};
+
+class HomeFromEachPhase : public EatingTest, public ::testing::WithParamInterface<HomeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HomeFromEachPhase,
+    ::testing::Values(HomeCase{"cooking, a segment playing",
+                               [](FoodTest& t) { t.reachCooking(); }},
+                      HomeCase{"first stroke stage after a stroke", [](FoodTest& t) { t.reachStroking(); }},
+                      HomeCase{"between the stages", [](FoodTest& t) { t.reachBetweenStages(); }},
+                      HomeCase{"second stroke stage", [](FoodTest& t) { t.startSecondStage(); }},
+                      HomeCase{"serving", [](FoodTest& t) { t.reachServing(); }},
+                      HomeCase{"bite view", [](FoodTest& t) { t.reachBites(); }}),
+    NamedCase());
+
 // Home leaves every phase for the main menu, and no listener of the breakfast
 // is left behind to answer the menu's touches.
-TEST_F(EatingTest, HomeFromEachPhaseReturnsToTheMenuAndLeavesNoListener) {
-    struct Case {
-        const char* name;
-        std::function<void()> reach;
-    };
-    const Case cases[] = {
-        {"cooking, a segment playing", [this] { startFood(); tapButton(0); tapButton(2); }},
-        {"first stroke stage, a stroke held",
-         [this] {
-             startFirstStage();
-             driver().press(inTheBox());
-             driver().move(inTheBox() + Vec2(0, -30));
-         }},
-        {"between the stages", [this] { startFirstStage(); strokes(6); }},
-        {"second stroke stage", [this] { startSecondStage(); }},
-        {"serving", [this] { startServing(); tapButton(4); }},
-        {"bite view", [this] { startBites(); driver().tap(Vec2(568, 320)); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        c.reach();
-        if (driver().touching()) driver().release();
-        tapNode("home");
-        ASSERT_EQ(driver().screenName(), "HelloWorld");
-        EXPECT_EQ(interstitials_, 1);
-        soundsPlayed();
-        // Touches on the menu's hills, away from its buttons.
-        driver().tap(Vec2(400, 200));
-        driver().drag(Vec2(400, 300), Vec2(450, 150));
-        for (const std::string& sound : soundsPlayed()) EXPECT_NE(sound, "sound/click.mp3");
-        EXPECT_EQ(driver().screenName(), "HelloWorld");
-        TearDown();
-    }
+TEST_P(HomeFromEachPhase, HomeReturnsToTheMenuAndLeavesNoListener) {
+    GetParam().reach(*this);
+    tapNode("home");
+    ASSERT_EQ(driver().screenName(), "HelloWorld");
+    EXPECT_EQ(interstitials_, 1);
+    soundsPlayed();
+    // Touches on the menu's hills, away from its buttons.
+    driver().tap(Vec2(400, 200));
+    driver().drag(Vec2(400, 300), Vec2(450, 150));
+    for (const std::string& sound : soundsPlayed()) EXPECT_NE(sound, "sound/click.mp3");
+    EXPECT_EQ(driver().screenName(), "HelloWorld");
 }

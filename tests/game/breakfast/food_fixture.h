@@ -10,7 +10,7 @@
 #include "game_fixture.h"
 
 class FoodTest : public GameTest {
-protected:
+public:
     void startFood() {
         startAt<MakeFood>();
         soundsPlayed();
@@ -100,6 +100,31 @@ protected:
         for (int n : servingTaps()) tapButton(n);
         ASSERT_NE(food()->biteImage, nullptr);
         soundsPlayed();
+    }
+
+    // The phases that home can leave from, as a child reaches them.
+    void reachCooking() {
+        startFood();
+        tapButton(0);
+        tapButton(2);
+    }
+    void reachStroking() {
+        startFirstStage();
+        driver().press(inTheBox());
+        driver().move(inTheBox() + engine::Vec2(0, -30));
+        driver().release();
+    }
+    void reachBetweenStages() {
+        startFirstStage();
+        strokes(6);
+    }
+    void reachServing() {
+        startServing();
+        tapButton(4);
+    }
+    void reachBites() {
+        startBites();
+        driver().tap(engine::Vec2(568, 320));
     }
 
     static std::string imageOf(engine::Node* node) {
