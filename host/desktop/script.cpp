@@ -127,8 +127,19 @@ private:
         return int(value);
     }
 
-    void wait(const std::vector<std::string>& w) { arity(w, 2, 2); driver_.wait(seconds(w[1])); }
-    void frames(const std::vector<std::string>& w) { arity(w, 2, 2); driver_.frames(frameCount(w[1])); }
+    void wait(const std::vector<std::string>& w) {
+        arity(w, 2, 2);
+        advance(int(std::lround(seconds(w[1]) / engine::Director::instance()->frameInterval())));
+    }
+    void frames(const std::vector<std::string>& w) { arity(w, 2, 2); advance(frameCount(w[1])); }
+    // A photo being written finishes before the next frame, so a script's
+    // waits do not depend on how fast the machine encodes it.
+    void advance(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine::CaptureQueue::instance().waitIdle();
+            driver_.frames(1);
+        }
+    }
     void tap(const std::vector<std::string>& w) { arity(w, 2, 3); driver_.tap(target(w, 1, w.size())); }
     void press(const std::vector<std::string>& w) { arity(w, 2, 3); driver_.press(target(w, 1, w.size())); }
     void move(const std::vector<std::string>& w) {
