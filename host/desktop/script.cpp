@@ -135,7 +135,7 @@ private:
     // A photo being written finishes before the next frame, so a script's
     // waits do not depend on how fast the machine encodes it.
     void advance(int count) {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && !driver_.stopRequested(); ++i) {
             engine::CaptureQueue::instance().waitIdle();
             driver_.frames(1);
         }
