@@ -46,7 +46,7 @@ std::string screenLabel(const Driver& driver) {
         for (const auto& child : layer->getChildren())
             if (!engine::testing::isEngineType(child->typeName()) && child->isVisible() &&
                 child->getChildrenCount() > 0)
-                label += "+" + child->typeName();
+                label += '+' + child->typeName();
     }
     if (driver.findVisible("exit")) label += "+exit";
     return label;

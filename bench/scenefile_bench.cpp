@@ -44,17 +44,17 @@ std::string node(const std::string& type, const std::string& name, int i, const 
 std::string screenDocument() {
     std::string children = node("sprite", "bg", 0, R"("image": "image/bg.png")");
     for (int i = 0; i < 14; ++i)
-        children += "," + node("button", "btn" + std::to_string(i), i,
+        children += ',' + node("button", "btn" + std::to_string(i), i,
                                R"("normal": "image/btn.png", "pressed": "image/btn_p.png")",
                                node("sprite", "s", 0, R"("image": "image/item.png", "visible": false)"));
     for (int p = 0; p < 3; ++p) {
         std::string panel;
         for (int i = 0; i < 8; ++i)
-            panel += std::string(i ? "," : "") + node("sprite", "x" + std::to_string(i), i, R"("image": "image/item.png")");
-        children += "," + node("node", "panel" + std::to_string(p), p, R"("scale": 0.8)", panel);
+            panel += std::string(i ? "," : "") + node("sprite", 'x' + std::to_string(i), i, R"("image": "image/item.png")");
+        children += ',' + node("node", "panel" + std::to_string(p), p, R"("scale": 0.8)", panel);
     }
-    children += "," + node("loadingbar", "bar", 1, R"("image": "image/bar.png", "percent": 30)");
-    children += "," + node("atlaslabel", "item", 2,
+    children += ',' + node("loadingbar", "bar", 1, R"("image": "image/bar.png", "percent": 30)");
+    children += ',' + node("atlaslabel", "item", 2,
                            R"("charMap": "image/num.png", "itemWidth": 6, "itemHeight": 32, "text": "15")");
     std::string tracks;
     for (int i = 0; i < 14; ++i)
@@ -101,8 +101,8 @@ std::string pictureFreeDocument(int count) {
     for (int g = 0; g * perGroup + 1 < count; ++g) {
         std::string members;
         for (int i = 0; i < perGroup - 1 && g * perGroup + i + 2 < count; ++i)
-            members += std::string(i ? "," : "") + node(i % 2 ? "node" : "sprite", "n" + std::to_string(i), i);
-        groups += std::string(g ? "," : "") + node("node", "g" + std::to_string(g), g, R"("scale": 0.9)", members);
+            members += std::string(i ? "," : "") + node(i % 2 ? "node" : "sprite", 'n' + std::to_string(i), i);
+        groups += std::string(g ? "," : "") + node("node", 'g' + std::to_string(g), g, R"("scale": 0.9)", members);
     }
     return R"({"format": "zevrali-scene", "version": 1, "root": )" + node("layer", "screen", 0, "", groups) + "}";
 }

@@ -79,7 +79,7 @@ void SoftRoom::bindButtons(const shell::SceneChildren& children) {
 
 void SoftRoom::bindItems(const shell::SceneChildren& children) {
     for (int i = 0; i <= 5; ++i) {
-        Button* b = children.button("m" + std::to_string(i));
+        Button* b = children.button('m' + std::to_string(i));
         shell::bind(b, this, &SoftRoom::btnEvent_0, b);
     }
     for (int i = 0; i <= 3; ++i) {
@@ -89,7 +89,7 @@ void SoftRoom::bindItems(const shell::SceneChildren& children) {
     for (int i = 0; i <= 2; ++i) {
         engine::Node* partner = children.node("xs" + std::to_string(i));
         if (partner) partner->setVisible(false);
-        Button* b = children.button("x" + std::to_string(i));
+        Button* b = children.button('x' + std::to_string(i));
         shell::bind(b, this, &SoftRoom::btnEvent_2, b, partner);
     }
     Button* b = children.button("t0");

@@ -47,7 +47,7 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     void write(const std::string& name, const std::string& text) { std::ofstream(root_ / "res" / name) << text; }
-    std::string root() const { return "'" + root_.string() + "'"; }
+    std::string root() const { return '\'' + root_.string() + '\''; }
     std::string out(const std::string& name) const { return (root_ / name).string(); }
 
     static Pixel pixelAt(SDL_Surface* surface, int x, int y) {
@@ -102,7 +102,7 @@ class PreviewFailures : public PreviewFixture, public ::testing::WithParamInterf
 TEST_P(PreviewFailures, ExitWithTheirCodeAndSayWhy) {
     const FailureCase& c = GetParam();
     std::string arguments = c.arguments;
-    if (size_t at = arguments.find("OUT"); at != std::string::npos) arguments.replace(at, 3, "'" + out("x.png") + "'");
+    if (size_t at = arguments.find("OUT"); at != std::string::npos) arguments.replace(at, 3, '\'' + out("x.png") + '\'');
     CommandResult run = runPreview(arguments.empty() ? "" : root() + " " + arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;

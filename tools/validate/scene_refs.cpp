@@ -42,7 +42,7 @@ public:
         if (children == j.end() || !children->is_array()) return;
         for (size_t i = 0; i < children->size(); ++i) {
             const json& child = (*children)[i];
-            std::string segment = "#" + std::to_string(i);
+            std::string segment = '#' + std::to_string(i);
             if (const std::string* name = child.is_object() ? stringAt(child, "name") : nullptr) segment = *name;
             node(child, path + "/" + segment, depth + 1);
         }

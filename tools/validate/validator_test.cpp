@@ -278,7 +278,7 @@ CommandResult runValidator(const std::string& arguments) { return tooltest::runC
 TEST(GameTable, TreeWithEveryNameOfTheBuiltScreensPassesAndSaysWhatWaits) {
     TempTree tree;
     writeTreeFor(tree, shell::allScreens(), false);
-    CommandResult run = runValidator("'" + tree.root() + "'");
+    CommandResult run = runValidator('\'' + tree.root() + '\'');
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("note: the room tidying screen is not checked yet: res/SoftRoomScene.csb does not exist"),
               std::string::npos)
@@ -299,7 +299,7 @@ TEST(GameTable, RoomSceneFileArrivingMakesItsNamesChecked) {
     TempTree tree;
     writeTreeFor(tree, shell::allScreens(), false);
     tree.put("SoftRoomScene.csb", scene(R"({"type":"button","name":"home","normal":"gen/p.png"})"));
-    CommandResult run = runValidator("'" + tree.root() + "'");
+    CommandResult run = runValidator('\'' + tree.root() + '\'');
     EXPECT_EQ(run.exitCode, 1);
     for (const char* line : {"res/SoftRoomScene.csb: item: missing; the room tidying screen looks it up\n",
                              "res/SoftRoomScene.csb: ts0: missing; the room tidying screen looks it up\n",
@@ -314,7 +314,7 @@ TEST(GameTable, RoomSceneFileArrivingMakesItsNamesChecked) {
 TEST(GameTable, CommandLineExitsOneWithProblemLinesAndTwoOnWrongUsage) {
     TempTree tree;
     tree.put("MainScene.csb", "{ not json");
-    CommandResult broken = runValidator("'" + tree.root() + "'");
+    CommandResult broken = runValidator('\'' + tree.root() + '\'');
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(("\n" + broken.output).find("\nres/MainScene.csb: "), std::string::npos) << broken.output;
     EXPECT_NE(broken.output.find("res/Exit/bg.png: missing; the exit prompt screen loads it\n"), std::string::npos);

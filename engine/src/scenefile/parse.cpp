@@ -25,7 +25,7 @@ constexpr double kMaxCoordinate = 1e6;
 constexpr double kMaxInt = std::numeric_limits<int>::max();
 constexpr double kMinInt = std::numeric_limits<int>::min();
 
-std::string inQuotes(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string inQuotes(std::string_view key) { return '"' + std::string(key) + '"'; }
 
 std::string rangeText(double lo, double hi) {
     auto text = [](double v) {
@@ -238,7 +238,7 @@ private:
         spec.children.reserve(children->size());
         for (size_t i = 0; i < children->size(); ++i) {
             const json& child = (*children)[i];
-            std::string segment = "#" + std::to_string(i);
+            std::string segment = '#' + std::to_string(i);
             if (child.is_object()) {
                 auto name = child.find("name");
                 if (name != child.end() && name->is_string() && !name->get<std::string>().empty())

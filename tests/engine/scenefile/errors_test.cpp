@@ -155,7 +155,7 @@ TEST_F(ErrorsTest, InstancesThatMultiplyPastTheNodeLimitAreRefused) {
         for (int i = 0; i < 10; ++i)
             children += std::string(i ? "," : "") + R"({"type": "instance", "file": "L)" + std::to_string(level + 1) +
                         R"(.csb"})";
-        writeFile("L" + std::to_string(level) + ".csb", withRoot(R"({"type": "node", "children": [)" + children + "]}"));
+        writeFile('L' + std::to_string(level) + ".csb", withRoot(R"({"type": "node", "children": [)" + children + "]}"));
     }
     writeFile("L4.csb", withRoot(R"({"type": "node", "children": [{"type": "node"}, {"type": "node"}]})"));
     EXPECT_EQ(SceneLoader::loadTree("L0.csb"), nullptr);

@@ -29,7 +29,7 @@ constexpr int kStoreComplained = 3;
 constexpr int kPipeFailed = 4;
 constexpr int kRanOut = 5;
 
-std::string keyName(int i) { return "k" + std::to_string(i); }
+std::string keyName(int i) { return 'k' + std::to_string(i); }
 bool boolValue(int i) { return i % 2 == 1; }
 std::string stringValue(int i) { return "value " + std::to_string(i); }
 
@@ -162,7 +162,7 @@ TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
     std::string path;
     // Ranges [first, last] of reported keys written into the current folder.
     std::vector<std::pair<int, int>> reported;
-    std::optional<int> counter;
+    int counter = -1;  // the last value read from this folder's store; -1 before the first
 
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -172,7 +172,7 @@ TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
             fs::create_directories(dir);
             path = dir + "/store.sqlite";
             reported.clear();
-            counter.reset();
+            counter = -1;
         }
         const int first = round * kKeysPerRound;
         const Kill kill{delayMs(random), round % 2 == 1};
@@ -194,7 +194,7 @@ TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
             // Its last report, or the one set after it that had no time to be reported.
             EXPECT_TRUE(now == *last || now == *last + 1) << "counter " << now << " after report " << *last;
         } else {
-            EXPECT_TRUE(now == counter.value_or(-1) || now == first) << "counter " << now << " with no report";
+            EXPECT_TRUE(now == counter || now == first) << "counter " << now << " with no report";
         }
         counter = now;
         EXPECT_TRUE(logLines_.empty()) << "reading after the kill logged: " << logLines_.front();
