@@ -15,8 +15,8 @@ void FaceNode::initWithNode(engine::Node* faceNode, engine::Node* firstTool) {
     face = faceNode;
     facePos = face ? face->getPosition() : engine::Vec2();
     for (int i = 0; i < kSpots; ++i) {
-        ySpots[i] = face ? face->getChildByName("y" + std::to_string(i)) : nullptr;
-        xSpots[i] = face ? face->getChildByName("x" + std::to_string(i)) : nullptr;
+        ySpots[i] = face ? face->getChildByName('y' + std::to_string(i)) : nullptr;
+        xSpots[i] = face ? face->getChildByName('x' + std::to_string(i)) : nullptr;
     }
     changeClean(firstTool, nullptr, CLEAN_RUB_1);
 }

@@ -58,7 +58,9 @@ TEST_F(RenderTest, TheClearIsLeftOutOnlyWhenAnOpaquePictureCoversTheWholeOutput)
         background->setOpacity(c.opacity);
         CapturedPixels frame = drawFrame();
         EXPECT_TRUE(colorNear(atDesign(frame, {568, 320}), c.expectedInside, 2));
-        if (c.size.width < 1136) EXPECT_EQ(pixelAt(frame, 1135, 320), kBlack);
+        if (c.size.width < 1136) {
+            EXPECT_EQ(pixelAt(frame, 1135, 320), kBlack);
+        }
     }
 }
 
