@@ -50,7 +50,7 @@ std::string shown(const std::string& text) {
     return text.size() <= kLimit ? text : text.substr(0, kLimit) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
-std::string inQuotes(const std::string& text) { return "\"" + shown(text) + "\""; }
+std::string inQuotes(const std::string& text) { return '"' + shown(text) + '"'; }
 
 bool isNumber(const std::string& text, double& out) {
     std::istringstream in(text);

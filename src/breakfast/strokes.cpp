@@ -60,7 +60,7 @@ void MakeFood::buildStage(const shell::SceneNames& names, int pieceCount, engine
     shell::SceneChildren children(curNode, names);
     stageImage = children.get<engine::Sprite>("bg");
     for (int i = 0; i < pieceCount; ++i) {
-        pieces[i] = children.get<engine::Sprite>("s" + std::to_string(i));
+        pieces[i] = children.get<engine::Sprite>('s' + std::to_string(i));
         if (pieces[i]) pieces[i]->setVisible(false);
     }
     barNode = engine::SceneLoader::loadTree(breakfast::names::strokeBar().file);

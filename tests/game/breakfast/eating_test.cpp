@@ -64,7 +64,9 @@ TEST_F(EatingTest, ServingFillsTheDishItemByItem) {
         tapButton(row.button);
         EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/btn.mp3"});
         EXPECT_TRUE(button(row.button)->isVisible() || row.hidden == row.button);
-        if (row.hidden >= 0) EXPECT_FALSE(button(row.hidden)->isVisible());
+        if (row.hidden >= 0) {
+            EXPECT_FALSE(button(row.hidden)->isVisible());
+        }
         EXPECT_EQ(imageOf(dish()), row.dish);
         if (row.next >= 0) {
             EXPECT_EQ(f->curBtn, button(row.next));
