@@ -112,13 +112,13 @@ TEST_F(FaceNodeTest, MissingSpotsAreSkipped) {
 
 // ---- the share of a stage: 0 at its start, exactly 1.0 at its count
 
-struct StageCase {
+struct RubStageCase {
     const char* name;
     CleanState state;
     int hitsToFinish;
 };
 
-class FaceStageTest : public FaceNodeTest, public ::testing::WithParamInterface<StageCase> {
+class FaceStageTest : public FaceNodeTest, public ::testing::WithParamInterface<RubStageCase> {
 protected:
     // Hits spread over the stage's pictures: one spot after the other in
     // the spot stages, the target in the mouth stages.
@@ -143,8 +143,8 @@ TEST_P(FaceStageTest, ShareIsZeroAtTheStartAndExactlyOneAtTheLastHit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, FaceStageTest,
-                         ::testing::Values(StageCase{"Mud", CLEAN_RUB_1, 255}, StageCase{"Paint", CLEAN_RUB_2, 255},
-                                           StageCase{"Stains", CLEAN_RUB_3, 200}, StageCase{"Foam", CLEAN_RUB_4, 200}),
+                         ::testing::Values(RubStageCase{"Mud", CLEAN_RUB_1, 255}, RubStageCase{"Paint", CLEAN_RUB_2, 255},
+                                           RubStageCase{"Stains", CLEAN_RUB_3, 200}, RubStageCase{"Foam", CLEAN_RUB_4, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FaceNodeTest, SpreadHitsFinishTheStageWithSpotsStillShowing) {
@@ -165,17 +165,17 @@ TEST_F(FaceNodeTest, SpreadHitsFinishTheStageWithSpotsStillShowing) {
 
 // ---- one spot: 6 off its opacity a hit, removed when that reaches 0
 
-struct SpotCase {
+struct SpotFadeCase {
     const char* name;
     int opacity;
     int hits;
     int opacityAfter;  // -1: removed
 };
 
-class FaceSpotTest : public FaceNodeTest, public ::testing::WithParamInterface<SpotCase> {};
+class FaceSpotTest : public FaceNodeTest, public ::testing::WithParamInterface<SpotFadeCase> {};
 
 TEST_P(FaceSpotTest, FadesBySixAndIsRemovedAtZero) {
-    const SpotCase& c = GetParam();
+    const SpotFadeCase& c = GetParam();
     spot('y', 2)->setOpacity(static_cast<uint8_t>(c.opacity));
     enter(CLEAN_RUB_1);
     rub(onScreen('y', 2), c.hits);
@@ -191,9 +191,9 @@ TEST_P(FaceSpotTest, FadesBySixAndIsRemovedAtZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opacities, FaceSpotTest,
-                         ::testing::Values(SpotCase{"Full42Hits", 255, 42, 3}, SpotCase{"Full43Hits", 255, 43, -1},
-                                           SpotCase{"Six1Hit", 6, 1, -1}, SpotCase{"Seven1Hit", 7, 1, 1},
-                                           SpotCase{"One1Hit", 1, 1, -1}),
+                         ::testing::Values(SpotFadeCase{"Full42Hits", 255, 42, 3}, SpotFadeCase{"Full43Hits", 255, 43, -1},
+                                           SpotFadeCase{"Six1Hit", 6, 1, -1}, SpotFadeCase{"Seven1Hit", 7, 1, 1},
+                                           SpotFadeCase{"One1Hit", 1, 1, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FaceNodeTest, RemovedSpotTakesNoMoreHits) {
@@ -204,17 +204,17 @@ TEST_F(FaceNodeTest, RemovedSpotTakesNoMoreHits) {
 
 // ---- the target: the count, not the opacity, removes it
 
-struct TargetCase {
+struct TargetFadeCase {
     const char* name;
     int opacity;
     int hits;
     int opacityAfter;  // -1: removed
 };
 
-class FaceTargetTest : public FaceNodeTest, public ::testing::WithParamInterface<TargetCase> {};
+class FaceTargetTest : public FaceNodeTest, public ::testing::WithParamInterface<TargetFadeCase> {};
 
 TEST_P(FaceTargetTest, LosesOneAHitAndGoesAtTheCount) {
-    const TargetCase& c = GetParam();
+    const TargetFadeCase& c = GetParam();
     target_->setOpacity(static_cast<uint8_t>(c.opacity));
     enter(CLEAN_RUB_3);
     rub(target_->getPosition(), c.hits);
@@ -230,11 +230,11 @@ TEST_P(FaceTargetTest, LosesOneAHitAndGoesAtTheCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opacities, FaceTargetTest,
-                         ::testing::Values(TargetCase{"Full199Hits", 255, 199, 56},
-                                           TargetCase{"Full200Hits", 255, 200, -1},
+                         ::testing::Values(TargetFadeCase{"Full199Hits", 255, 199, 56},
+                                           TargetFadeCase{"Full200Hits", 255, 200, -1},
                                            // a faint target stays at 0 instead of wrapping to 255
-                                           TargetCase{"Faint150Hits", 100, 150, 0},
-                                           TargetCase{"Faint200Hits", 100, 200, -1}),
+                                           TargetFadeCase{"Faint150Hits", 100, 150, 0},
+                                           TargetFadeCase{"Faint200Hits", 100, 200, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FaceNodeTest, TargetCentreIsItsOwnPositionWithoutTheFace) {
@@ -255,13 +255,13 @@ TEST_F(FaceNodeTest, MouthStageWithoutTargetIgnoresTouches) {
 
 // ---- which point hits: the rectangle's edges are inside
 
-struct PointCase {
+struct HitPointCase {
     const char* name;
     Vec2 offset;  // from the centre of spot y1 (60 x 40)
     bool hit;
 };
 
-class FaceEdgeTest : public FaceNodeTest, public ::testing::WithParamInterface<PointCase> {};
+class FaceEdgeTest : public FaceNodeTest, public ::testing::WithParamInterface<HitPointCase> {};
 
 TEST_P(FaceEdgeTest, EdgesAreInside) {
     enter(CLEAN_RUB_1);
@@ -272,11 +272,11 @@ TEST_P(FaceEdgeTest, EdgesAreInside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, FaceEdgeTest,
-    ::testing::Values(PointCase{"Centre", {0, 0}, true}, PointCase{"LeftEdge", {-30, 0}, true},
-                      PointCase{"RightEdge", {30, 0}, true}, PointCase{"BottomEdge", {0, -20}, true},
-                      PointCase{"TopEdge", {0, 20}, true}, PointCase{"TopRightCorner", {30, 20}, true},
-                      PointCase{"BottomLeftCorner", {-30, -20}, true}, PointCase{"LeftOutside", {-30.5f, 0}, false},
-                      PointCase{"TopOutside", {0, 20.5f}, false}, PointCase{"CornerOutside", {31, 21}, false}),
+    ::testing::Values(HitPointCase{"Centre", {0, 0}, true}, HitPointCase{"LeftEdge", {-30, 0}, true},
+                      HitPointCase{"RightEdge", {30, 0}, true}, HitPointCase{"BottomEdge", {0, -20}, true},
+                      HitPointCase{"TopEdge", {0, 20}, true}, HitPointCase{"TopRightCorner", {30, 20}, true},
+                      HitPointCase{"BottomLeftCorner", {-30, -20}, true}, HitPointCase{"LeftOutside", {-30.5f, 0}, false},
+                      HitPointCase{"TopOutside", {0, 20.5f}, false}, HitPointCase{"CornerOutside", {31, 21}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FaceNodeTest, OverlappingSpotsOnlyTheLowerIndexFades) {
