@@ -36,11 +36,15 @@ class RubbingCheckTest : public ::testing::TestWithParam<RubbingCase> {};
 
 TEST_P(RubbingCheckTest, ReportsWhatKeepsAStageFromFinishing) {
     const RubbingCase& c = GetParam();
-    engine::RefPtr<engine::Node> tree(engine::SceneLoader::loadTreeFromString(document(c), "R.csb"));
-    ASSERT_NE(tree.get(), nullptr) << document(c);
-    validate::RubbingUse use{"R.csb", "face", {{{"a0", "a1"}, 86}}, {"t"}};
     std::string found;
-    for (const Problem& p : validate::checkRubbing("R.csb", tree.get(), use)) found += validate::formatProblem(p) + "\n";
+    {
+        engine::RefPtr<engine::Node> tree(engine::SceneLoader::loadTreeFromString(document(c), "R.csb"));
+        ASSERT_NE(tree.get(), nullptr) << document(c);
+        validate::RubbingUse use{"R.csb", "face", {{{"a0", "a1"}, 86}}, {"t"}};
+        for (const Problem& p : validate::checkRubbing("R.csb", tree.get(), use))
+            found += validate::formatProblem(p) + "\n";
+    }
+    engine::AutoreleasePool::instance().drain();
     EXPECT_EQ(found, c.problems);
 }
 

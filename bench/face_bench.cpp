@@ -1,0 +1,74 @@
+// The face washing screen on the real assets, headless through the test
+// driver: a frame of a rubbing stage while the finger moves, and the switch
+// from the selection screen to the washing screen.
+#include "engine/store.h"
+#include "game_harness.h"
+#include "shell/keys.h"
+#include "shell/select.h"
+
+namespace {
+
+using namespace engine;
+using bench::GameRun;
+using bench::kIntroSeconds;
+using bench::SlowestFrame;
+
+// The main menu with the room done, so the selection screen offers activity 1.
+bool toMenuWithRoomDone(GameRun& game) {
+    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return false;
+    Store::instance()->setBool(shell::keys::completion(0).c_str(), true);
+    return true;
+}
+
+bool toFace(GameRun& game) {
+    if (!toMenuWithRoomDone(game) || !game.tap("play") || !game.tap("1")) return false;
+    game.driver().frames(1);
+    return game.driver().screenName() == "CleanFace";
+}
+
+// Each move runs one frame: the sponge follows the finger, the face layer
+// looks for a spot under it, the bar shows the share, the bubbles float.
+// The two points lie on the face between the spots, so the stage never ends.
+void BM_Frame_FaceWhileRubbing(benchmark::State& state) {
+    GameRun game("face");
+    SlowestFrame slowest;
+    if (!toFace(game) || !game.tap("xl")) return state.SkipWithError("the first rubbing stage did not start");
+    game.driver().press(Vec2(568, 470));
+    bool up = false;
+    for (auto _ : state) {
+        up = !up;
+        slowest.time([&] { game.driver().move(up ? Vec2(568, 470) : Vec2(500, 120)); });
+    }
+    game.driver().release();
+    slowest.report(state);
+}
+BENCHMARK(BM_Frame_FaceWhileRubbing)->Unit(benchmark::kMillisecond);
+
+// The release on the selection screen's button 1 builds the washing screen;
+// the frame after it puts it on screen and draws it. With argument 1 the
+// texture cache forgets every picture first, as on the first visit.
+void BM_Switch_SelectionToFace(benchmark::State& state) {
+    GameRun game("switch-face");
+    SlowestFrame slowest;
+    testing::Driver& driver = game.driver();
+    if (!toMenuWithRoomDone(game)) return state.SkipWithError("the main menu did not show");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Director::instance()->replaceScene(Select::createScene());
+        driver.frames(1);
+        Node* button = driver.findVisible("1");
+        if (!button) {
+            state.ResumeTiming();
+            return state.SkipWithError("the selection screen has no button 1");
+        }
+        driver.press(testing::Driver::worldCentre(button));
+        if (state.range(0) == 1) TextureCache::instance().removeAll();
+        state.ResumeTiming();
+        slowest.time([&] { driver.release(); });
+    }
+    if (driver.screenName() != "CleanFace") state.SkipWithError("the washing screen did not show");
+    slowest.report(state);
+}
+BENCHMARK(BM_Switch_SelectionToFace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
