@@ -8,13 +8,9 @@ using engine::ui::TouchPhase;
 
 namespace {
 
-// A picture that is there but does not decode is as good as missing.
-bool pictureLoads(const std::string& file) {
-    std::string error;
-    if (engine::TextureCache::instance().addImage(file, &error)) return true;
-    engine::logError("exit prompt: " + error + "; that part is left out");
-    return false;
-}
+// A picture that is there but does not decode is as good as missing; the
+// texture cache logs either once.
+bool pictureLoads(const std::string& file) { return engine::TextureCache::instance().addImage(file) != nullptr; }
 
 Button* promptButton(const std::string& file) {
     if (!pictureLoads(file)) return nullptr;

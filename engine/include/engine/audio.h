@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,12 +79,14 @@ private:
     AudioEngine();
     audio::Backend& backend();
     void remember(SoundRecord record);
+    std::string resolve(const std::string& file);
 
     std::unique_ptr<audio::Backend> backend_;  // chosen on first use
     unsigned nextId_ = 1;
     size_t recordLimit_ = 0;
     unsigned long started_ = 0;
     std::deque<SoundRecord> record_;
+    std::set<std::string> missingReported_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,8 @@ class TextureCache {
 public:
     static TextureCache& instance();
 
-    // Synchronous load, cached by full path. A missing or corrupt picture logs
-    // one line and returns nullptr.
+    // Synchronous load, cached by full path. A missing or corrupt picture
+    // returns nullptr and logs one line, the first time in a run.
     Texture* addImage(const std::string& name);
     // The same, but a failure is described in `*error` instead of logged.
     Texture* addImage(const std::string& name, std::string* error);
@@ -126,8 +127,12 @@ private:
     Texture* adopt(const std::string& fullPath, DecodedSurface decoded);
     Texture* completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded, const std::string& error);
 
+    void reportOnce(const std::string& problem);
+
     std::map<std::string, RefPtr<Texture>> textures_;
     std::shared_ptr<struct AsyncLoader> loader_;
+    // Problems already logged: each missing or broken picture once per run.
+    std::set<std::string> reported_;
 };
 
 // A named part of a sheet picture.

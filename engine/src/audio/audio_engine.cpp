@@ -14,14 +14,14 @@ std::unique_ptr<AudioEngine>& instanceSlot() {
     return slot;
 }
 
-// Logged once per call that names a missing file; "" then.
-std::string resolve(const std::string& file) {
+}  // namespace
+
+// "" for a missing file, which is logged the first time it is asked for.
+std::string AudioEngine::resolve(const std::string& file) {
     std::string path = Files::instance().fullPath(file);
-    if (path.empty()) logError("audio: sound file " + file + " not found");
+    if (path.empty() && missingReported_.insert(file).second) logError("audio: sound file " + file + " not found");
     return path;
 }
-
-}  // namespace
 
 AudioEngine* AudioEngine::instance() {
     auto& slot = instanceSlot();

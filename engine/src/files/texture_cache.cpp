@@ -157,7 +157,7 @@ Texture* TextureCache::addImage(const std::string& name, std::string* error) {
         if (error)
             *error = reason;
         else
-            logError(reason);
+            reportOnce(reason);
     }
     return texture;
 }
@@ -177,7 +177,7 @@ void TextureCache::loadAsync(const std::string& name, std::function<void(Texture
     };
     if (fullPath.empty()) {
         TaskQueue::instance().post([name, finish] {
-            logError("cannot find picture \"" + name + "\"");
+            TextureCache::instance().reportOnce("cannot find picture \"" + name + "\"");
             finish(nullptr);
         });
         return;
@@ -203,7 +203,7 @@ Texture* TextureCache::completeAsyncLoad(const std::string& fullPath, DecodedSur
         return found->second.get();
     }
     if (!decoded.surface) {
-        logError("cannot load picture \"" + fullPath + "\": " + error);
+        reportOnce("cannot load picture \"" + fullPath + "\": " + error);
         return nullptr;
     }
     return adopt(fullPath, decoded);
@@ -220,7 +220,15 @@ void TextureCache::remove(const std::string& name) {
     textures_.erase(fullPath.empty() ? name : fullPath);
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::removeAll() {
+    textures_.clear();
+    reported_.clear();
+}
+
+// A picture used in many places would otherwise fill the log with one line per use.
+void TextureCache::reportOnce(const std::string& problem) {
+    if (reported_.insert(problem).second) logError(problem);
+}
 
 int TextureCache::pendingAsyncLoads() const { return loader_ ? loader_->pending : 0; }
 

@@ -110,19 +110,22 @@ TEST_P(AudioBackendTest, EffectGetsAnIdAndARecordWithItsSettings) {
     EXPECT_TRUE(logLines_.empty());
 }
 
-TEST_P(AudioBackendTest, MissingSoundGivesZeroAndOneLogLine) {
+TEST_P(AudioBackendTest, MissingSoundGivesZeroAndOneLogLinePerRun) {
     for (bool music : {false, true}) {
         SCOPED_TRACE(music ? "music" : "effect");
+        const std::string file = music ? "sound/missing_music.mp3" : "sound/missing_effect.mp3";
         logLines_.clear();
-        if (music) {
-            audio().playMusic("sound/missing.mp3", true);
-            EXPECT_FALSE(audio().isMusicPlaying());
-        } else {
-            EXPECT_EQ(audio().playEffect("sound/missing.mp3"), 0u);
+        for (int use = 0; use < 3; ++use) {
+            if (music) {
+                audio().playMusic(file, true);
+                EXPECT_FALSE(audio().isMusicPlaying());
+            } else {
+                EXPECT_EQ(audio().playEffect(file), 0u);
+            }
         }
         EXPECT_TRUE(audio().record().empty());
         ASSERT_EQ(logLines_.size(), 1u);
-        EXPECT_NE(logLines_[0].find("sound/missing.mp3"), std::string::npos) << logLines_[0];
+        EXPECT_NE(logLines_[0].find(file), std::string::npos) << logLines_[0];
     }
 }
 
@@ -170,11 +173,13 @@ TEST_F(AudioTest, BrokenSoundOnTheDeviceGivesZeroAndOneLogLine) {
     for (bool music : {false, true}) {
         SCOPED_TRACE(music ? "music" : "effect");
         logLines_.clear();
-        if (music) {
-            audio().playMusic("sound/broken.wav", true);
-            EXPECT_FALSE(audio().isMusicPlaying());
-        } else {
-            EXPECT_EQ(audio().playEffect("sound/broken.wav"), 0u);
+        for (int use = 0; use < 3; ++use) {
+            if (music) {
+                audio().playMusic("sound/broken.wav", true);
+                EXPECT_FALSE(audio().isMusicPlaying());
+            } else {
+                EXPECT_EQ(audio().playEffect("sound/broken.wav"), 0u);
+            }
         }
         EXPECT_TRUE(audio().record().empty());
         ASSERT_EQ(logLines_.size(), 1u);

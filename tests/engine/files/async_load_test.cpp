@@ -71,7 +71,19 @@ TEST_F(AsyncLoadTest, EveryLoadCompletesExactlyOnceOnTheGameThread) {
         EXPECT_EQ(done.path, good ? (root_ / "assets" / name).string() : "") << name;
         failures += !good;
     }
-    EXPECT_EQ(errorCount(), failures) << "one log line per failed load";
+    // Each failing picture is logged, but only once until the cache is emptied.
+    EXPECT_LE(errorCount(), failures);
+    for (const char* failing : {"bad.png", "missing.png", "../a.png"})
+        EXPECT_NE(allLogs().find(failing), std::string::npos) << failing << "\n" << allLogs();
+}
+
+TEST_F(AsyncLoadTest, AFailingPictureIsLoggedOncePerRun) {
+    std::vector<Completion> loads(10);
+    for (Completion& load : loads) start("missing.png", load);
+    runUntilDone();
+    for (Completion& load : loads) start("bad.png", load);
+    runUntilDone();
+    EXPECT_EQ(errorCount(), 2) << allLogs();
 }
 
 TEST_F(AsyncLoadTest, CachedPictureCompletesOnTheNextRunWithTheCachedTexture) {

@@ -92,6 +92,11 @@ TEST_F(FilesTest, MissingOrBrokenPictureLogsOneLineNamingTheFile) {
         EXPECT_NE(logs_[0].text.find(name.substr(name.rfind('/') + 1)), std::string::npos) << logs_[0].text;
         EXPECT_EQ(TextureCache::instance().cached(name), nullptr);
     }
+    // Each is logged once per run, however often it is asked for.
+    logs_.clear();
+    for (int use = 0; use < 5; ++use)
+        for (const std::string name : {"garbage.png", "nothere.png"}) TextureCache::instance().addImage(name);
+    EXPECT_EQ(errorCount(), 0) << allLogs();
     // Failures are not remembered: once the file is fixed it loads.
     fs::copy_file(root_ / "assets/good.png", root_ / "assets/garbage.png", fs::copy_options::overwrite_existing);
     EXPECT_NE(TextureCache::instance().addImage("garbage.png"), nullptr);

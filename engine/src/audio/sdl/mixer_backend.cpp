@@ -89,12 +89,10 @@ private:
     template <class Sound, class Load>
     static Sound* loadCached(std::map<std::string, Sound*>& cache, const std::string& file, const std::string& path,
                              Load load, const char* what) {
+        // A sound that cannot be decoded is remembered as such: logged once, not retried.
         if (auto cached = cache.find(file); cached != cache.end()) return cached->second;
         Sound* sound = load(path.c_str());
-        if (!sound) {
-            logError(std::string("audio: cannot load ") + what + " " + path + ": " + Mix_GetError());
-            return nullptr;
-        }
+        if (!sound) logError(std::string("audio: cannot load ") + what + " " + path + ": " + Mix_GetError());
         cache[file] = sound;
         return sound;
     }
