@@ -1,8 +1,11 @@
 #include "window_loop.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <iostream>
+#include <string>
+#include <utility>
 
 #include "engine/event.h"
 #include "engine/files.h"
@@ -10,6 +13,7 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "startup.h"
+#include "window_events.h"
 
 namespace host {
 namespace {
@@ -18,10 +22,15 @@ using engine::Director;
 using engine::EventDispatcher;
 using engine::Vec2;
 
+constexpr const char* kIconPicture = "icon/zevrali.png";
+
 // Turns SDL's events into touches, the back key and the lifecycle.
 class InputPump {
 public:
     explicit InputPump(SDL_Window* window) : window_(window) {}
+
+    // True once after the window was resized or uncovered.
+    bool takeRedraw() { return std::exchange(redraw_, false); }
 
     // False when the window was closed.
     bool pump() {
@@ -85,21 +94,36 @@ private:
 
     void lifecycle(Uint8 windowEvent) {
         engine::Application* app = engine::Application::instance();
-        bool goesAway = windowEvent == SDL_WINDOWEVENT_MINIMIZED || windowEvent == SDL_WINDOWEVENT_FOCUS_LOST;
-        bool comesBack = windowEvent == SDL_WINDOWEVENT_RESTORED || windowEvent == SDL_WINDOWEVENT_FOCUS_GAINED;
-        if (goesAway && !inBackground_) {
-            inBackground_ = true;
-            app->enterBackground();
-        } else if (comesBack && inBackground_) {
-            inBackground_ = false;
-            app->enterForeground();
+        switch (windowChange(windowEvent)) {
+            case WindowChange::Background:
+                if (!std::exchange(inBackground_, true)) app->enterBackground();
+                break;
+            case WindowChange::Foreground:
+                if (std::exchange(inBackground_, false)) app->enterForeground();
+                redraw_ = true;
+                break;
+            case WindowChange::Redraw: redraw_ = true; break;
+            case WindowChange::None: break;
         }
     }
 
     SDL_Window* window_;
     bool mouseDown_ = false;
     bool inBackground_ = false;
+    bool redraw_ = false;
 };
+
+// The game's icon, drawn with the other assets; a window without it still works.
+void setIcon(SDL_Window* window) {
+    std::string path = engine::Files::instance().fullPath(kIconPicture);
+    SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (!icon) {
+        engine::logError(std::string("window: no icon ") + kIconPicture + (path.empty() ? " found" : ": " + std::string(IMG_GetError())));
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 }  // namespace
 
@@ -126,6 +150,7 @@ int runWindowed(const Options& options, const std::string& assets) {
         std::cerr << "zevrali: no window: " << SDL_GetError() << " (try --headless)\n";
         return 1;
     }
+    setIcon(window);
     int status = 0;
     {
         auto renderer = engine::SdlRenderer::forWindow(window);
@@ -138,7 +163,10 @@ int runWindowed(const Options& options, const std::string& assets) {
             Uint64 start = SDL_GetPerformanceCounter();
             if (!input.pump()) break;
             float interval = director->frameInterval();
-            if (director->isFrameLoopRunning()) director->runFrame(interval);
+            if (director->isFrameLoopRunning())
+                director->runFrame(interval);
+            else if (input.takeRedraw() && director->getRunningScene())
+                renderer->renderFrame(director->getRunningScene());
             double spent = double(SDL_GetPerformanceCounter() - start) / double(frequency);
             if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000));
         }
