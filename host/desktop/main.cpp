@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/audio.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/scene.h"
@@ -64,6 +65,7 @@ int runHeadless(const host::Options& options, const std::string& assets, const s
     driverOptions.recordSounds = !options.script.empty();
     driverOptions.stopRequested = [] { return host::caughtStopSignal() != 0; };
     engine::testing::Driver driver(driverOptions);
+    if (options.mute) engine::AudioEngine::instance()->useSilentBackend();
     registerDesktopInterstitial();
     JNI_OnLoad(nullptr, nullptr);
     if (!driver.launch()) return 1;
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
         std::cout << host::usageLine() << '\n' << host::helpText();
         return 0;
     }
-    if (options.headless || options.mute) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Headless without --mute still plays through SDL_mixer, into the dummy device.
+    if (options.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (options.headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string assets = options.assets.empty() ? defaultAssetRoot() : options.assets;
     if (!std::filesystem::is_directory(assets)) {

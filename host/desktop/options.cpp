@@ -34,7 +34,7 @@ const char* helpText() {
            "  --data-dir DIR   the writable folder (store, photos)\n"
            "  --assets DIR     the folder that holds res/\n"
            "  --size WxH       offscreen surface size (default 1136x640)\n"
-           "  --mute           no sound device (the dummy audio driver)\n"
+           "  --mute           no sound: the silent audio backend, no device opened\n"
            "  --script FILE    play FILE headless with a virtual clock (see docs/scripts.md)\n"
            "  --frames N       stop after N frames\n"
            "  --help           this text\n";

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/audio.h"
 #include "engine/event.h"
 #include "engine/files.h"
 #include "engine/platform.h"
@@ -134,6 +135,7 @@ int runWindowed(const Options& options, const std::string& assets) {
         engine::logDebug("host", "displayInterstitial: no advertisements on the desktop");
     });
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (options.mute) engine::AudioEngine::instance()->useSilentBackend();
     JNI_OnLoad(nullptr, nullptr);
     engine::Application* app = engine::Application::instance();
     if (!app) return 1;
