@@ -173,6 +173,10 @@ void CleanFace::enterWaiting(CleanState waiting) {
             if (tool) tool->setVisible(false);
         barNode.hideBar();
     }
+    // A mouth stage ends with the hit that takes its target away; forget it
+    // here too, so no entry refers to a picture that is gone.
+    if (waiting == CLEAN_WAIT_4) zui[2] = nullptr;
+    if (waiting == CLEAN_DONE) zui[1] = nullptr;
     switch (waiting) {
         case CLEAN_WAIT_1: offerButton("xl", CLEAN_RUB_1); break;
         case CLEAN_WAIT_2: offerButton("pt", CLEAN_RUB_2); break;

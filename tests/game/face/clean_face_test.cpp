@@ -149,9 +149,12 @@ TEST_F(CleanFaceTest, MouthChangesForTheBrushingAndLosesFoamAndStains) {
     EXPECT_TRUE(node("zui2")->isVisible());
     advanceTo(CLEAN_WAIT_4);
     EXPECT_EQ(node("zui2"), nullptr);
+    EXPECT_EQ(screen()->zui[2], nullptr) << "the screen forgets the stains too";
     EXPECT_NE(node("zui1"), nullptr);
     advanceTo(CLEAN_DONE);
     EXPECT_EQ(node("zui1"), nullptr);
+    EXPECT_EQ(screen()->zui[1], nullptr);
+    EXPECT_EQ(screen()->zui[0], mouth);
 }
 
 // ---------------------------------------------------------------- buttons
