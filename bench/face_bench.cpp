@@ -1,6 +1,10 @@
 // The face washing screen on the real assets, headless through the test
 // driver: a frame of a rubbing stage while the finger moves, and the switch
 // from the selection screen to the washing screen.
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/store.h"
 #include "game_harness.h"
 #include "shell/keys.h"
@@ -44,14 +48,27 @@ void BM_Frame_FaceWhileRubbing(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_FaceWhileRubbing)->Unit(benchmark::kMillisecond);
 
+// The pictures only the washing screen shows (its own and the finger
+// hint's), which a first visit decodes; the selection screen's stay cached
+// while it is on screen.
+std::vector<std::string> washingPictures() {
+    std::vector<std::string> names;
+    for (const char* folder : {"image/cleanface", "image/finger"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(ZEVRALI_SOURCE_DIR) + "/res/" + folder))
+            names.push_back(std::string(folder) + "/" + entry.path().filename().string());
+    return names;
+}
+
 // The release on the selection screen's button 1 builds the washing screen;
-// the frame after it puts it on screen and draws it. With argument 1 the
-// texture cache forgets every picture first, as on the first visit.
+// the frame after it puts it on screen and draws it. Argument 1 forgets the
+// washing screen's pictures first, as on the first visit; argument 2 forgets
+// every picture, the selection screen's too.
 void BM_Switch_SelectionToFace(benchmark::State& state) {
     GameRun game("switch-face");
     SlowestFrame slowest;
     testing::Driver& driver = game.driver();
     if (!toMenuWithRoomDone(game)) return state.SkipWithError("the main menu did not show");
+    const std::vector<std::string> pictures = washingPictures();
     for (auto _ : state) {
         state.PauseTiming();
         Director::instance()->replaceScene(Select::createScene());
@@ -62,13 +79,15 @@ void BM_Switch_SelectionToFace(benchmark::State& state) {
             return state.SkipWithError("the selection screen has no button 1");
         }
         driver.press(testing::Driver::worldCentre(button));
-        if (state.range(0) == 1) TextureCache::instance().removeAll();
+        if (state.range(0) == 1)
+            for (const std::string& name : pictures) TextureCache::instance().remove(name);
+        if (state.range(0) == 2) TextureCache::instance().removeAll();
         state.ResumeTiming();
         slowest.time([&] { driver.release(); });
     }
     if (driver.screenName() != "CleanFace") state.SkipWithError("the washing screen did not show");
     slowest.report(state);
 }
-BENCHMARK(BM_Switch_SelectionToFace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Switch_SelectionToFace)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
