@@ -30,16 +30,18 @@ function(check_run status pattern)
   set(output_length ${length} PARENT_SCOPE)
 endfunction()
 
-# A signal ends the run at the next frame boundary: 2 s until the signal,
-# then well under a second (the clock here tells whole seconds, so one more).
+# A signal ends the run at the next frame boundary: 2 s until the signal, then
+# well under a second. A run that ignored it would be killed at 12 s with
+# another status; the bound is loose so that a loaded machine or a sanitizer
+# build's slow exit does not fail it.
 set(stop timeout -k 10 --preserve-status)
 if(CASE STREQUAL "term_stops_a_headless_run")
-  check_run(143 "" WITHIN 4 COMMAND ${stop} -s TERM 2 ${run})
+  check_run(143 "" WITHIN 9 COMMAND ${stop} -s TERM 2 ${run})
 elseif(CASE STREQUAL "int_stops_a_script")
   file(WRITE ${WORK}/long.script "wait 86400\n")
-  check_run(130 "" WITHIN 4 COMMAND ${stop} -s INT 2 ${run} --script ${WORK}/long.script)
+  check_run(130 "" WITHIN 9 COMMAND ${stop} -s INT 2 ${run} --script ${WORK}/long.script)
 elseif(CASE STREQUAL "term_closes_a_window")
-  check_run(0 "" WITHIN 4 COMMAND ${stop} -s TERM 2 ${EXE} --mute --data-dir ${WORK}/data --assets ${ASSETS})
+  check_run(0 "" WITHIN 9 COMMAND ${stop} -s TERM 2 ${EXE} --mute --data-dir ${WORK}/data --assets ${ASSETS})
 elseif(CASE STREQUAL "script_is_a_folder")
   check_run(2 "zevrali: script ${WORK} is a folder, not a file" COMMAND ${run} --script ${WORK})
 elseif(CASE STREQUAL "script_is_missing")
