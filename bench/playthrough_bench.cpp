@@ -2,7 +2,9 @@
 // by the script runner against the real game from a fresh data folder, every
 // frame timed with the input handled for it. Prints, per screen (and overlay
 // open over it), the frame count, p50, p99, the slowest frame and the frames
-// over the 16.7 ms budget of 60 frames per second.
+// over the 16.7 ms budget of 60 frames per second: once on the wall clock,
+// once on the game thread's CPU clock, which a machine busy with other work
+// does not stretch.
 //
 // Another script: ZEVRALI_PLAYTHROUGH=FILE.
 #include <benchmark/benchmark.h>
@@ -52,12 +54,24 @@ std::string screenLabel(const Driver& driver) {
     return label;
 }
 
+struct SlowFrame {
+    int run;
+    size_t frame;
+    std::string screen;
+    double ms;
+};
+
 struct FrameTimes {
     std::vector<double> all;
     std::map<std::string, std::vector<double>> byScreen;
     std::vector<std::string> screensInOrder;
+    std::vector<SlowFrame> slow;
+    int run = 0;
+    size_t frameInRun = 0;
 
     void add(const std::string& screen, double ms) {
+        if (ms > kBudgetMs) slow.push_back({run, frameInRun, screen, ms});
+        ++frameInRun;
         all.push_back(ms);
         auto [entry, added] = byScreen.try_emplace(screen);
         if (added) screensInOrder.push_back(screen);
@@ -84,8 +98,8 @@ Summary summarise(std::vector<double> ms) {
     return s;
 }
 
-void printTable(const FrameTimes& times, int runs) {
-    std::printf("\nplaythrough frames (%d runs of %s)\n", runs, scriptPath().c_str());
+void printTable(const char* clock, const FrameTimes& times, int runs) {
+    std::printf("\nplaythrough frames, %s (%d runs of %s)\n", clock, runs, scriptPath().c_str());
     std::printf("%-28s %7s %8s %8s %10s %6s\n", "screen", "frames", "p50 ms", "p99 ms", "slowest ms", ">16.7");
     auto row = [](const std::string& name, const Summary& s) {
         std::printf("%-28s %7zu %8.2f %8.2f %10.2f %6d\n", name.c_str(), s.frames, s.p50, s.p99, s.slowest,
@@ -94,12 +108,15 @@ void printTable(const FrameTimes& times, int runs) {
     for (const std::string& screen : times.screensInOrder) row(screen, summarise(times.byScreen.at(screen)));
     Summary total = summarise(times.all);
     row("all", total);
-    std::printf("frames over 16.7 ms: %d\n\n", total.overBudget);
+    std::printf("frames over 16.7 ms: %d\n", total.overBudget);
+    for (const SlowFrame& f : times.slow)
+        std::printf("  run %d, frame %zu (%s): %.2f ms\n", f.run, f.frame, f.screen.c_str(), f.ms);
+    std::printf("\n");
 }
 
 // One run of the script: a fresh data folder, the application object, a
 // driver whose every frame is timed.
-bool playOnce(const std::string& script, FrameTimes& times, std::string& failure) {
+bool playOnce(const std::string& script, FrameTimes& times, FrameTimes& cpuTimes, std::string& failure) {
     std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("zevrali-playthrough-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
@@ -112,7 +129,11 @@ bool playOnce(const std::string& script, FrameTimes& times, std::string& failure
         options.assetRoot = ZEVRALI_SOURCE_DIR;
         options.dataDir = dataDir.string();
         options.recordSounds = true;
-        options.frameTimer = [&](double ms) { times.add(screenLabel(*running), ms); };
+        options.frameTimer = [&](const engine::testing::FrameTime& t) {
+            std::string screen = screenLabel(*running);
+            times.add(screen, t.wallMs);
+            cpuTimes.add(screen, t.cpuMs);
+        };
         Driver driver(options);
         running = &driver;
         std::ifstream in(script);
@@ -125,19 +146,28 @@ bool playOnce(const std::string& script, FrameTimes& times, std::string& failure
 }
 
 void BM_Playthrough(benchmark::State& state) {
-    FrameTimes times;
+    FrameTimes times, cpuTimes;
     int runs = 0;
     for (auto _ : state) {
+        for (FrameTimes* t : {&times, &cpuTimes}) {
+            t->run = runs;
+            t->frameInRun = 0;
+        }
         std::string failure;
-        if (!playOnce(scriptPath(), times, failure)) return state.SkipWithError(("the script failed: " + failure).c_str());
+        if (!playOnce(scriptPath(), times, cpuTimes, failure))
+            return state.SkipWithError(("the script failed: " + failure).c_str());
         ++runs;
     }
     Summary total = summarise(times.all);
+    Summary cpu = summarise(cpuTimes.all);
     state.counters["p50_ms"] = total.p50;
     state.counters["p99_ms"] = total.p99;
     state.counters["slowest_ms"] = total.slowest;
     state.counters["over_16.7ms"] = total.overBudget;
-    printTable(times, runs);
+    state.counters["cpu_p99_ms"] = cpu.p99;
+    state.counters["cpu_over_16.7ms"] = cpu.overBudget;
+    printTable("wall clock", times, runs);
+    printTable("game thread CPU", cpuTimes, runs);
 }
 BENCHMARK(BM_Playthrough)->Unit(benchmark::kSecond)->Iterations(3);
 

@@ -104,7 +104,7 @@ void BM_Picture_Decode1136x640(benchmark::State& state) {
     for (auto _ : state) {
         Texture* texture = cache.addImage("bg.png");
         if (!texture) return state.SkipWithError("cannot decode the picture");
-        benchmark::DoNotOptimize(texture->surface());
+        benchmark::DoNotOptimize(texture->width());
         state.PauseTiming();
         cache.removeAll();
         AutoreleasePool::instance().drain();

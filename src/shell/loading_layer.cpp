@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -127,19 +128,22 @@ void LoadingLayer::emitPiece(Size visible) {
 }
 
 void LoadingLayer::loadstart(float) {
+    // A load may finish after the intro was replaced by other means than its
+    // own switch (a test starting elsewhere): the callback keeps it alive.
+    RefPtr<LoadingLayer> self(this);
+    auto done = [self](Texture* texture) { self->loadingCallback(texture); };
     std::vector<std::string> paths;
     loadingImgle(paths);
     for (const std::string& path : paths) {
         ++loadTotal;
-        TextureCache::instance().loadAsync(path, [this](Texture* texture) { loadingCallback(texture); });
+        TextureCache::instance().loadAsync(path, done);
     }
     std::vector<std::string> sheets;
     loadingGraphImgle(sheets);
     for (const std::string& name : sheets) {
         if (name.empty()) break;
         ++loadTotal;
-        TextureCache::instance().loadAsync(formatted("%s.png", name),
-                                               [this](Texture* texture) { loadingCallback(texture); });
+        TextureCache::instance().loadAsync(formatted("%s.png", name), done);
         SpriteFrameCache::instance().addSheet(formatted("%s.plist", name));
     }
 }
@@ -147,7 +151,8 @@ void LoadingLayer::loadstart(float) {
 void LoadingLayer::loadingCallback(Ref*) {
     if (++loadedCount != loadTotal) return;
     allLoaded = true;
-    if (animationEnded) switchingScenarios();
+    // An intro no longer running has nothing to hand over.
+    if (animationEnded && isRunning()) switchingScenarios();
 }
 
 void LoadingLayer::isEndanimation(float) {
@@ -157,6 +162,17 @@ void LoadingLayer::isEndanimation(float) {
 
 void LoadingLayer::switchingScenarios() { Director::instance()->replaceScene(HelloWorld::createScene()); }
 
-void LoadingLayer::loadingImgle(std::vector<std::string>&) {}
+// The intro's idle seconds decode the pictures of the screens that follow it:
+// the main menu, the selection screen it leads to and the exit prompt both
+// can open. They are ready (and uploaded) long before the 6 s are over.
+void LoadingLayer::loadingImgle(std::vector<std::string>& paths) {
+    std::vector<std::string> wanted;
+    for (const char* file : {"MainScene.csb", "SelectScene.csb"})
+        for (std::string& picture : SceneLoader::pictureNames(file)) wanted.push_back(std::move(picture));
+    wanted.insert(wanted.end(), {"Exit/bg.png", "Exit/0.png", "Exit/yes.png", "Exit/no.png"});
+    std::set<std::string> seen;
+    for (std::string& picture : wanted)
+        if (seen.insert(picture).second) paths.push_back(std::move(picture));
+}
 
 void LoadingLayer::loadingGraphImgle(std::vector<std::string>&) {}

@@ -24,7 +24,8 @@ public:
     void loadingCallback(engine::Ref* loaded);
     void isEndanimation(float elapsed);
     void switchingScenarios();
-    // Hooks naming what to preload; this game preloads nothing.
+    // Hooks naming what to preload: the pictures of the screens after the
+    // intro; no sprite sheets.
     void loadingImgle(std::vector<std::string>& paths);
     void loadingGraphImgle(std::vector<std::string>& sheetNames);
 

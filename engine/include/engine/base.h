@@ -156,13 +156,18 @@ class TaskQueue {
 public:
     static TaskQueue& instance();
     void post(std::function<void()> task);
-    // Runs every task posted so far; returns how many ran.
+    // Runs every task posted so far; returns how many ran. Tasks posted
+    // meanwhile wait for the next call.
     int runPending();
     bool empty() const;
+    // Calls of runPending so far (one a frame): a task can tell whether
+    // another of its kind already ran in the same frame.
+    unsigned rounds() const { return rounds_; }
 
 private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> tasks_;
+    unsigned rounds_ = 0;
 };
 
 // ---------------------------------------------------------------- logging

@@ -72,7 +72,8 @@ public:
 private:
     Director();
     ~Director();
-    void switchToNextScene();
+    // True when another scene took over.
+    bool switchToNextScene();
 
     struct State;
     std::unique_ptr<State> state_;

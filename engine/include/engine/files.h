@@ -56,40 +56,66 @@ private:
     mutable std::string unwritableReported_;
 };
 
-// A decoded picture. Pixels stay in a surface with bytes B, G, R, A (the
-// renderer's own order); the renderer uploads them on first use and keeps
-// the uploaded texture with the picture.
+// A decoded picture, bytes B, G, R, A (the renderer's own order), held once:
+// as a surface until a renderer has it, then only as that renderer's texture.
+// The picture is uploaded to the upload renderer as soon as it is made, so
+// its first draw costs no more than any other.
 class Texture : public Ref {
 public:
     // Takes `surface` over, converting it to that byte order when it is in
     // another, and looks at its pixels once to tell whether it is opaque.
+    // Its pixels cannot be had again once a renderer took them without a way
+    // to give them back, so they are then kept as well.
     Texture(SDL_Surface* surface, std::string path);
-    // The same, from a decoder that already knows whether it is opaque.
-    Texture(SDL_Surface* surface, std::string path, bool opaque);
+    // A picture decoded from the file `fullPath` by a decoder that already
+    // knows whether it is opaque; the file gives the pixels again if needed.
+    Texture(SDL_Surface* surface, std::string fullPath, bool opaque);
     ~Texture() override;
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& path() const { return path_; }
     // Every pixel has full alpha: drawn at full opacity it is copied, not blended.
     bool isOpaque() const { return opaque_; }
-    SDL_Surface* surface() const { return surface_; }
-    // Uploaded copy for `renderer`, made on first call.
+    // A new surface (B, G, R, A) with the picture's pixels for the caller to
+    // free; nullptr (logged) when they cannot be had.
+    SDL_Surface* copyPixels() const;
+    // Whether the picture's pixels are held as a surface of its own (not yet
+    // or not only by a renderer).
+    bool holdsSurface() const { return surface_ != nullptr; }
+    // The renderer's copy for `renderer`, made when missing.
     SDL_Texture* gpuTexture(SDL_Renderer* renderer);
-    // Drops every uploaded copy made for `renderer`; the renderer calls this
-    // before it is destroyed.
+    // Whether a renderer has drawn the picture since it was made.
+    bool wasDrawn() const { return drawn_; }
+    void noteDrawn() { drawn_ = true; }
+
+    // The renderer that pictures are uploaded to as they are made; the frame
+    // renderer names itself. nullptr: none, pictures wait for their first draw.
+    static void setUploadRenderer(SDL_Renderer* renderer);
+    static SDL_Renderer* uploadRenderer();
+    // Drops every copy made for `renderer`, taking the pixels back first where
+    // no other copy holds them; the renderer calls this before it is destroyed.
     static void releaseGpuTextures(SDL_Renderer* renderer);
     // Every picture decoded and not yet destroyed, held by the cache or by a
     // node (memory checks and benchmarks).
     static std::vector<const Texture*> live();
 
 private:
+    // The pixels as a surface of their own, from wherever they are held.
+    SDL_Surface* takePixelsBack() const;
+    bool canGetPixelsBack() const;
+    void dropGpuCopy();
+
     SDL_Surface* surface_;
     std::string path_;
     int width_;
     int height_;
     bool opaque_;
+    bool fromFile_ = false;
+    bool drawn_ = false;
     SDL_Texture* gpu_ = nullptr;
     SDL_Renderer* gpuOwner_ = nullptr;
+    bool gpuReadable_ = false;  // a streaming texture of the software renderer: lockable
+    mutable bool pixelsLostReported_ = false;
     bool uploadFailureReported_ = false;
 };
 
@@ -113,19 +139,39 @@ public:
     // Pictures that cannot be found or decoded are skipped silently; the
     // addImage() that needs them reports them.
     void preload(const std::vector<std::string>& names);
+    // Decodes the pictures not cached yet one after the other on the worker
+    // and caches them (uploaded) on the game thread as each is done, so that
+    // a later screen finds them ready. Pictures that cannot be loaded are
+    // left out silently; the addImage() that needs them reports them.
+    void preloadAsync(const std::vector<std::string>& names);
     Texture* cached(const std::string& name) const;
     // Drops the cache's hold on one picture; nodes that show it keep it alive.
     void remove(const std::string& name);
     void removeAll();
+    // Drops the pictures that have been drawn and that nothing but the cache
+    // holds any more (those of a screen that was left). Pictures loaded
+    // ahead and not drawn yet stay. The director calls this after a scene change.
+    void removeUnused();
     // Loads started whose `done` has not run yet.
     int pendingAsyncLoads() const;
     // Blocks until every started load has been handed to the task queue, so
-    // that the next TaskQueue::runPending completes them all (tests).
+    // that the next TaskQueue::runPending completes them, as many as a
+    // frame's upload allowance takes (three full-screen pictures' worth; at
+    // least one); the rest complete on the calls after it (tests).
     void waitForAsyncLoads();
 
 private:
     Texture* adopt(const std::string& fullPath, DecodedSurface decoded);
+    // `error` empty: a failure is not logged.
     Texture* completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded, const std::string& error);
+    void startDecode(const std::string& fullPath, std::function<void(Texture*)> finish, bool reportFailure);
+    void arrive(const std::string& fullPath, const std::function<void(Texture*)>& finish,
+                const std::shared_ptr<struct DecodedPicture>& picture, bool reportFailure);
+
+    // About three full-screen pictures a frame.
+    static constexpr size_t kUploadBytesPerFrame = size_t(8) << 20;
+    unsigned uploadRound_ = 0;
+    size_t uploadedBytes_ = 0;
 
     void reportOnce(const std::string& problem);
 

@@ -130,6 +130,12 @@ public:
     // empty timeline. nullptr (and one log line) when the file is not valid.
     static Timeline* loadTimeline(const std::string& file);
     static Node* loadTreeFromString(const std::string& json, const std::string& fileNameForMessages);
+    // The pictures the file's nodes and timeline name, with those of the
+    // files it instances; empty when the file cannot be read.
+    static std::vector<std::string> pictureNames(const std::string& file);
+    // Decodes the file's pictures in the background, so that loading the
+    // file later (a screen's first visit) finds them ready.
+    static void preloadPictures(const std::string& file);
     static Timeline* loadTimelineFromString(const std::string& json, const std::string& fileNameForMessages);
 };
 

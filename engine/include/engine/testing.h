@@ -20,6 +20,13 @@ namespace engine::testing {
 // Enough sounds for any test or script between two looks at the record.
 inline constexpr size_t kSoundRecordLimit = 1000;
 
+// How long one frame took: on the wall clock, and on the game thread's own
+// CPU clock (which a busy machine does not stretch).
+struct FrameTime {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
 struct DriverOptions {
     // The folder that holds res/; "" keeps the file utilities as they are.
     std::string assetRoot;
@@ -35,10 +42,9 @@ struct DriverOptions {
     // Draw into this renderer instead of an offscreen one of width x height
     // (the host's window). Not owned.
     SdlRenderer* renderer = nullptr;
-    // Called after every frame the driver runs with the wall-clock
-    // milliseconds it took, the input handled for that frame included
-    // (benchmarks).
-    std::function<void(double milliseconds)> frameTimer;
+    // Called after every frame the driver runs with the milliseconds it
+    // took, the input handled for that frame included (benchmarks).
+    std::function<void(const FrameTime&)> frameTimer;
     // Asked before every frame; once it answers true the driver runs no more
     // frames (the host's stop signals).
     std::function<bool()> stopRequested;
@@ -67,6 +73,8 @@ public:
 
     // Advances whole frames of the director's interval. Frames do not run
     // while the app is in the background or after the director ended.
+    // Background picture loads started before a frame have been decoded when
+    // it runs, so their results arrive on the same frame on every machine.
     void frames(int count);
     // Advances `seconds` of game time: seconds x frame rate frames, rounded.
     void wait(double seconds);
@@ -126,9 +134,9 @@ private:
     bool noSurfaceLogged_ = false;
     bool surfaceFailed_ = false;
     unsigned long frameCount_ = 0;
-    std::function<void(double)> frameTimer_;
+    std::function<void(const FrameTime&)> frameTimer_;
     std::function<bool()> stopRequested_;
-    std::optional<double> frameWorkStart_;
+    std::optional<FrameTime> frameWorkStart_;
     bool touching_ = false;
     Vec2 touchPoint_;
     int nextTouchId_ = 0;

@@ -48,6 +48,7 @@ void TaskQueue::post(std::function<void()> task) {
 }
 
 int TaskQueue::runPending() {
+    ++rounds_;
     std::vector<std::function<void()>> ready;
     {
         std::lock_guard lock(mutex_);

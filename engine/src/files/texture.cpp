@@ -1,3 +1,4 @@
+#include <cstring>
 #include <unordered_set>
 
 #include <SDL.h>
@@ -15,6 +16,11 @@ std::unordered_set<Texture*>& liveTextures() {
     return *textures;
 }
 
+SDL_Renderer*& uploadTarget() {
+    static SDL_Renderer* renderer = nullptr;
+    return renderer;
+}
+
 SDL_Surface* toTextureFormat(SDL_Surface* surface) {
     if (!surface || surface->format->format == kTexturePixelFormat) return surface;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kTexturePixelFormat, 0);
@@ -22,19 +28,35 @@ SDL_Surface* toTextureFormat(SDL_Surface* surface) {
     return converted;
 }
 
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+SDL_Surface* copyOfRows(const void* pixels, int pitch, int width, int height) {
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTexturePixelFormat);
+    if (!copy) return nullptr;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<Uint8*>(copy->pixels) + size_t(y) * copy->pitch,
+                    static_cast<const Uint8*>(pixels) + size_t(y) * pitch, size_t(width) * 4);
+    return copy;
+}
+
 }  // namespace
 
-Texture::Texture(SDL_Surface* surface, std::string path, bool opaque)
+Texture::Texture(SDL_Surface* surface, std::string fullPath, bool opaque)
     : surface_(toTextureFormat(surface)),
-      path_(std::move(path)),
+      path_(std::move(fullPath)),
       width_(surface_ ? surface_->w : 0),
       height_(surface_ ? surface_->h : 0),
-      opaque_(opaque && surface_) {
+      opaque_(opaque && surface_),
+      fromFile_(true) {
     liveTextures().insert(this);
 }
 
 Texture::Texture(SDL_Surface* surface, std::string path) : Texture(surface, std::move(path), true) {
     opaque_ = surface_ && hasOnlyOpaquePixels(surface_);
+    fromFile_ = false;
 }
 
 Texture::~Texture() {
@@ -45,28 +67,86 @@ Texture::~Texture() {
 
 std::vector<const Texture*> Texture::live() { return {liveTextures().begin(), liveTextures().end()}; }
 
-SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
-    if (!renderer || !surface_) return nullptr;
-    if (gpu_ && gpuOwner_ == renderer) return gpu_;
+void Texture::setUploadRenderer(SDL_Renderer* renderer) { uploadTarget() = renderer; }
+
+SDL_Renderer* Texture::uploadRenderer() { return uploadTarget(); }
+
+bool Texture::canGetPixelsBack() const { return gpuReadable_ || fromFile_; }
+
+SDL_Surface* Texture::takePixelsBack() const {
+    if (gpu_ && gpuReadable_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(gpu_, nullptr, &pixels, &pitch) == 0) {
+            SDL_Surface* copy = copyOfRows(pixels, pitch, width_, height_);
+            SDL_UnlockTexture(gpu_);
+            if (copy) return copy;
+        }
+    }
+    std::string error = "no copy of its pixels is left";
+    if (fromFile_) {
+        DecodedSurface decoded = loadTextureSurface(path_, error);
+        if (decoded.surface) return decoded.surface;
+    }
+    if (!pixelsLostReported_) logError("cannot get the pixels of picture \"" + path_ + "\" back: " + error);
+    pixelsLostReported_ = true;
+    return nullptr;
+}
+
+SDL_Surface* Texture::copyPixels() const {
+    if (surface_) return copyOfRows(surface_->pixels, surface_->pitch, width_, height_);
+    return takePixelsBack();
+}
+
+void Texture::dropGpuCopy() {
     if (gpu_) SDL_DestroyTexture(gpu_);
-    gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
-    gpuOwner_ = gpu_ ? renderer : nullptr;
-    if (!gpu_) {
+    gpu_ = nullptr;
+    gpuOwner_ = nullptr;
+    gpuReadable_ = false;
+}
+
+SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
+    if (!renderer || width_ <= 0 || height_ <= 0) return nullptr;
+    if (gpu_ && gpuOwner_ == renderer) return gpu_;
+    if (!surface_) surface_ = takePixelsBack();
+    if (!surface_) return nullptr;
+    dropGpuCopy();
+    // The software renderer's streaming textures are plain surfaces that can
+    // be read back; other drivers keep a second copy for those, so theirs are static.
+    bool readable = isSoftwareRenderer(renderer);
+    SDL_Texture* gpu = SDL_CreateTexture(renderer, kTexturePixelFormat,
+                                         readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width_,
+                                         height_);
+    if (gpu && SDL_UpdateTexture(gpu, nullptr, surface_->pixels, surface_->pitch) != 0) {
+        SDL_DestroyTexture(gpu);
+        gpu = nullptr;
+    }
+    if (!gpu) {
         if (!uploadFailureReported_) logError("cannot upload picture \"" + path_ + "\": " + SDL_GetError());
         uploadFailureReported_ = true;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+    gpu_ = gpu;
+    gpuOwner_ = renderer;
+    gpuReadable_ = readable;
+    // One copy: the renderer's, as long as the pixels can be had again.
+    if (canGetPixelsBack()) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
     return gpu_;
 }
 
 void Texture::releaseGpuTextures(SDL_Renderer* renderer) {
+    if (uploadTarget() == renderer) uploadTarget() = nullptr;
     for (Texture* texture : liveTextures()) {
-        if (texture->gpu_ && texture->gpuOwner_ == renderer) {
-            SDL_DestroyTexture(texture->gpu_);
-            texture->gpu_ = nullptr;
-            texture->gpuOwner_ = nullptr;
-        }
+        if (!texture->gpu_ || texture->gpuOwner_ != renderer) continue;
+        // A static copy cannot be read back: a picture from a file is decoded
+        // again when next needed.
+        if (!texture->surface_ && (texture->gpuReadable_ || !texture->fromFile_))
+            texture->surface_ = texture->takePixelsBack();
+        texture->dropGpuCopy();
     }
 }
 

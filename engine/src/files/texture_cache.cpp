@@ -17,8 +17,6 @@ struct AsyncLoader {
     WorkerThread worker;
 };
 
-namespace {
-
 // A decoded surface on its way to the game thread; freed if nobody takes it
 // (for example when the task queue is dropped at exit).
 struct DecodedPicture {
@@ -27,6 +25,8 @@ struct DecodedPicture {
     ~DecodedPicture() { SDL_FreeSurface(decoded.surface); }
     DecodedSurface take() { return std::exchange(decoded, {}); }
 };
+
+namespace {
 
 
 // SDL's generic converters take several times longer than these straight
@@ -105,6 +105,8 @@ Texture* TextureCache::adopt(const std::string& fullPath, DecodedSurface decoded
     auto* texture = new Texture(decoded.surface, fullPath, decoded.opaque);
     textures_[fullPath] = texture;
     texture->release();  // the cache holds the only reference
+    // Made into the renderer's texture now, not at the first draw.
+    if (SDL_Renderer* renderer = Texture::uploadRenderer()) texture->gpuTexture(renderer);
     return texture;
 }
 
@@ -186,13 +188,44 @@ void TextureCache::loadAsync(const std::string& name, std::function<void(Texture
         TaskQueue::instance().post([texture = cached->second, finish] { finish(texture.get()); });
         return;
     }
-    loader_->worker.post([fullPath, finish] {
+    startDecode(fullPath, finish, true);
+}
+
+void TextureCache::startDecode(const std::string& fullPath, std::function<void(Texture*)> finish,
+                               bool reportFailure) {
+    if (!loader_) {
+        initImageCodecs();
+        loader_ = std::make_shared<AsyncLoader>();
+    }
+    loader_->worker.post([fullPath, finish, reportFailure] {
         auto picture = std::make_shared<DecodedPicture>();
         picture->decoded = loadTextureSurface(fullPath, picture->error);
-        TaskQueue::instance().post([fullPath, finish, picture] {
-            finish(TextureCache::instance().completeAsyncLoad(fullPath, picture->take(), picture->error));
+        TaskQueue::instance().post([fullPath, finish, picture, reportFailure] {
+            TextureCache::instance().arrive(fullPath, finish, picture, reportFailure);
         });
     });
+}
+
+void TextureCache::arrive(const std::string& fullPath, const std::function<void(Texture*)>& finish,
+                          const std::shared_ptr<DecodedPicture>& picture, bool reportFailure) {
+    // Uploads take time on the game thread: a frame takes so many bytes of
+    // them, and the pictures beyond wait for the next frame.
+    unsigned round = TaskQueue::instance().rounds();
+    if (round != uploadRound_) {
+        uploadRound_ = round;
+        uploadedBytes_ = 0;
+    }
+    const SDL_Surface* surface = picture->decoded.surface;
+    size_t bytes = surface ? size_t(surface->w) * size_t(surface->h) * 4 : 0;
+    if (uploadedBytes_ > 0 && uploadedBytes_ + bytes > kUploadBytesPerFrame) {
+        TaskQueue::instance().post([fullPath, finish, picture, reportFailure] {
+            TextureCache::instance().arrive(fullPath, finish, picture, reportFailure);
+        });
+        return;
+    }
+    uploadedBytes_ += bytes;
+    Texture* texture = completeAsyncLoad(fullPath, picture->take(), reportFailure ? picture->error : std::string());
+    if (finish) finish(texture);
 }
 
 Texture* TextureCache::completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded,
@@ -203,7 +236,7 @@ Texture* TextureCache::completeAsyncLoad(const std::string& fullPath, DecodedSur
         return found->second.get();
     }
     if (!decoded.surface) {
-        reportOnce("cannot load picture \"" + fullPath + "\": " + error);
+        if (!error.empty()) reportOnce("cannot load picture \"" + fullPath + "\": " + error);
         return nullptr;
     }
     return adopt(fullPath, decoded);
@@ -228,6 +261,23 @@ void TextureCache::removeAll() {
 // A picture used in many places would otherwise fill the log with one line per use.
 void TextureCache::reportOnce(const std::string& problem) {
     if (reported_.insert(problem).second) logError(problem);
+}
+
+void TextureCache::removeUnused() {
+    std::erase_if(textures_, [](const auto& entry) {
+        const Texture& texture = *entry.second;
+        return texture.referenceCount() == 1 && texture.wasDrawn();
+    });
+}
+
+void TextureCache::preloadAsync(const std::vector<std::string>& names) {
+    std::set<std::string> started;
+    for (const std::string& name : names) {
+        if (name.empty()) continue;
+        std::string fullPath = Files::instance().fullPath(name);
+        if (fullPath.empty() || textures_.count(fullPath) || !started.insert(fullPath).second) continue;
+        startDecode(fullPath, nullptr, false);
+    }
 }
 
 int TextureCache::pendingAsyncLoads() const { return loader_ ? loader_->pending : 0; }

@@ -66,6 +66,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
 
 SdlRenderer::SdlRenderer(std::unique_ptr<render::Surface> surface) : surface_(std::move(surface)) {
     SDL_SetRenderDrawBlendMode(sdlRenderer(), SDL_BLENDMODE_BLEND);
+    // The newest renderer is the one that draws the frames from now on.
+    Texture::setUploadRenderer(sdlRenderer());
     updateDesignToPixels();
 }
 
@@ -125,6 +127,7 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const 
     if (a == 0 || !isDrawable(quad)) return;
     SDL_Texture* gpu = texture->gpuTexture(sdlRenderer());
     if (!gpu) return;
+    texture->noteDrawn();
 
     std::optional<render::RectangleOnScreen> rect = render::asRectangle(quad);
     bool copyable = rect && isWholePixels(sourcePixels);

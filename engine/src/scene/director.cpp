@@ -1,4 +1,5 @@
 #include "engine/director.h"
+#include "engine/files.h"
 
 namespace engine {
 namespace {
@@ -64,15 +65,16 @@ void Director::replaceScene(Scene* scene) {
     state_->nextScene = scene;
 }
 
-void Director::switchToNextScene() {
+bool Director::switchToNextScene() {
     RefPtr<Scene> next = std::move(state_->nextScene);
     state_->nextScene.reset();
-    if (!next || next == state_->runningScene.get()) return;
+    if (!next || next == state_->runningScene.get()) return false;
     RefPtr<Scene> old = std::move(state_->runningScene);
     state_->runningScene.reset();
     if (old) dismantle(old.get());
     state_->runningScene = next;
     next->onEnter();
+    return true;
 }
 
 Scene* Director::getRunningScene() const { return state_->runningScene.get(); }
@@ -124,7 +126,7 @@ FrameRenderer* Director::getFrameRenderer() const { return state_->renderer; }
 void Director::runFrame(float dt) {
     State& s = *state_;
     TaskQueue::instance().runPending();
-    if (s.nextScene) switchToNextScene();
+    bool switched = s.nextScene && switchToNextScene();
     if (!s.paused) {
         s.actionManager.holdNewActions();
         s.scheduler.update(dt);
@@ -133,6 +135,8 @@ void Director::runFrame(float dt) {
     }
     if (s.renderer && s.runningScene) s.renderer->renderFrame(s.runningScene.get());
     AutoreleasePool::instance().drain();
+    // The screen that was left is gone now: so are the pictures only it used.
+    if (switched) TextureCache::instance().removeUnused();
     ++s.totalFrames;
 }
 

@@ -1,5 +1,6 @@
 // SceneLoader: the entry points; every failure becomes one log line and nullptr.
 #include <exception>
+#include <set>
 
 #include "engine/files.h"
 #include "engine/scenefile.h"
@@ -21,17 +22,50 @@ auto reportingFailures(const std::string& file, Load load) -> decltype(load()) {
     return nullptr;
 }
 
-void collectPictures(const scenefile::NodeSpec& spec, std::vector<std::string>& out) {
-    for (const std::string* name : {&spec.image, &spec.normal, &spec.pressed, &spec.disabled, &spec.charMap})
-        if (!name->empty()) out.push_back(*name);
-    for (const scenefile::NodeSpec& child : spec.children) collectPictures(child, out);
+// Every picture a document's nodes and timeline name, and those of the
+// files it instances; a file that cannot be read adds nothing (building it
+// reports it).
+class PictureCollector {
+public:
+    void collect(const scenefile::Document& doc) {
+        if (depth_ >= scenefile::kMaxInstanceDepth || !visited_.insert(doc.file).second) return;
+        ++depth_;
+        collectNode(doc.root);
+        if (doc.timeline)
+            for (const scenefile::Track& track : doc.timeline->tracks)
+                for (const scenefile::Key& key : track.keys)
+                    if (!key.image.empty()) pictures_.push_back(key.image);
+        --depth_;
+    }
+    std::vector<std::string> take() { return std::move(pictures_); }
+
+private:
+    void collectNode(const scenefile::NodeSpec& spec) {
+        for (const std::string* name : {&spec.image, &spec.normal, &spec.pressed, &spec.disabled, &spec.charMap})
+            if (!name->empty()) pictures_.push_back(*name);
+        if (spec.type == scenefile::NodeType::Instance && !visited_.count(spec.file)) {
+            try {
+                collect(scenefile::loadDocument(spec.file));
+            } catch (const std::exception&) {
+            }
+        }
+        for (const scenefile::NodeSpec& child : spec.children) collectNode(child);
+    }
+
+    std::vector<std::string> pictures_;
+    std::set<std::string> visited_;
+    int depth_ = 0;
+};
+
+std::vector<std::string> picturesOf(const scenefile::Document& doc) {
+    PictureCollector collector;
+    collector.collect(doc);
+    return collector.take();
 }
 
 // Decodes the file's pictures side by side before the nodes ask for them.
 Node* buildTree(const scenefile::Document& doc) {
-    std::vector<std::string> pictures;
-    collectPictures(doc.root, pictures);
-    TextureCache::instance().preload(pictures);
+    TextureCache::instance().preload(picturesOf(doc));
     return scenefile::NodeBuilder().build(doc);
 }
 
@@ -47,6 +81,18 @@ Node* SceneLoader::loadTree(const std::string& file) {
 
 Timeline* SceneLoader::loadTimeline(const std::string& file) {
     return reportingFailures(file, [&] { return makeTimeline(scenefile::loadDocument(file)); });
+}
+
+std::vector<std::string> SceneLoader::pictureNames(const std::string& file) {
+    try {
+        return picturesOf(scenefile::loadDocument(file));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void SceneLoader::preloadPictures(const std::string& file) {
+    TextureCache::instance().preloadAsync(pictureNames(file));
 }
 
 Node* SceneLoader::loadTreeFromString(const std::string& json, const std::string& fileNameForMessages) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -21,7 +22,8 @@ void resetEngineState() {
     EventDispatcher::instance().reset();
     TextureCache::instance().waitForAsyncLoads();
     CaptureQueue::instance().waitIdle();
-    TaskQueue::instance().runPending();
+    while (TaskQueue::instance().runPending() > 0) {
+    }
     CaptureQueue::instance().reset();
     AutoreleasePool::instance().drain();
     TextureCache::instance().removeAll();
@@ -163,15 +165,20 @@ Timeline* timelineOf(Node* node) {
 
 namespace {
 
-double nowInMilliseconds() {
+FrameTime now() {
     using Clock = std::chrono::steady_clock;
-    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return {std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(),
+            cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6};
 }
+
+FrameTime operator-(const FrameTime& a, const FrameTime& b) { return {a.wallMs - b.wallMs, a.cpuMs - b.cpuMs}; }
 
 }  // namespace
 
 void Driver::startFrameWork() {
-    if (frameTimer_ && !frameWorkStart_) frameWorkStart_ = nowInMilliseconds();
+    if (frameTimer_ && !frameWorkStart_) frameWorkStart_ = now();
 }
 
 void Driver::step() {
@@ -180,11 +187,16 @@ void Driver::step() {
         frameWorkStart_.reset();
         return;
     }
-    ensureRenderer();
     startFrameWork();
+    // Background decodes finish before the frame, so every run gives the same
+    // frames whatever the machine's speed. A real run decodes meanwhile on
+    // the worker, so the wait is not the frame's.
+    FrameTime waitStart = now();
+    TextureCache::instance().waitForAsyncLoads();
+    FrameTime waited = now() - waitStart;
     director->runFrame(director->frameInterval());
     ++frameCount_;
-    if (frameTimer_) frameTimer_(nowInMilliseconds() - *frameWorkStart_);
+    if (frameTimer_) frameTimer_(now() - *frameWorkStart_ - waited);
     frameWorkStart_.reset();
 }
 

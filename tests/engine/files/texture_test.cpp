@@ -28,9 +28,12 @@ TEST_F(FilesTest, LoadsAPngIntoTheRenderersByteOrderAndCachesItByFullPath) {
     EXPECT_EQ(texture->width(), 5);
     EXPECT_EQ(texture->height(), 3);
     EXPECT_EQ(texture->path(), (root_ / "assets/res/image/pic.png").string());
-    ASSERT_EQ(texture->surface()->format->format, SDL_PIXELFORMAT_BGRA32);
+    SDL_Surface* pixels = texture->copyPixels();
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(pixels->format->format, SDL_PIXELFORMAT_BGRA32);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(rgbaAt(texture->surface(), x, y), pixelAt(x, y)) << x << "," << y;
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(rgbaAt(pixels, x, y), pixelAt(x, y)) << x << "," << y;
+    SDL_FreeSurface(pixels);
 
     EXPECT_EQ(TextureCache::instance().addImage("image/pic.png"), texture);
     EXPECT_EQ(TextureCache::instance().addImage(texture->path()), texture);
@@ -75,8 +78,11 @@ TEST_F(FilesTest, PictureWithoutAlphaIsConvertedToOpaqueRgba) {
 
     Texture* texture = TextureCache::instance().addImage("rgb.png");
     ASSERT_NE(texture, nullptr) << allLogs();
-    ASSERT_EQ(texture->surface()->format->format, SDL_PIXELFORMAT_BGRA32);
-    EXPECT_EQ(rgbaAt(texture->surface(), 1, 1), 0x0a141effu);
+    SDL_Surface* pixels = texture->copyPixels();
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(pixels->format->format, SDL_PIXELFORMAT_BGRA32);
+    EXPECT_EQ(rgbaAt(pixels, 1, 1), 0x0a141effu);
+    SDL_FreeSurface(pixels);
 }
 
 TEST_F(FilesTest, MissingOrBrokenPictureLogsOneLineNamingTheFile) {

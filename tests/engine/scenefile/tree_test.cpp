@@ -1,3 +1,4 @@
+#include <algorithm>
 // Building node trees from scene files on disk.
 #include "engine/ui.h"
 #include "scenefile_fixture.h"
@@ -188,6 +189,24 @@ TEST_F(TreeTest, SpriteSheetsAreLoadedBeforeTheTree) {
     EXPECT_NE(engine::SpriteFrameCache::instance().frameNamed("box.png"), nullptr) << ::testing::PrintToString(logs_);
     EXPECT_NE(box->getTexture(), nullptr);
     EXPECT_EQ(box->getContentSize(), engine::Size(20, 10));
+}
+
+TEST_F(TreeTest, PictureNamesTakeInTheInstancedFilesAndTheTimelinesPictures) {
+    writeFile("Finger.csb", document(R"({"type": "node", "children": [{"type": "sprite", "image": "image/hand.png"}]})"));
+    writeFile("Screen.csb",
+              document(R"({"type": "node", "children": [
+        {"type": "sprite", "name": "s", "image": "image/a.png"},
+        {"type": "button", "normal": "image/up.png", "pressed": "image/down.png"},
+        {"type": "instance", "file": "Finger.csb"}, {"type": "instance", "file": "Finger.csb"},
+        {"type": "instance", "file": "Gone.csb"}]})",
+                       R"({"duration": 10, "tracks": [{"node": "s", "property": "image",
+        "keys": [{"frame": 0, "value": "image/a.png"}, {"frame": 10, "value": "image/b.png"}]}]})"));
+    std::vector<std::string> names = SceneLoader::pictureNames("Screen.csb");
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"image/a.png", "image/b.png", "image/down.png", "image/hand.png",
+                                               "image/up.png"}));
+    EXPECT_TRUE(SceneLoader::pictureNames("Nowhere.csb").empty());
 }
 
 }  // namespace

@@ -75,7 +75,10 @@ TEST_F(DriverTest, NoFramesRunInTheBackgroundOrAfterTheEnd) {
 
 TEST_F(DriverTest, EveryFrameRunIsTimedOnceWithTheInputHandledForIt) {
     std::vector<double> timed;
-    frameTimer = [&timed](double ms) { timed.push_back(ms); };
+    frameTimer = [&timed](const testing::FrameTime& t) {
+        EXPECT_LE(t.cpuMs, t.wallMs + 1);
+        timed.push_back(t.wallMs);
+    };
     testing::Driver& d = start();
     d.frames(3);
     EXPECT_EQ(timed.size(), 3u);

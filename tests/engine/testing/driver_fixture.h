@@ -59,7 +59,7 @@ protected:
     std::map<std::string, std::vector<ui::TouchPhase>> phases;
     int timerFires = 0;
     // Handed to the next start()'s driver.
-    std::function<void(double milliseconds)> frameTimer;
+    std::function<void(const testing::FrameTime&)> frameTimer;
 
 private:
     ui::Button* addButton(Node* parent, const std::string& name, Vec2 at);

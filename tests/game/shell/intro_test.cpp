@@ -64,3 +64,27 @@ TEST_F(GameTest, JinglePlaysAtMostOnceEvenWhenTheEventComesAgain) {
     EXPECT_EQ(timesPlayed("Loading/sound/pellicotta.mp3"), 1);
     EXPECT_EQ(intro->burstCount, 0);
 }
+
+TEST_F(GameTest, TheIntroDecodesThePicturesOfTheScreensAfterItAndStillHandsOverAtSixSeconds) {
+    launch();
+    driver().frames(30);
+    auto* intro = dynamic_cast<LoadingLayer*>(driver().runningScene());
+    ASSERT_NE(intro, nullptr);
+    EXPECT_GT(intro->loadTotal, 0);
+    EXPECT_EQ(intro->loadedCount, intro->loadTotal);
+    EXPECT_TRUE(intro->allLoaded);
+    for (const char* file : {"MainScene.csb", "SelectScene.csb"})
+        for (const std::string& picture : engine::SceneLoader::pictureNames(file))
+            EXPECT_NE(engine::TextureCache::instance().cached(picture), nullptr) << file << ": " << picture;
+    EXPECT_NE(engine::TextureCache::instance().cached("Exit/bg.png"), nullptr);
+}
+
+// The game's own switch waits for the preloads; a scene replaced by other
+// means (here straight after the first frame) must not be called back into
+// or brought back by them.
+TEST_F(GameTest, AnIntroReplacedWhileItsPreloadsAreUnderWayStaysReplaced) {
+    launch();
+    driver().startAt(Select::createScene());
+    driver().wait(6.5);
+    EXPECT_EQ(driver().screenName(), "Select");
+}

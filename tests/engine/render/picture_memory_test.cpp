@@ -1,0 +1,87 @@
+// One copy of each picture: uploaded to the drawing renderer when it is
+// loaded, its own pixels then let go; still drawable after its renderer is
+// replaced; released once a screen that drew it is left.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "render_fixture.h"
+
+namespace engine::render_test {
+namespace {
+
+bool isLive(const Texture* texture) {
+    std::vector<const Texture*> live = Texture::live();
+    return std::find(live.begin(), live.end(), texture) != live.end();
+}
+
+TEST_F(RenderTest, APictureLoadedWhileARendererDrawsIsUploadedAtOnceAndHeldOnce) {
+    writeQuadrantPng("quads.png", 64);
+    useOutput(1136, 640);
+    Texture* texture = TextureCache::instance().addImage("quads.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->holdsSurface());
+    SDL_Surface* pixels = texture->copyPixels();
+    ASSERT_NE(pixels, nullptr);
+    const auto* topLeft = static_cast<const uint8_t*>(pixels->pixels);
+    EXPECT_EQ((Rgba{topLeft[2], topLeft[1], topLeft[0], topLeft[3]}), kRed);  // stored B, G, R, A
+    SDL_FreeSurface(pixels);
+
+    // Replaced renderers: each draws the same picture.
+    for (int renderer = 0; renderer < 2; ++renderer) {
+        SCOPED_TRACE("renderer " + std::to_string(renderer));
+        Scene* scene = freshScene();
+        Sprite* sprite = Sprite::create("quads.png");
+        sprite->setPosition({568, 320});
+        scene->addChild(sprite);
+        CapturedPixels frame = drawFrame();
+        EXPECT_EQ(atDesign(frame, {568 - 16, 320 + 16}), kRed);
+        EXPECT_EQ(atDesign(frame, {568 + 16, 320 - 16}), kWhite);
+        useOutput(1136, 640);
+    }
+}
+
+TEST_F(RenderTest, APictureMadeInMemoryOutlivesTheRendererThatDrewIt) {
+    useOutput(200, 200);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
+    RefPtr<Texture> texture(makeAutoreleased<Texture>(surface, "made in memory"));
+    Scene* scene = freshScene();
+    Sprite* sprite = Sprite::create();
+    sprite->setTexture(texture.get(), Rect(0, 0, 8, 8));
+    sprite->setScale(40);
+    sprite->setPosition({568, 320});
+    scene->addChild(sprite);
+    EXPECT_EQ(atDesign(drawFrame(), {568, 320}), kBlue);
+    useOutput(200, 200);
+    Director::instance()->setFrameRenderer(renderer_.get());
+    EXPECT_EQ(atDesign(drawFrame(), {568, 320}), kBlue);
+}
+
+TEST_F(RenderTest, LeavingAScreenReleasesThePicturesOnlyItDrewAndKeepsThoseLoadedAhead) {
+    for (const char* name : {"old.png", "kept.png", "new.png", "ahead.png"}) writeSolidPng(name, 16, 16, kGreen);
+    useOutput(1136, 640);
+    Scene* oldScreen = freshScene();
+    for (const char* name : {"old.png", "kept.png"}) oldScreen->addChild(Sprite::create(name));
+    Director::instance()->runFrame(1.0f / 60);
+    TextureCache& cache = TextureCache::instance();
+    Texture* old = cache.cached("old.png");
+    ASSERT_TRUE(old && old->wasDrawn());
+    RefPtr<Texture> heldElsewhere(cache.cached("kept.png"));
+    TextureCache::instance().preloadAsync({"ahead.png"});
+    TextureCache::instance().waitForAsyncLoads();
+
+    Scene* newScreen = Scene::create();
+    newScreen->addChild(Sprite::create("new.png"));
+    Director::instance()->replaceScene(newScreen);
+    Director::instance()->runFrame(1.0f / 60);
+
+    EXPECT_FALSE(isLive(old));
+    EXPECT_EQ(cache.cached("old.png"), nullptr);
+    EXPECT_NE(cache.cached("kept.png"), nullptr) << "still held by something";
+    EXPECT_NE(cache.cached("new.png"), nullptr) << "shown by the new screen";
+    EXPECT_NE(cache.cached("ahead.png"), nullptr) << "loaded ahead, not drawn yet";
+}
+
+}  // namespace
+}  // namespace engine::render_test
