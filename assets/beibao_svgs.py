@@ -12,11 +12,7 @@ Run it after changing a drawing, then assets/build.sh.
 """
 import os
 
-NAVY, WHITE = "#2E3A5C", "#FFF8EC"
-SKY, SKY_DEEP, SKY_LIGHT = "#8FD3F4", "#5BB8E8", "#CDEFFC"
-YELLOW, YELLOW_LIGHT, YELLOW_DEEP = "#FFD447", "#FFE994", "#E8B92E"
-CORAL, CORAL_DEEP, MINT, MINT_DEEP = "#FF7F6E", "#E85F50", "#7ED9B5", "#4CBF94"
-LILAC, LILAC_DEEP, PEACH, WOOD = "#B9A2E8", "#9277D9", "#FFD3B0", "#D9A066"
+from palette import *  # noqa: F401,F403  (the game's colours)
 
 # number: (name, width, height, drawing); drawings keep 10 px clear of every edge.
 ITEMS = {

@@ -10,9 +10,8 @@ takes the rubbing. Run it after changing a spot, then assets/build.sh.
 import math
 import os
 
-NAVY, WHITE = "#2E3A5C", "#FFF8EC"
-MUD, WOOD = "#B07A45", "#D9A066"
-CORAL, LILAC_DEEP, SKY_DEEP = "#FF7F6E", "#9277D9", "#5BB8E8"
+from palette import *  # noqa: F401,F403  (the game's colours)
+MUD = WOOD_DEEP
 
 # name: (width, height, wobble phase, colour)
 MUD_SPOTS = {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <new>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,6 +38,17 @@ struct NamedCase {
         return caseName(info.param.name);
     }
 };
+
+// Builds T in memory full of garbage, as the allocator may hand it out, and
+// checks its fields before init() runs.
+template <class T, class Check>
+void expectFieldsStartZero(Check check) {
+    alignas(T) unsigned char memory[sizeof(T)];
+    std::fill(std::begin(memory), std::end(memory), static_cast<unsigned char>(0xA5));
+    T* object = new (memory) T();
+    check(*object);
+    object->~T();
+}
 
 class GameTest : public ::testing::Test {
 public:

@@ -18,15 +18,6 @@ namespace {
 
 bool activityDone(int index) { return engine::Store::instance()->getBool(shell::keys::completion(index).c_str(), false); }
 
-template <class T, class Check>
-void expectFieldsStartZero(Check check) {
-    alignas(T) unsigned char memory[sizeof(T)];
-    std::fill(std::begin(memory), std::end(memory), static_cast<unsigned char>(0xA5));
-    T* object = new (memory) T();
-    check(*object);
-    object->~T();
-}
-
 }  // namespace
 
 TEST(FaceFactories, EveryFieldStartsZeroWhateverTheMemoryHeld) {

@@ -15,21 +15,6 @@
 #include "shell/keys.h"
 #include "shell/select.h"
 
-namespace {
-
-// Builds T in memory full of garbage, as the allocator may hand it out, and
-// checks its fields before init() runs.
-template <class T, class Check>
-void expectFieldsStartZero(Check check) {
-    alignas(T) unsigned char memory[sizeof(T)];
-    std::fill(std::begin(memory), std::end(memory), static_cast<unsigned char>(0xA5));
-    T* object = new (memory) T();
-    check(*object);
-    object->~T();
-}
-
-}  // namespace
-
 TEST(ScreenFactories, EveryFieldStartsZeroWhateverTheMemoryHeld) {
     expectFieldsStartZero<SoftRoom>([](const SoftRoom& r) {
         EXPECT_EQ(r.itemNum, 0);
