@@ -13,6 +13,7 @@
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "frame_pacer.h"
 #include "startup.h"
 #include "window_events.h"
 
@@ -159,18 +160,17 @@ int runWindowed(const Options& options, const std::string& assets) {
         if (!renderer) status = 1;
         director->setFrameRenderer(renderer.get());
         InputPump input(window);
-        Uint64 frequency = SDL_GetPerformanceFrequency();
+        FramePacer pacer(director->frameInterval());
         for (long frames = 0; status == 0 && !director->hasEnded(); ++frames) {
             if (options.frames >= 0 && frames >= options.frames) break;
-            Uint64 start = SDL_GetPerformanceCounter();
+            pacer.setInterval(director->frameInterval());
+            double step = pacer.startFrame();
             if (!input.pump()) break;
-            float interval = director->frameInterval();
             if (director->isFrameLoopRunning())
-                director->runFrame(interval);
+                director->runFrame(float(step));
             else if (input.takeRedraw() && director->getRunningScene())
                 renderer->renderFrame(director->getRunningScene());
-            double spent = double(SDL_GetPerformanceCounter() - start) / double(frequency);
-            if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000));
+            pacer.waitForNextFrame();
         }
         director->setFrameRenderer(nullptr);
         director->reset();

@@ -23,7 +23,8 @@ std::unique_ptr<Surface> makeWindowSurface(SDL_Window* window) {
         logError("render: no window to draw to");
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // With vsync where the driver offers it; the host paces frames itself as well.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         log(LogLevel::Warn, "engine",
             std::string("render: no accelerated renderer (") + SDL_GetError() + "), using the software one");
