@@ -5,9 +5,9 @@
 
 #include <SDL.h>
 
-namespace host {
+#include "window_change.h"
 
-enum class WindowChange { None, Background, Foreground, Redraw };
+namespace host {
 
 inline WindowChange windowChange(Uint8 windowEvent) {
     switch (windowEvent) {

@@ -5,15 +5,14 @@
 
 #include <iostream>
 #include <string>
-#include <utility>
 
 #include "engine/audio.h"
-#include "engine/event.h"
 #include "engine/files.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "frame_pacer.h"
+#include "input_pump.h"
 #include "startup.h"
 #include "window_events.h"
 
@@ -21,99 +20,8 @@ namespace host {
 namespace {
 
 using engine::Director;
-using engine::EventDispatcher;
-using engine::Vec2;
 
 constexpr const char* kIconPicture = "icon/zevrali.png";
-
-// Turns SDL's events into touches, the back key and the lifecycle.
-class InputPump {
-public:
-    explicit InputPump(SDL_Window* window) : window_(window) {}
-
-    // True once after the window was resized or uncovered.
-    bool takeRedraw() { return std::exchange(redraw_, false); }
-
-    // False when the window was closed.
-    bool pump() {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) return false;
-            handle(event);
-        }
-        return true;
-    }
-
-private:
-    Vec2 toDesign(float px, float py) const {
-        int w = 1, h = 1;
-        SDL_GetWindowSize(window_, &w, &h);
-        engine::View* view = Director::instance()->view();
-        view->setFrameSize(engine::Size(float(w), float(h)));
-        return view->screenToDesign(Vec2(px, py));
-    }
-
-    Vec2 fingerToDesign(const SDL_TouchFingerEvent& f) const {
-        int w = 1, h = 1;
-        SDL_GetWindowSize(window_, &w, &h);
-        return toDesign(f.x * float(w), f.y * float(h));
-    }
-
-    void handle(const SDL_Event& event) {
-        EventDispatcher& events = EventDispatcher::instance();
-        switch (event.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                    mouseDown_ = true;
-                    events.dispatchTouchBegan(0, toDesign(float(event.button.x), float(event.button.y)));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID)
-                    events.dispatchTouchMoved(0, toDesign(float(event.motion.x), float(event.motion.y)));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (mouseDown_ && event.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = false;
-                    events.dispatchTouchEnded(0, toDesign(float(event.button.x), float(event.button.y)));
-                }
-                break;
-            case SDL_FINGERDOWN: events.dispatchTouchBegan(fingerId(event.tfinger), fingerToDesign(event.tfinger)); break;
-            case SDL_FINGERMOTION: events.dispatchTouchMoved(fingerId(event.tfinger), fingerToDesign(event.tfinger)); break;
-            case SDL_FINGERUP: events.dispatchTouchEnded(fingerId(event.tfinger), fingerToDesign(event.tfinger)); break;
-            case SDL_KEYUP:
-                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-                    events.dispatchKeyPressed(engine::KeyCode::Back);
-                    events.dispatchKeyReleased(engine::KeyCode::Back);
-                }
-                break;
-            case SDL_WINDOWEVENT: lifecycle(event.window.event); break;
-            default: break;
-        }
-    }
-
-    static int fingerId(const SDL_TouchFingerEvent& f) { return 1 + int(f.fingerId & 0xffff); }
-
-    void lifecycle(Uint8 windowEvent) {
-        engine::Application* app = engine::Application::instance();
-        switch (windowChange(windowEvent)) {
-            case WindowChange::Background:
-                if (!std::exchange(inBackground_, true)) app->enterBackground();
-                break;
-            case WindowChange::Foreground:
-                if (std::exchange(inBackground_, false)) app->enterForeground();
-                redraw_ = true;
-                break;
-            case WindowChange::Redraw: redraw_ = true; break;
-            case WindowChange::None: break;
-        }
-    }
-
-    SDL_Window* window_;
-    bool mouseDown_ = false;
-    bool inBackground_ = false;
-    bool redraw_ = false;
-};
 
 // The game's icon, drawn with the other assets; a window without it still works.
 void setIcon(SDL_Window* window) {
@@ -159,7 +67,7 @@ int runWindowed(const Options& options, const std::string& assets) {
         auto renderer = engine::SdlRenderer::forWindow(window);
         if (!renderer) status = 1;
         director->setFrameRenderer(renderer.get());
-        InputPump input(window);
+        InputPump input(window, windowChange);
         FramePacer pacer(director->frameInterval());
         for (long frames = 0; status == 0 && !director->hasEnded(); ++frames) {
             if (options.frames >= 0 && frames >= options.frames) break;

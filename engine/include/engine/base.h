@@ -150,6 +150,15 @@ private:
 
 // ---------------------------------------------------------------- game-thread tasks
 
+// Whether this build can start threads. A WebAssembly build made without the
+// browser's threads (which need a cross-origin isolated page) cannot: there
+// the engine's background jobs run on the game thread, through the task queue.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kHasThreads = false;
+#else
+inline constexpr bool kHasThreads = true;
+#endif
+
 // Worker threads post closures here; the director runs them on the game
 // thread at the start of every frame, so game code never sees another thread.
 class TaskQueue {

@@ -45,7 +45,18 @@ public:
     std::string writableFolder() const;
     void setWritableFolder(const std::string& dir);
 
-    // Forgets search paths and the writable folder override (tests).
+    // Told, on the game thread, of each file the engine has finished writing
+    // in the writable folder: after every store set and every saved capture.
+    // A host whose writable folder only mirrors slower durable storage (the
+    // browser's) flushes it from here.
+    using WriteObserver = std::function<void(const std::string& fullPath)>;
+    void setWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
+    void fileWritten(const std::string& fullPath) const {
+        if (writeObserver_) writeObserver_(fullPath);
+    }
+
+    // Forgets search paths, the writable folder override and the write
+    // observer (tests).
     void reset();
 
 private:
@@ -54,6 +65,7 @@ private:
     std::vector<std::string> extraPaths_;
     std::string writablePath_;
     mutable std::string unwritableReported_;
+    WriteObserver writeObserver_;
 };
 
 // A decoded picture, bytes B, G, R, A (the renderer's own order), held once:

@@ -97,16 +97,17 @@ public:
     void background();
     void foreground();
 
-    Scene* runningScene() const;
+    // These reads need no driver: the host's browser test asks them too.
+    static Scene* runningScene();
     // The class of the running screen: the scene's own when it is a screen
     // class, otherwise that of the first child that is one.
-    std::string screenName() const;
+    static std::string screenName();
 
     // Nodes whose chain of ancestors' names ends with `path` ("tf/0" is a
     // node named 0 whose parent is named tf), topmost drawn first.
-    std::vector<Node*> findAll(const std::string& path) const;
+    static std::vector<Node*> findAll(const std::string& path);
     // The topmost drawn visible match, or nullptr.
-    Node* findVisible(const std::string& path) const;
+    static Node* findVisible(const std::string& path);
     // Centre of the node's bounding box in world coordinates.
     static Vec2 worldCentre(const Node* node);
     // The path of names from the scene down to `node`.

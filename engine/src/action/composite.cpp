@@ -12,7 +12,7 @@ using action_detail::endTolerance;
 namespace {
 
 void reportNulls(const std::vector<TimedAction*>& actions, const char* what) {
-    if (std::ranges::find(actions, nullptr) != actions.end()) logError(std::string(what) + ": null action left out");
+    if (std::find(actions.begin(), actions.end(), nullptr) != actions.end()) logError(std::string(what) + ": null action left out");
 }
 
 float totalDuration(const std::vector<TimedAction*>& actions) {

@@ -98,7 +98,10 @@ void CaptureQueue::fulfil(CapturedPixels pixels) {
         std::string error;
         const bool ok = writePngAtomicallyQuiet(pixels, request.fullPath, error);
         TaskQueue::instance().post([ok, error, request = std::move(request)] {
-            if (!ok) logError("capture to \"" + request.fullPath + "\" failed: " + error);
+            if (ok)
+                Files::instance().fileWritten(request.fullPath);
+            else
+                logError("capture to \"" + request.fullPath + "\" failed: " + error);
             if (request.done) request.done(ok, request.fullPath);
         });
         std::lock_guard lock(s.mutex);
@@ -109,6 +112,7 @@ void CaptureQueue::fulfil(CapturedPixels pixels) {
 
 void CaptureQueue::waitIdle() {
     CaptureState& s = state();
+    s.worker.waitIdle();
     std::unique_lock lock(s.mutex);
     s.written.wait(lock, [&s] { return !s.writing; });
 }

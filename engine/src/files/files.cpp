@@ -126,6 +126,7 @@ void Files::reset() {
     frontPaths_.clear();
     writablePath_.clear();
     unwritableReported_.clear();
+    writeObserver_ = nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #include <charconv>
 #include <cmath>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <set>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -11,6 +15,26 @@ namespace {
 
 // Larger values cannot be pixel positions in any picture we load.
 constexpr double kMaxCoordinate = 1 << 20;
+
+// The number at the start of [begin, end) in plain decimal notation; returns
+// where it ends, or nullptr when there is none. Some standard libraries (the
+// WebAssembly build's) have std::from_chars for integers only; there the
+// digits are copied out and read with strtod, which the "C" locale the game
+// runs in makes exact.
+const char* readDouble(const char* begin, const char* end, double& value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    auto [next, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() ? next : nullptr;
+#else
+    const char* stop = begin;
+    while (stop != end && (std::isdigit(static_cast<unsigned char>(*stop)) || std::strchr(".eE+-", *stop))) ++stop;
+    if (stop == begin || *begin == '+') return nullptr;
+    std::string digits(begin, stop);
+    char* parsedEnd = nullptr;
+    value = std::strtod(digits.c_str(), &parsedEnd);
+    return parsedEnd == digits.c_str() ? nullptr : begin + (parsedEnd - digits.c_str());
+#endif
+}
 
 class RectReader {
 public:
@@ -25,8 +49,8 @@ public:
     bool number(float& out) {
         skipSpaces();
         double value = 0;
-        auto [next, ec] = std::from_chars(p_, end_, value);
-        if (ec != std::errc() || !std::isfinite(value) || value < 0 || value > kMaxCoordinate) return false;
+        const char* next = readDouble(p_, end_, value);
+        if (!next || !std::isfinite(value) || value < 0 || value > kMaxCoordinate) return false;
         p_ = next;
         out = static_cast<float>(value);
         return true;

@@ -126,7 +126,8 @@ void TextureCache::preload(const std::vector<std::string>& names) {
         std::string ignored;
         for (size_t i; (i = next++) < paths.size();) surfaces[i] = loadTextureSurface(paths[i], ignored);
     };
-    size_t helpers = std::min<size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    size_t helpers =
+        kHasThreads ? std::min<size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency())) - 1 : 0;
     std::vector<std::thread> threads;
     for (size_t i = 0; i < helpers; ++i)
         threads.emplace_back([&decodeSome] {

@@ -2,11 +2,22 @@
 
 #include <SDL.h>
 
+#include "engine/base.h"
+
 namespace engine {
 
-WorkerThread::WorkerThread() : thread_([this] { run(); }) {}
+WorkerThread::WorkerThread() {
+    if constexpr (kHasThreads)
+        thread_ = std::thread([this] { run(); });
+    else
+        gameThreadJobs_ = std::make_shared<GameThreadJobs>();
+}
 
 WorkerThread::~WorkerThread() {
+    if (gameThreadJobs_) {
+        gameThreadJobs_->jobs.clear();
+        return;
+    }
     std::deque<std::function<void()>> dropped;
     {
         std::lock_guard lock(mutex_);
@@ -18,6 +29,13 @@ WorkerThread::~WorkerThread() {
 }
 
 void WorkerThread::post(std::function<void()> job) {
+    if (gameThreadJobs_) {
+        gameThreadJobs_->jobs.push_back(std::move(job));
+        TaskQueue::instance().post([jobs = std::weak_ptr<GameThreadJobs>(gameThreadJobs_)] {
+            if (auto alive = jobs.lock()) alive->runNext();
+        });
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -26,8 +44,21 @@ void WorkerThread::post(std::function<void()> job) {
 }
 
 void WorkerThread::waitIdle() {
+    if (gameThreadJobs_) {
+        while (gameThreadJobs_->runNext()) {
+        }
+        return;
+    }
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+bool WorkerThread::GameThreadJobs::runNext() {
+    if (jobs.empty()) return false;
+    std::function<void()> job = std::move(jobs.front());
+    jobs.pop_front();
+    job();
+    return true;
 }
 
 void WorkerThread::run() {

@@ -1,9 +1,13 @@
-// One background thread running jobs in the order they were posted.
+// One background thread running jobs in the order they were posted. In a
+// build without threads (see kHasThreads) the jobs run on the game thread
+// instead, one per task of the game-thread queue, so what a job posts back
+// still arrives on a later frame, exactly as from a real thread.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -18,7 +22,7 @@ public:
     WorkerThread& operator=(const WorkerThread&) = delete;
 
     void post(std::function<void()> job);
-    // Blocks until every posted job has run.
+    // Blocks until every posted job has run; without threads it runs them now.
     void waitIdle();
 
 private:
@@ -32,6 +36,15 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;
+
+    // Without threads: the jobs waiting for their turn on the game thread,
+    // shared with the queued tasks so that a task outliving this worker
+    // finds nothing to run.
+    struct GameThreadJobs {
+        std::deque<std::function<void()>> jobs;
+        bool runNext();
+    };
+    std::shared_ptr<GameThreadJobs> gameThreadJobs_;
 };
 
 }  // namespace engine

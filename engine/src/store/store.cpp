@@ -229,14 +229,17 @@ void Store::write(const char* key, Value value) {
     unsaved_[key] = std::move(value);
     if (!upsert_ && !open(true)) return;
     bool failed = false;
+    bool savedAny = false;
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
         if (save(it->first, it->second)) {
             it = unsaved_.erase(it);
+            savedAny = true;
         } else {
             failed = true;
             ++it;
         }
     }
+    if (savedAny) Files::instance().fileWritten(path_);
     // One line for a spell of failed saves, not one per set.
     if (failed && !saveFailing_)
         logError("store " + path_ + ": saving failed (" + oneLine(sqlite3_errmsg(db_)) +

@@ -273,9 +273,9 @@ void Driver::foreground() {
     if (Application* app = Application::instance()) app->enterForeground();
 }
 
-Scene* Driver::runningScene() const { return Director::instance()->getRunningScene(); }
+Scene* Driver::runningScene() { return Director::instance()->getRunningScene(); }
 
-std::string Driver::screenName() const {
+std::string Driver::screenName() {
     Scene* scene = runningScene();
     if (!scene) return "";
     if (!isEngineType(scene->typeName())) return scene->typeName();
@@ -284,7 +284,7 @@ std::string Driver::screenName() const {
     return scene->typeName();
 }
 
-std::vector<Node*> Driver::findAll(const std::string& path) const {
+std::vector<Node*> Driver::findAll(const std::string& path) {
     std::vector<Node*> found;
     Scene* scene = runningScene();
     if (!scene || path.empty()) return found;
@@ -295,7 +295,7 @@ std::vector<Node*> Driver::findAll(const std::string& path) const {
     return found;
 }
 
-Node* Driver::findVisible(const std::string& path) const {
+Node* Driver::findVisible(const std::string& path) {
     for (Node* node : findAll(path))
         if (node->isVisibleInTree()) return node;
     return nullptr;

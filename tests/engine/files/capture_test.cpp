@@ -33,6 +33,7 @@ CaptureCallback recordInto(Result& result) {
 
 class CaptureTest : public FilesTest {
 protected:
+    const std::thread::id gameThread_ = std::this_thread::get_id();
     static void finishCapture() {
         CaptureQueue::instance().waitIdle();
         TaskQueue::instance().runPending();
@@ -185,6 +186,25 @@ TEST_F(CaptureTest, WritePngOnAFullDiskFailsAndKeepsTheOldFile) {
         EXPECT_EQ(readFile(target), before);
         EXPECT_EQ(temporaryFilesIn(root_ / "writable"), 0);
     }
+}
+
+TEST_F(CaptureTest, WriteObserverHearsOfASavedPhotoOnTheGameThreadOnly) {
+    std::vector<std::string> written;
+    Files::instance().setWriteObserver([&](const std::string& path) {
+        written.push_back(path);
+        EXPECT_EQ(std::this_thread::get_id(), gameThread_);
+        EXPECT_TRUE(fs::is_regular_file(path)) << "the photo is complete when it is reported";
+    });
+    Result saved, failed;
+    captureScreen(recordInto(saved), "screen0.png");
+    CaptureQueue::instance().fulfil(makePixels(3, 3));
+    finishCapture();
+    ASSERT_TRUE(CaptureQueue::instance().request(recordInto(failed), (root_ / "nofolder/shot.png").string()));
+    CaptureQueue::instance().fulfil(makePixels(3, 3));
+    finishCapture();
+    EXPECT_TRUE(saved.ok);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(written, std::vector<std::string>{writable() + "screen0.png"});
 }
 
 TEST_F(CaptureTest, FrameWithoutARequestIsIgnored) {

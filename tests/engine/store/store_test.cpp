@@ -348,6 +348,38 @@ TEST_F(StoreTest, FullDiskWithoutAStoreKeepsValuesInMemoryAndPilesUpNoFiles) {
     expectWorksAfterwards();
 }
 
+// The browser host flushes its file system when told of a write; a set that
+// was not saved must not be reported, and one that was must be on disk by then.
+TEST_F(StoreTest, WriteObserverHearsOfEverySavedSetOnly) {
+    std::vector<std::string> written;
+    engine::Files::instance().setWriteObserver([&](const std::string& path) {
+        written.push_back(path);
+        // Another connection already sees the row: the set is on disk.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "SELECT 1 FROM entries WHERE key = 'isOK_0'", nullptr, nullptr, nullptr), SQLITE_OK);
+        int rows = 0;
+        sqlite3_exec(db, "SELECT count(*) FROM entries", [](void* n, int, char** v, char**) {
+            *static_cast<int*>(n) = std::atoi(v[0]);
+            return 0;
+        }, &rows, nullptr);
+        EXPECT_EQ(rows, int(written.size())) << "each reported set is on disk";
+        sqlite3_close(db);
+    });
+    store().setBool("isOK_0", true);
+    store().setInt("imageNum", 2);
+    store().setString("theSavePath", "p");
+    store().setBool(nullptr, true);
+    EXPECT_EQ(written, std::vector<std::string>(3, path_));
+
+    written.clear();
+    Store::destroyInstance();
+    Store::setFilePath(dir_ + "/missing/deeper/store.sqlite");
+    store().setBool("isOK_1", true);
+    EXPECT_TRUE(written.empty());
+    engine::Files::instance().setWriteObserver(nullptr);
+}
+
 TEST_F(StoreTest, StoreOnAFolderPathIsLeftInPlace) {
     fs::create_directory(path_);
     EXPECT_EQ(store().getInt("imageNum", 4), 4);
