@@ -35,6 +35,8 @@ public:
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     // Screen pixel (top-left origin) to design point (bottom-left origin).
     Vec2 screenToDesign(Vec2 pixel) const;
+    // Design point to screen pixel: the inverse of screenToDesign.
+    Vec2 designToScreen(Vec2 point) const;
 
 private:
     std::string title_;

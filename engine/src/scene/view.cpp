@@ -41,4 +41,10 @@ Vec2 View::screenToDesign(Vec2 pixel) const {
             (frameSize_.height - pixel.y) * design.height / frameSize_.height};
 }
 
+Vec2 View::designToScreen(Vec2 point) const {
+    if (designSize_.width <= 0 || designSize_.height <= 0) return {};
+    return {point.x * frameSize_.width / designSize_.width,
+            frameSize_.height - point.y * frameSize_.height / designSize_.height};
+}
+
 }  // namespace engine

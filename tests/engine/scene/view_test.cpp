@@ -34,6 +34,9 @@ TEST(SceneGLViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
         Vec2 got = view->screenToDesign(c.pixel);
         EXPECT_NEAR(got.x, c.design.x, 1e-3f) << c.pixel.x << "," << c.pixel.y;
         EXPECT_NEAR(got.y, c.design.y, 1e-3f) << c.pixel.x << "," << c.pixel.y;
+        Vec2 back = view->designToScreen(c.design);
+        EXPECT_NEAR(back.x, c.pixel.x, 1e-3f) << "back to the screen";
+        EXPECT_NEAR(back.y, c.pixel.y, 1e-3f) << "back to the screen";
     }
 
     view->setFrameSize({2400, 1080});  // another aspect ratio: still the whole design area

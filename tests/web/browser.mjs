@@ -1,0 +1,176 @@
+// Headless Chromium driven over its DevTools protocol: starts the browser on
+// a profile of its own, opens a page and plays it with real touch and mouse
+// events at the page's own coordinates.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import CDP from 'chrome-remote-interface';
+
+export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+export const WIDTH = 1136;
+export const HEIGHT = 640;
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'zevrali-chromium-'));
+  const browser = spawn(CHROMIUM, [
+    '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
+    '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
+    `--window-size=${WIDTH},${HEIGHT}`, '--hide-scrollbars', '--mute-audio',
+    // Sound only after a touch, as for a person; WebGL on the CPU.
+    '--autoplay-policy=user-gesture-required', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  ], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const port = await new Promise((done, fail) => {
+    let said = '';
+    const timer = setTimeout(() => fail(new Error(`chromium did not start:\n${said}`)), 20000);
+    browser.stderr.on('data', (chunk) => {
+      said += chunk;
+      const found = /DevTools listening on ws:\/\/127\.0\.0\.1:(\d+)\//.exec(said);
+      if (found) {
+        clearTimeout(timer);
+        done(Number(found[1]));
+      }
+    });
+    browser.once('exit', (code) => fail(new Error(`chromium exited with ${code}:\n${said}`)));
+  });
+  browser.stderr.resume();
+  return {
+    port,
+    async close() {
+      browser.kill();
+      await new Promise((done) => (browser.exitCode !== null ? done() : browser.once('exit', done)));
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// One tab of the browser, with what its console said.
+export async function openTab(browser) {
+  const target = await CDP.New({ port: browser.port });
+  const client = await CDP({ port: browser.port, target });
+  const { Page, Runtime, Emulation } = client;
+  const console = [];
+  Runtime.consoleAPICalled(({ type, args }) => console.push({ type, text: args.map((a) => a.value).join(' ') }));
+  Runtime.exceptionThrown(({ exceptionDetails }) =>
+    console.push({ type: 'exception', text: exceptionDetails.exception?.description || exceptionDetails.text }));
+  await Promise.all([Page.enable(), Runtime.enable()]);
+  await Emulation.setDeviceMetricsOverride({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
+  await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 1 });
+  return new Tab(client, console);
+}
+
+export class Tab {
+  constructor(client, console) {
+    this.client = client;
+    this.console = console;
+  }
+
+  // Loads `url` and resolves once the page's load event fired.
+  async open(url) {
+    const loaded = this.client.Page.loadEventFired();
+    await this.client.Page.navigate({ url });
+    await loaded;
+  }
+
+  async reload() {
+    const loaded = this.client.Page.loadEventFired();
+    await this.client.Page.reload({ ignoreCache: false });
+    await loaded;
+  }
+
+  // The value of a page expression; a throw in the page fails here.
+  async value(expression) {
+    const { result, exceptionDetails } = await this.client.Runtime.evaluate({ expression, returnByValue: true });
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
+    return result.value;
+  }
+
+  // Polls `expression` until it is truthy; returns its value.
+  async until(expression, { timeout = 15000, what = expression } = {}) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const value = await this.value(expression).catch(() => undefined);
+      if (value) return value;
+      if (Date.now() > end) {
+        const screen = await this.value('window.zevrali && zevrali.screen()').catch(() => '?');
+        throw new Error(`waited ${timeout} ms for ${what} (screen ${screen}); console:\n${this.consoleText()}`);
+      }
+      await sleep(50);
+    }
+  }
+
+  consoleText() {
+    return this.console.map((line) => `  ${line.type}: ${line.text}`).join('\n');
+  }
+
+  // Page pixels of the centre of the shown node at `path`.
+  async locate(path) {
+    const at = await this.until(`zevrali.locate(${JSON.stringify(path)})`, { what: `a shown "${path}"` });
+    return at;
+  }
+
+  // A design point (origin bottom-left, 1136 x 640) in page pixels: the
+  // canvas fills the page and the game is stretched over it.
+  static designToPage(x, y) {
+    return { x: (x * WIDTH) / 1136, y: HEIGHT - (y * HEIGHT) / 640 };
+  }
+
+  async touch(type, at) {
+    const points = type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 1, radiusX: 1, radiusY: 1 }];
+    await this.client.Input.dispatchTouchEvent({ type, touchPoints: points });
+  }
+
+  // A finger down and up on `target` (a node path or page point), a few frames apart.
+  async tap(target) {
+    const at = typeof target === 'string' ? await this.locate(target) : target;
+    await this.touch('touchStart', at);
+    await sleep(60);
+    await this.touch('touchEnd', at);
+    await sleep(60);
+  }
+
+  // The same with the mouse's left button.
+  async click(target) {
+    const at = typeof target === 'string' ? await this.locate(target) : target;
+    const { Input } = this.client;
+    await Input.dispatchMouseEvent({ type: 'mouseMoved', x: at.x, y: at.y });
+    await Input.dispatchMouseEvent({ type: 'mousePressed', x: at.x, y: at.y, button: 'left', clickCount: 1 });
+    await sleep(60);
+    await Input.dispatchMouseEvent({ type: 'mouseReleased', x: at.x, y: at.y, button: 'left', clickCount: 1 });
+    await sleep(60);
+  }
+
+  // A finger pressed on `from`, moved in steps to `to`, lifted there.
+  async drag(from, to, steps = 12) {
+    const a = typeof from === 'string' ? await this.locate(from) : from;
+    const b = typeof to === 'string' ? await this.locate(to) : to;
+    await this.touch('touchStart', a);
+    for (let i = 1; i <= steps; ++i) {
+      await sleep(20);
+      await this.touch('touchMove', { x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps });
+    }
+    await sleep(40);
+    await this.touch('touchEnd', b);
+    await sleep(60);
+  }
+
+  async key(key, code, keyCode) {
+    const { Input } = this.client;
+    await Input.dispatchKeyEvent({ type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode });
+    await sleep(30);
+    await Input.dispatchKeyEvent({ type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
+    await sleep(60);
+  }
+
+  // A PNG of the page as shown.
+  async screenshot() {
+    const { data } = await this.client.Page.captureScreenshot({ format: 'png' });
+    return Buffer.from(data, 'base64');
+  }
+
+  async close() {
+    await this.client.close();
+  }
+}
