@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/files.h"
 #include "engine/platform.h"
 #include "engine/render.h"
@@ -67,6 +68,11 @@ EM_JS(void, saveDataFolder, (), {
     });
 });
 
+// Milliseconds from the page's navigation to the first frame of the game.
+EM_JS(void, markFirstFrame, (), {
+    performance.mark('zevrali-first-frame');
+});
+
 EM_JS(void, showGoodbye, (), {
     if (Module.showGoodbye) Module.showGoodbye();
 });
@@ -102,7 +108,7 @@ void frame() {
     p.lastFrameTime = now;
     if (director->isFrameLoopRunning() && !director->hasEnded()) {
         director->runFrame(float(step));
-        ++p.framesDrawn;
+        if (++p.framesDrawn == 1) markFirstFrame();
     }
     if (director->hasEnded()) finish();
 }
@@ -178,6 +184,10 @@ EMSCRIPTEN_KEEPALIVE const char* zevrali_screen() {
     static std::string name;
     name = engine::testing::Driver::screenName();
     return name.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE bool zevrali_music_playing() {
+    return engine::AudioEngine::instance()->isMusicPlaying();
 }
 
 // A yes/no value of the store ("isOK_0"); false when unset.

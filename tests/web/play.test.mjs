@@ -58,12 +58,13 @@ function varied(png) {
 }
 
 test('the intro is drawn within 3 s of the page load and the menu follows it', async () => {
-  const start = Date.now();
   await tab.open(url);
-  await tab.until('zevrali.framesDrawn() > 0 && zevrali.screen() === "LoadingLayer"', { timeout: 3000,
-    what: 'the intro drawn within 3 s' });
-  const firstFrame = Date.now() - start;
-  console.log(`first frame of the intro ${firstFrame} ms after the page was asked for`);
+  await tab.until('zevrali.framesDrawn() > 0', { what: 'the first frame' });
+  assert.equal(await tab.value('zevrali.screen()'), 'LoadingLayer');
+  const firstFrame = await tab.value('zevrali.firstFrameAt()');
+  const ready = await tab.value("performance.getEntriesByName('zevrali-runtime-ready')[0].startTime");
+  console.log(`runtime ready ${Math.round(ready)} ms, first frame of the intro ${Math.round(firstFrame)} ms after navigation`);
+  assert.ok(firstFrame > 0 && firstFrame < 3000, `first frame after ${firstFrame} ms`);
   await shot('intro');
 
   await screenIs('HelloWorld', 10000);
@@ -85,6 +86,7 @@ test('a touch on "play" opens the selection screen and starts the sound', async 
   await tab.tap('play');
   await screenIs('Select');
   await tab.until('Module.SDL2.audioContext.state === "running"', { what: 'the audio running after a touch' });
+  assert.ok(await tab.value('zevrali.musicPlaying()'), 'the menu music is playing');
   assert.ok(await tab.value('zevrali.locate("1/s")'), 'activity 1 is still locked');
   await shot('select');
 });
