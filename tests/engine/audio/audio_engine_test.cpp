@@ -80,6 +80,8 @@ class AudioBackendTest : public AudioTest, public testing::WithParamInterface<Ou
 protected:
     void SetUp() override {
         AudioTest::SetUp();
+        // SDL's dummy device plays on a thread of its own.
+        if (GetParam() == Output::Device && !engine::kHasThreads) GTEST_SKIP() << "no audio device without threads";
         if (GetParam() == Output::Silent) audio().useSilentBackend();
         audio().setRecordLimit(100);
     }

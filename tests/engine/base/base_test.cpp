@@ -11,7 +11,16 @@ namespace {
 using engine::AutoreleasePool;
 using engine::TaskQueue;
 
+// GoogleTest captures stderr by redirecting the process's file descriptor,
+// which a WebAssembly program under node cannot do.
+#ifdef __EMSCRIPTEN__
+#define SKIP_WITHOUT_STDERR_CAPTURE() GTEST_SKIP() << "stderr cannot be captured under node"
+#else
+#define SKIP_WITHOUT_STDERR_CAPTURE() (void)0
+#endif
+
 TEST(Log, DesktopLinesHaveTheAndroidLogShape) {
+    SKIP_WITHOUT_STDERR_CAPTURE();
     engine::setLogSink(nullptr);
     struct Case { engine::LogLevel level; const char* tag; const char* text; const char* line; };
     const Case cases[] = {
@@ -32,6 +41,7 @@ TEST(Log, DesktopLinesHaveTheAndroidLogShape) {
 }
 
 TEST(Log, SinkSeesLinesInsteadOfStderrUntilCleared) {
+    SKIP_WITHOUT_STDERR_CAPTURE();
     std::vector<std::string> seen;
     engine::setLogSink([&](engine::LogLevel, const std::string& tag, const std::string& text) {
         seen.push_back(tag + "|" + text);
@@ -125,6 +135,7 @@ TEST(TaskQueue, RunsInOrderAndTasksPostedWhileRunningWaitForTheNextRun) {
 }
 
 TEST(TaskQueue, TasksFromWorkerThreadsAllArrive) {
+    if (!engine::kHasThreads) GTEST_SKIP() << "this build has no threads";
     auto& queue = TaskQueue::instance();
     queue.runPending();
     int ran = 0;

@@ -110,6 +110,7 @@ TEST_F(AsyncLoadTest, DecodedPictureEntersTheCacheOnlyWhenItsCompletionRuns) {
 }
 
 TEST_F(AsyncLoadTest, ExitWithLoadsUnderWayShutsDownCleanly) {
+#if GTEST_HAS_DEATH_TEST
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -117,6 +118,9 @@ TEST_F(AsyncLoadTest, ExitWithLoadsUnderWayShutsDownCleanly) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+#else
+    GTEST_SKIP() << "exit tests run in a forked process, which this platform has not";
+#endif
 }
 
 }  // namespace

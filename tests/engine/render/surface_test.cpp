@@ -22,7 +22,8 @@ std::vector<std::string> linesLoggedBy(const std::function<void()>& action) {
 }
 
 TEST_F(RenderTest, OffscreenRejectsAnEmptySize) {
-    for (auto [width, height] : {std::pair{0, 480}, std::pair{800, 0}, std::pair{-1, -1}}) {
+    for (std::pair<int, int> size : {std::pair{0, 480}, std::pair{800, 0}, std::pair{-1, -1}}) {
+        const int width = size.first, height = size.second;  // clang 14 lambdas cannot capture bindings
         std::unique_ptr<SdlRenderer> made;
         auto lines = linesLoggedBy([&] { made = SdlRenderer::offscreen(width, height); });
         EXPECT_EQ(made, nullptr);

@@ -153,6 +153,9 @@ protected:
 };
 
 TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the writer runs in a forked process, which WebAssembly has not";
+#endif
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
