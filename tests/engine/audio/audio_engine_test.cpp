@@ -62,6 +62,9 @@ protected:
         fs::remove_all(root_);
     }
     AudioEngine& audio() { return *AudioEngine::instance(); }
+    // SDL's dummy audio device plays on a thread of its own; a build without
+    // threads (WebAssembly under node) has no device to test.
+    static bool noDeviceHere() { return !engine::kHasThreads; }
     std::vector<unsigned long> recordedNumbers() {
         std::vector<unsigned long> numbers;
         for (const SoundRecord& r : audio().record()) numbers.push_back(r.number);
@@ -80,8 +83,7 @@ class AudioBackendTest : public AudioTest, public testing::WithParamInterface<Ou
 protected:
     void SetUp() override {
         AudioTest::SetUp();
-        // SDL's dummy device plays on a thread of its own.
-        if (GetParam() == Output::Device && !engine::kHasThreads) GTEST_SKIP() << "no audio device without threads";
+        if (GetParam() == Output::Device && noDeviceHere()) GTEST_SKIP() << "no audio device without threads";
         if (GetParam() == Output::Silent) audio().useSilentBackend();
         audio().setRecordLimit(100);
     }
@@ -171,6 +173,7 @@ TEST_P(AudioBackendTest, LoopingMusicIsPlayingUntilStopped) {
 }
 
 TEST_F(AudioTest, BrokenSoundOnTheDeviceGivesZeroAndOneLogLine) {
+    if (noDeviceHere()) GTEST_SKIP() << "no audio device without threads";
     audio().setRecordLimit(100);
     for (bool music : {false, true}) {
         SCOPED_TRACE(music ? "music" : "effect");
@@ -235,6 +238,7 @@ TEST_F(AudioTest, RecordKeepsOnlyTheLatestSoundsUpToItsLimit) {
 }
 
 TEST_F(AudioTest, SwitchingToSilenceStopsTheDeviceAndKeepsTheIdsApart) {
+    if (noDeviceHere()) GTEST_SKIP() << "no audio device without threads";
     audio().setRecordLimit(10);
     unsigned onDevice = audio().playEffect("sound/btn.wav", true);
     audio().playMusic("sound/bg.wav", true);

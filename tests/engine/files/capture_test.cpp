@@ -138,6 +138,9 @@ TEST_F(CaptureTest, FailedWriteReportsFailureAndLeavesNoFileBehind) {
 }
 
 TEST_F(CaptureTest, OnlyARegularFileOrNothingIsReplaced) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly's view of node's file system does not tell a fifo from a file; a browser has neither";
+#endif
     const fs::path outside = root_ / "outside.png";
     writeFile(outside, "kept");
     const fs::path fifo = root_ / "writable/pipe.png";
