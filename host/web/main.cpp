@@ -109,8 +109,17 @@ void frame() {
     if (director->isFrameLoopRunning() && !director->hasEnded()) {
         director->runFrame(float(step));
         if (++p.framesDrawn == 1) markFirstFrame();
+    } else if (p.input->takeRedraw() && director->getRunningScene()) {
+        p.renderer->renderFrame(director->getRunningScene());
     }
     if (director->hasEnded()) finish();
+}
+
+// The canvas follows the page's size; SDL reports that as a resize.
+host::WindowChange pageWindowChange(Uint8 windowEvent) {
+    return windowEvent == SDL_WINDOWEVENT_RESIZED || windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED
+               ? host::WindowChange::Redraw
+               : host::WindowChange::None;
 }
 
 // The page's visibility is followed here rather than through SDL's window
@@ -166,7 +175,7 @@ EMSCRIPTEN_KEEPALIVE void zevrali_start() {
     p.renderer = engine::SdlRenderer::forWindow(p.window);
     if (!p.renderer) return;
     director->setFrameRenderer(p.renderer.get());
-    p.input = std::make_unique<host::InputPump>(p.window, host::LifecycleEvents{});
+    p.input = std::make_unique<host::InputPump>(p.window, pageWindowChange);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     p.lastFrameTime = emscripten_get_now() / 1000.0;
     emscripten_set_main_loop(frame, 0, EM_FALSE);
