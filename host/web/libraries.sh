@@ -29,17 +29,30 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # The source packages, in the versions of the system's own -dev packages.
 SOURCES=(libsdl2 libsdl2-image libsdl2-mixer sqlite3 pugixml)
 
+# The system's own apt sources (one-line .list files and deb822 .sources
+# files) turned into deb-src entries for the same archives, in a private
+# folder: the system's configuration is only read.
+write_source_entries() {
+  local parts=$1 file
+  mkdir -p "$parts"
+  rm -f "$parts"/*
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] && sed -nE 's/^deb[[:space:]]+/deb-src /p' "$file" >"$parts/$(basename "$file" .list).list"
+  done
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$parts/$(basename "$file")"
+  done
+  return 0
+}
+
 fetch_sources() {
   local apt=$work/apt
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$work/src"
-  {
-    echo "deb-src http://deb.debian.org/debian bookworm main"
-    echo "deb-src http://deb.debian.org/debian-security bookworm-security main"
-  } >"$apt/sources.list"
-  local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=/nonexistent"
+  local options=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt/sources"
                  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Sandbox::User=root")
   if ! ls "$work"/src/*.dsc >/dev/null 2>&1; then
     echo "web libraries: fetching Debian source packages: ${SOURCES[*]}"
+    write_source_entries "$apt/sources"
     apt-get "${options[@]}" update -qq
     (cd "$work/src" && apt-get "${options[@]}" source --download-only -qq "${SOURCES[@]}")
   fi

@@ -116,6 +116,23 @@ test('a reload keeps the room done: activity 1 stays unlocked', async () => {
   assert.equal(await tab.value('zevrali.locate("1/s")'), null, 'activity 1 unlocked after the reload');
 });
 
+// The page as the browser shows it when its tab is left and taken up again.
+async function setPageHidden(hidden) {
+  await tab.value(`Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'))`);
+}
+
+test('a hidden page is the background: no frames until it is shown again', async () => {
+  await setPageHidden(true);
+  const framesHidden = await tab.value('zevrali.framesDrawn()');
+  await new Promise((done) => setTimeout(done, 400));
+  assert.equal(await tab.value('zevrali.framesDrawn()'), framesHidden, 'the frame loop stopped');
+  await setPageHidden(false);
+  await tab.until(`zevrali.framesDrawn() > ${framesHidden + 5}`, { what: 'frames again in the foreground' });
+  assert.equal(await tab.value('zevrali.screen()'), 'Select', 'the same screen goes on');
+});
+
 test('back navigation and Escape open the exit prompt; its yes shows the goodbye', async () => {
   await tab.value('history.back()');
   await tab.locate('exit');
