@@ -180,6 +180,9 @@ int withRoomFor(rlim_t bytes, const std::function<int()>& body) {
 }
 
 TEST_F(CaptureTest, WritePngOnAFullDiskFailsAndKeepsTheOldFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the full disk is made in a forked process, which WebAssembly has not";
+#endif
     const fs::path target = root_ / "writable/pic.png";
     writePng(target, 2, 2);
     const std::string before = readFile(target);

@@ -331,6 +331,9 @@ int withNoRoomToWrite(const std::function<int()>& body) {
 }
 
 TEST_F(StoreTest, FullDiskWithoutAStoreKeepsValuesInMemoryAndPilesUpNoFiles) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the full disk is made in a forked process, which WebAssembly has not";
+#endif
     int status = withNoRoomToWrite([this] {
         for (int launch = 0; launch < 3; ++launch) {
             logLines_.clear();
