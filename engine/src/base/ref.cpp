@@ -38,8 +38,10 @@ void AutoreleasePool::drain() {
 }
 
 TaskQueue& TaskQueue::instance() {
-    static TaskQueue queue;
-    return queue;
+    // Never destroyed: tasks still waiting at exit hold game objects whose
+    // destructors use other engine singletons, which may be gone by then.
+    static TaskQueue* queue = new TaskQueue;
+    return *queue;
 }
 
 void TaskQueue::post(std::function<void()> task) {
