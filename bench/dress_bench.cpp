@@ -9,11 +9,10 @@ namespace {
 
 using namespace engine;
 using bench::GameRun;
-using bench::kIntroSeconds;
 using bench::SlowestFrame;
 
 bool toWardrobe(GameRun& game) {
-    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return false;
+    if (!game.launchToMenu()) return false;
     game.driver().startAt(DressGirl::createScene());
     return game.driver().screenName() == "DressGirl";
 }

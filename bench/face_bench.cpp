@@ -7,20 +7,18 @@
 
 #include "engine/store.h"
 #include "game_harness.h"
-#include "shell/keys.h"
 #include "shell/select.h"
 
 namespace {
 
 using namespace engine;
 using bench::GameRun;
-using bench::kIntroSeconds;
 using bench::SlowestFrame;
 
 // The main menu with the room done, so the selection screen offers activity 1.
 bool toMenuWithRoomDone(GameRun& game) {
-    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return false;
-    Store::instance()->setBool(shell::keys::completion(0).c_str(), true);
+    if (!game.launchToMenu()) return false;
+    GameRun::markDone(1);
     return true;
 }
 

@@ -5,14 +5,12 @@
 #include "breakfast/make_food.h"
 #include "engine/store.h"
 #include "game_harness.h"
-#include "shell/keys.h"
 #include "shell/select.h"
 
 namespace {
 
 using namespace engine;
 using bench::GameRun;
-using bench::kIntroSeconds;
 using bench::SlowestFrame;
 
 MakeFood* runningFood(testing::Driver& driver) {
@@ -25,9 +23,8 @@ MakeFood* runningFood(testing::Driver& driver) {
 
 // The breakfast, from the selection screen with the two activities before it done.
 MakeFood* toBreakfast(GameRun& game) {
-    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return nullptr;
-    Store::instance()->setBool(shell::keys::completion(0).c_str(), true);
-    Store::instance()->setBool(shell::keys::completion(1).c_str(), true);
+    if (!game.launchToMenu()) return nullptr;
+    GameRun::markDone(2);
     if (!game.tap("play") || !game.tap("2")) return nullptr;
     game.driver().frames(1);
     return runningFood(game.driver());
@@ -105,9 +102,8 @@ void BM_Switch_SelectionToBreakfast(benchmark::State& state) {
     GameRun game("switch-food");
     SlowestFrame slowest;
     testing::Driver& driver = game.driver();
-    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
-    Store::instance()->setBool(shell::keys::completion(0).c_str(), true);
-    Store::instance()->setBool(shell::keys::completion(1).c_str(), true);
+    if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
+    GameRun::markDone(2);
     for (auto _ : state) {
         state.PauseTiming();
         if (state.range(0) == 1) TextureCache::instance().removeAll();

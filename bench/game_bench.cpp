@@ -54,7 +54,7 @@ BENCHMARK(BM_Frame_Intro)->Unit(benchmark::kMillisecond)->Iterations(3 * 330);
 void BM_Frame_MainMenu(benchmark::State& state) {
     GameRun game("menu");
     SlowestFrame slowest;
-    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
+    if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
     for (auto _ : state) slowest.time([&] { game.driver().frames(1); });
     slowest.report(state);
 }
@@ -63,7 +63,7 @@ BENCHMARK(BM_Frame_MainMenu)->Unit(benchmark::kMillisecond);
 void BM_Frame_Selection(benchmark::State& state) {
     GameRun game("select");
     SlowestFrame slowest;
-    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
+    if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
     Director::instance()->replaceScene(Select::createScene());
     game.driver().frames(1);
     if (game.driver().screenName() != "Select") return state.SkipWithError("the selection screen did not show");
@@ -75,7 +75,7 @@ BENCHMARK(BM_Frame_Selection)->Unit(benchmark::kMillisecond);
 void BM_Frame_ExitPromptOpen(benchmark::State& state) {
     GameRun game("exit");
     SlowestFrame slowest;
-    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
+    if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
     game.driver().keyBack();
     if (game.driver().findAll("exit").empty() || !Director::instance()->isPaused())
         return state.SkipWithError("the exit prompt did not open");
@@ -93,7 +93,7 @@ template <class From, class To>
 void switchScreens(benchmark::State& state, const std::string& toName) {
     GameRun game("switch-" + toName);
     SlowestFrame slowest;
-    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
+    if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
     Director* director = Director::instance();
     for (auto _ : state) {
         state.PauseTiming();

@@ -12,8 +12,10 @@
 #include <string>
 
 #include "engine/files.h"
+#include "engine/store.h"
 #include "engine/testing.h"
 #include "shell/game.h"
+#include "shell/keys.h"
 
 namespace bench {
 
@@ -43,6 +45,14 @@ public:
         if (!driver_->launch()) return false;
         driver_->wait(seconds);
         return driver_->screenName() == screen;
+    }
+
+    // Through the intro to the main menu.
+    bool launchToMenu() { return launchTo("HelloWorld", kIntroSeconds + 0.2); }
+
+    // Activities 0 to count - 1 stored as done, as earlier plays leave them.
+    static void markDone(int count) {
+        for (int i = 0; i < count; ++i) engine::Store::instance()->setBool(shell::keys::completion(i).c_str(), true);
     }
 
     bool tap(const std::string& path) {

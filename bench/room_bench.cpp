@@ -8,12 +8,11 @@ namespace {
 
 using namespace engine;
 using bench::GameRun;
-using bench::kIntroSeconds;
 using bench::SlowestFrame;
 
 // On the selection screen, then into the room by its button 0.
 bool toRoom(GameRun& game) {
-    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2) || !game.tap("play")) return false;
+    if (!game.launchToMenu() || !game.tap("play")) return false;
     if (game.driver().screenName() != "Select" || !game.tap("0")) return false;
     game.driver().frames(1);
     return game.driver().screenName() == "SoftRoom";
@@ -53,7 +52,7 @@ void BM_Switch_SelectionToRoom(benchmark::State& state) {
     GameRun game("switch-room");
     SlowestFrame slowest;
     testing::Driver& driver = game.driver();
-    if (!game.launchTo("HelloWorld", kIntroSeconds + 0.2)) return state.SkipWithError("the main menu did not show");
+    if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
     for (auto _ : state) {
         state.PauseTiming();
         Director::instance()->replaceScene(Select::createScene());
