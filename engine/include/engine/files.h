@@ -39,6 +39,8 @@ public:
     bool exists(const std::string& name) const;
     // Whole file by name (resolved as above); nullopt when missing or unreadable.
     std::optional<std::string> readFile(const std::string& name) const;
+    // Whole file at a path already resolved.
+    static std::optional<std::string> readFileAt(const std::string& fullPath);
 
     // The writable folder, ending in "/"; created when missing. Desktop
     // default: $XDG_DATA_HOME/zevrali/, else ~/.local/share/zevrali/.
@@ -155,14 +157,26 @@ public:
     // and caches them (uploaded) on the game thread as each is done, so that
     // a later screen finds them ready. Pictures that cannot be loaded are
     // left out silently; the addImage() that needs them reports them.
+    // Those pictures are kept ahead: a screen change does not drop them even
+    // once drawn, until keepAhead() names others.
     void preloadAsync(const std::vector<std::string>& names);
+    // The pictures the next screens will show, in place of the previous
+    // list: those not cached yet are decoded in the background as
+    // preloadAsync() does, and the previous list's pictures that nothing but
+    // the cache holds any more are dropped now.
+    void keepAhead(const std::vector<std::string>& names);
+    // Runs `job` on the loading worker after the decodes already started;
+    // waitForAsyncLoads() waits for it too. What it posts to the task queue
+    // runs on the game thread.
+    void runOnLoadingWorker(std::function<void()> job);
     Texture* cached(const std::string& name) const;
     // Drops the cache's hold on one picture; nodes that show it keep it alive.
     void remove(const std::string& name);
     void removeAll();
     // Drops the pictures that have been drawn and that nothing but the cache
-    // holds any more (those of a screen that was left). Pictures loaded
-    // ahead and not drawn yet stay. The director calls this after a scene change.
+    // holds any more (those of a screen that was left). Pictures kept ahead,
+    // and those loaded but not drawn yet, stay. The director calls this after
+    // a scene change.
     void removeUnused();
     // Loads started whose `done` has not run yet.
     int pendingAsyncLoads() const;
@@ -175,7 +189,9 @@ public:
 private:
     Texture* adopt(const std::string& fullPath, DecodedSurface decoded);
     // `error` empty: a failure is not logged.
-    Texture* completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded, const std::string& error);
+    // `ahead`: a preload, dropped when the pictures kept ahead no longer name it.
+    Texture* completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded, const std::string& error,
+                               bool ahead);
     void startDecode(const std::string& fullPath, std::function<void(Texture*)> finish, bool reportFailure);
     void arrive(const std::string& fullPath, const std::function<void(Texture*)>& finish,
                 const std::shared_ptr<struct DecodedPicture>& picture, bool reportFailure);
@@ -186,9 +202,15 @@ private:
     size_t uploadedBytes_ = 0;
 
     void reportOnce(const std::string& problem);
+    struct AsyncLoader& loader();
+    void startPreloads(const std::set<std::string>& fullPaths);
+    std::set<std::string> fullPathsOf(const std::vector<std::string>& names) const;
 
     std::map<std::string, RefPtr<Texture>> textures_;
     std::shared_ptr<struct AsyncLoader> loader_;
+    // Full paths of the pictures kept ahead, and of those being decoded for it.
+    std::set<std::string> ahead_;
+    std::set<std::string> decodingAhead_;
     // Problems already logged: each missing or broken picture once per run.
     std::set<std::string> reported_;
 };

@@ -136,6 +136,12 @@ public:
     // Decodes the file's pictures in the background, so that loading the
     // file later (a screen's first visit) finds them ready.
     static void preloadPictures(const std::string& file);
+    // Gets the next screens ready in the background: the loading worker
+    // reads and parses `files` (and the files they instance), and their
+    // pictures and `pictures` are then decoded and kept ahead in place of
+    // the previous list (TextureCache::keepAhead), so that a screen built
+    // from them later finds everything ready.
+    static void keepAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures = {});
     static Timeline* loadTimelineFromString(const std::string& json, const std::string& fileNameForMessages);
 };
 

@@ -99,6 +99,10 @@ bool Files::exists(const std::string& name) const { return !fullPath(name).empty
 std::optional<std::string> Files::readFile(const std::string& name) const {
     const std::string full = fullPath(name);
     if (full.empty()) return std::nullopt;
+    return readFileAt(full);
+}
+
+std::optional<std::string> Files::readFileAt(const std::string& full) {
     std::ifstream in(full, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream buffer;

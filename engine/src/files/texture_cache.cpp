@@ -167,12 +167,18 @@ Texture* TextureCache::addImage(const std::string& name, std::string* error) {
 
 Texture* TextureCache::addImage(const std::string& name) { return addImage(name, nullptr); }
 
-void TextureCache::loadAsync(const std::string& name, std::function<void(Texture*)> done) {
+AsyncLoader& TextureCache::loader() {
     if (!loader_) {
         initImageCodecs();
         loader_ = std::make_shared<AsyncLoader>();
     }
-    ++loader_->pending;
+    return *loader_;
+}
+
+void TextureCache::runOnLoadingWorker(std::function<void()> job) { loader().worker.post(std::move(job)); }
+
+void TextureCache::loadAsync(const std::string& name, std::function<void(Texture*)> done) {
+    ++loader().pending;
     const std::string fullPath = Files::instance().fullPath(name);
     auto finish = [loader = std::weak_ptr<AsyncLoader>(loader_), done = std::move(done)](Texture* texture) {
         if (auto alive = loader.lock()) --alive->pending;
@@ -194,11 +200,7 @@ void TextureCache::loadAsync(const std::string& name, std::function<void(Texture
 
 void TextureCache::startDecode(const std::string& fullPath, std::function<void(Texture*)> finish,
                                bool reportFailure) {
-    if (!loader_) {
-        initImageCodecs();
-        loader_ = std::make_shared<AsyncLoader>();
-    }
-    loader_->worker.post([fullPath, finish, reportFailure] {
+    loader().worker.post([fullPath, finish, reportFailure] {
         auto picture = std::make_shared<DecodedPicture>();
         picture->decoded = loadTextureSurface(fullPath, picture->error);
         TaskQueue::instance().post([fullPath, finish, picture, reportFailure] {
@@ -225,12 +227,18 @@ void TextureCache::arrive(const std::string& fullPath, const std::function<void(
         return;
     }
     uploadedBytes_ += bytes;
-    Texture* texture = completeAsyncLoad(fullPath, picture->take(), reportFailure ? picture->error : std::string());
+    Texture* texture = completeAsyncLoad(fullPath, picture->take(), reportFailure ? picture->error : std::string(),
+                                         !finish);
     if (finish) finish(texture);
 }
 
 Texture* TextureCache::completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded,
-                                         const std::string& error) {
+                                         const std::string& error, bool ahead) {
+    // A picture loaded ahead that the list no longer names is not wanted.
+    if (ahead && decodingAhead_.erase(fullPath) && !ahead_.count(fullPath)) {
+        SDL_FreeSurface(decoded.surface);
+        return nullptr;
+    }
     // Another load of the same picture may have finished first.
     if (auto found = textures_.find(fullPath); found != textures_.end()) {
         SDL_FreeSurface(decoded.surface);
@@ -256,6 +264,7 @@ void TextureCache::remove(const std::string& name) {
 
 void TextureCache::removeAll() {
     textures_.clear();
+    ahead_.clear();
     reported_.clear();
 }
 
@@ -265,20 +274,40 @@ void TextureCache::reportOnce(const std::string& problem) {
 }
 
 void TextureCache::removeUnused() {
-    std::erase_if(textures_, [](const auto& entry) {
+    std::erase_if(textures_, [this](const auto& entry) {
         const Texture& texture = *entry.second;
-        return texture.referenceCount() == 1 && texture.wasDrawn();
+        return texture.referenceCount() == 1 && texture.wasDrawn() && !ahead_.count(entry.first);
     });
 }
 
-void TextureCache::preloadAsync(const std::vector<std::string>& names) {
-    std::set<std::string> started;
+std::set<std::string> TextureCache::fullPathsOf(const std::vector<std::string>& names) const {
+    std::set<std::string> fullPaths;
     for (const std::string& name : names) {
         if (name.empty()) continue;
-        std::string fullPath = Files::instance().fullPath(name);
-        if (fullPath.empty() || textures_.count(fullPath) || !started.insert(fullPath).second) continue;
+        if (std::string fullPath = Files::instance().fullPath(name); !fullPath.empty()) fullPaths.insert(fullPath);
+    }
+    return fullPaths;
+}
+
+void TextureCache::startPreloads(const std::set<std::string>& fullPaths) {
+    for (const std::string& fullPath : fullPaths) {
+        ahead_.insert(fullPath);
+        if (textures_.count(fullPath) || !decodingAhead_.insert(fullPath).second) continue;
         startDecode(fullPath, nullptr, false);
     }
+}
+
+void TextureCache::preloadAsync(const std::vector<std::string>& names) { startPreloads(fullPathsOf(names)); }
+
+void TextureCache::keepAhead(const std::vector<std::string>& names) {
+    std::set<std::string> wanted = fullPathsOf(names);
+    for (const std::string& fullPath : ahead_) {
+        if (wanted.count(fullPath)) continue;
+        auto found = textures_.find(fullPath);
+        if (found != textures_.end() && found->second->referenceCount() == 1) textures_.erase(found);
+    }
+    ahead_.clear();
+    startPreloads(wanted);
 }
 
 int TextureCache::pendingAsyncLoads() const { return loader_ ? loader_->pending : 0; }

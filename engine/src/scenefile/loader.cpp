@@ -45,7 +45,7 @@ private:
             if (!name->empty()) pictures_.push_back(*name);
         if (spec.type == scenefile::NodeType::Instance && !visited_.count(spec.file)) {
             try {
-                collect(scenefile::loadDocument(spec.file));
+                collect(*scenefile::loadDocument(spec.file));
             } catch (const std::exception&) {
             }
         }
@@ -76,16 +76,16 @@ Timeline* makeTimeline(const scenefile::Document& doc) {
 }  // namespace
 
 Node* SceneLoader::loadTree(const std::string& file) {
-    return reportingFailures(file, [&] { return buildTree(scenefile::loadDocument(file)); });
+    return reportingFailures(file, [&] { return buildTree(*scenefile::loadDocument(file)); });
 }
 
 Timeline* SceneLoader::loadTimeline(const std::string& file) {
-    return reportingFailures(file, [&] { return makeTimeline(scenefile::loadDocument(file)); });
+    return reportingFailures(file, [&] { return makeTimeline(*scenefile::loadDocument(file)); });
 }
 
 std::vector<std::string> SceneLoader::pictureNames(const std::string& file) {
     try {
-        return picturesOf(scenefile::loadDocument(file));
+        return picturesOf(*scenefile::loadDocument(file));
     } catch (const std::exception&) {
         return {};
     }
@@ -93,6 +93,15 @@ std::vector<std::string> SceneLoader::pictureNames(const std::string& file) {
 
 void SceneLoader::preloadPictures(const std::string& file) {
     TextureCache::instance().preloadAsync(pictureNames(file));
+}
+
+void SceneLoader::keepAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures) {
+    TextureCache::instance().runOnLoadingWorker([files, pictures] {
+        std::vector<std::string> wanted = pictures;
+        for (const std::string& file : files)
+            for (std::string& picture : pictureNames(file)) wanted.push_back(std::move(picture));
+        TaskQueue::instance().post([wanted = std::move(wanted)] { TextureCache::instance().keepAhead(wanted); });
+    });
 }
 
 Node* SceneLoader::loadTreeFromString(const std::string& json, const std::string& fileNameForMessages) {

@@ -100,7 +100,9 @@ struct Document {
 // Throws LoadError naming the file and the place of the first problem.
 Document parseDocument(std::string_view text, const std::string& file);
 
-// Reads a file through Files and parses it; throws LoadError.
-Document loadDocument(const std::string& file);
+// Reads a file through Files and parses it; throws LoadError. Parsed files
+// are kept, shared, and parsed again only when their text changed; any
+// thread may call this.
+std::shared_ptr<const Document> loadDocument(const std::string& file);
 
 }  // namespace engine::scenefile

@@ -128,7 +128,7 @@ Node* NodeBuilder::buildInstance(const NodeSpec& spec, const std::string& file) 
                                                        std::to_string(kMaxInstanceDepth) + " files"));
     if (!Files::instance().exists(spec.file))
         throw LoadError(errorLine(file, spec.path, "instance file \"" + spec.file + "\" not found"));
-    return build(loadDocument(spec.file));
+    return build(*loadDocument(spec.file));
 }
 
 }  // namespace engine::scenefile

@@ -398,12 +398,6 @@ Document parseDocument(std::string_view text, const std::string& file) {
     return doc;
 }
 
-Document loadDocument(const std::string& file) {
-    std::optional<std::string> contents = Files::instance().readFile(file);
-    if (!contents) throw LoadError(errorLine(file, "", "cannot read the scene file (missing or unreadable)"));
-    return parseDocument(*contents, file);
-}
-
 }  // namespace engine::scenefile
 
 namespace engine {

@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <fstream>
 
+#include "engine/scenefile.h"
 #include "render_fixture.h"
 
 namespace engine::render_test {
@@ -81,6 +83,47 @@ TEST_F(RenderTest, LeavingAScreenReleasesThePicturesOnlyItDrewAndKeepsThoseLoade
     EXPECT_NE(cache.cached("kept.png"), nullptr) << "still held by something";
     EXPECT_NE(cache.cached("new.png"), nullptr) << "shown by the new screen";
     EXPECT_NE(cache.cached("ahead.png"), nullptr) << "loaded ahead, not drawn yet";
+}
+
+// Everything the loading worker and the game thread hand each other, done.
+void finishBackgroundLoads() {
+    do TextureCache::instance().waitForAsyncLoads();
+    while (TaskQueue::instance().runPending() > 0);
+}
+
+TEST_F(RenderTest, PicturesKeptAheadSurviveAScreenChangeUntilTheListNamesOthers) {
+    for (const char* name : {"next.png", "named.png", "shown.png", "later.png"}) writeSolidPng(name, 16, 16, kGreen);
+    std::ofstream(assetRoot_ + "/Next.csb") << R"({"format": "zevrali-scene", "version": 1,
+        "root": {"type": "node", "children": [{"type": "sprite", "image": "next.png"}]}})";
+    useOutput(1136, 640);
+    TextureCache& cache = TextureCache::instance();
+    SceneLoader::keepAhead({"Next.csb"}, {"named.png", "shown.png", "missing.png"});
+    finishBackgroundLoads();
+    for (const char* name : {"next.png", "named.png", "shown.png"}) EXPECT_NE(cache.cached(name), nullptr) << name;
+
+    // Drawn on one screen, then left: kept, since the list still names it.
+    freshScene()->addChild(Sprite::create("shown.png"));
+    Director::instance()->runFrame(1.0f / 60);
+    Director::instance()->replaceScene(Scene::create());
+    Director::instance()->runFrame(1.0f / 60);
+    EXPECT_NE(cache.cached("shown.png"), nullptr);
+
+    RefPtr<Texture> held(cache.cached("named.png"));
+    SceneLoader::keepAhead({}, {"later.png"});
+    finishBackgroundLoads();
+    for (const char* name : {"next.png", "shown.png"}) EXPECT_EQ(cache.cached(name), nullptr) << name;
+    EXPECT_NE(cache.cached("named.png"), nullptr) << "still held by something";
+    EXPECT_NE(cache.cached("later.png"), nullptr);
+}
+
+TEST_F(RenderTest, APictureStillDecodingWhenTheListMovesOnIsNotKept) {
+    for (const char* name : {"first.png", "second.png"}) writeSolidPng(name, 16, 16, kGreen);
+    TextureCache& cache = TextureCache::instance();
+    cache.keepAhead({"first.png"});
+    cache.keepAhead({"second.png"});
+    finishBackgroundLoads();
+    EXPECT_EQ(cache.cached("first.png"), nullptr);
+    EXPECT_NE(cache.cached("second.png"), nullptr);
 }
 
 }  // namespace

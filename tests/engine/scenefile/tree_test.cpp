@@ -209,5 +209,14 @@ TEST_F(TreeTest, PictureNamesTakeInTheInstancedFilesAndTheTimelinesPictures) {
     EXPECT_TRUE(SceneLoader::pictureNames("Nowhere.csb").empty());
 }
 
+TEST_F(TreeTest, AFileChangedBetweenLoadsIsReadAgain) {
+    for (const char* name : {"first", "second"}) {
+        writeFile("Clean.csb", document(std::string(R"({"type": "node", "name": ")") + name + "\"}"));
+        engine::Node* root = SceneLoader::loadTree("Clean.csb");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getName(), name);
+    }
+}
+
 }  // namespace
 }  // namespace scenefile_test
