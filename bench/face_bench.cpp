@@ -57,34 +57,19 @@ std::vector<std::string> washingPictures() {
     return names;
 }
 
-// The release on the selection screen's button 1 builds the washing screen;
-// the frame after it puts it on screen and draws it. Argument 1 forgets the
-// washing screen's pictures first, as on the first visit; argument 2 forgets
-// every picture, the selection screen's too.
+// The switch from the selection screen's button 1 to the washing screen.
+// Argument 0: as played; 1: the washing screen's pictures forgotten at the
+// press, as when the tap comes before they are ready; 2: every picture
+// forgotten, the selection screen's too.
 void BM_Switch_SelectionToFace(benchmark::State& state) {
     GameRun game("switch-face");
-    SlowestFrame slowest;
-    testing::Driver& driver = game.driver();
     if (!toMenuWithRoomDone(game)) return state.SkipWithError("the main menu did not show");
     const std::vector<std::string> pictures = washingPictures();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Director::instance()->replaceScene(Select::createScene());
-        driver.frames(1);
-        Node* button = driver.findVisible("1");
-        if (!button) {
-            state.ResumeTiming();
-            return state.SkipWithError("the selection screen has no button 1");
-        }
-        driver.press(testing::Driver::worldCentre(button));
+    bench::timeSwitchFromSelection(state, game, "1", "CleanFace", [&] {
         if (state.range(0) == 1)
             for (const std::string& name : pictures) TextureCache::instance().remove(name);
         if (state.range(0) == 2) TextureCache::instance().removeAll();
-        state.ResumeTiming();
-        slowest.time([&] { driver.release(); });
-    }
-    if (driver.screenName() != "CleanFace") state.SkipWithError("the washing screen did not show");
-    slowest.report(state);
+    });
 }
 BENCHMARK(BM_Switch_SelectionToFace)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -93,33 +93,16 @@ void BM_Frame_StrokeWhileDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_StrokeWhileDragging)->Unit(benchmark::kMillisecond);
 
-// The release on the selection screen's button 2 builds the breakfast; the
-// frame after it puts the kitchen on screen and draws it. With argument 1
-// the texture cache forgets every picture but the selection screen's own
-// first, as on the first visit (the breakfast takes its home button from
-// the selection screen's file, whose pictures are on screen then).
+// The switch from the selection screen's button 2 to the breakfast's
+// kitchen. Argument 0: as played; 1: every picture forgotten at the press,
+// as when the tap comes before any is ready.
 void BM_Switch_SelectionToBreakfast(benchmark::State& state) {
     GameRun game("switch-food");
-    SlowestFrame slowest;
-    testing::Driver& driver = game.driver();
     if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
     GameRun::markDone(2);
-    for (auto _ : state) {
-        state.PauseTiming();
+    bench::timeSwitchFromSelection(state, game, "2", "MakeFood", [&] {
         if (state.range(0) == 1) TextureCache::instance().removeAll();
-        Director::instance()->replaceScene(Select::createScene());
-        driver.frames(1);
-        Node* button = driver.findVisible("2");
-        if (!button) {
-            state.ResumeTiming();
-            return state.SkipWithError("the selection screen has no button 2");
-        }
-        driver.press(testing::Driver::worldCentre(button));
-        state.ResumeTiming();
-        slowest.time([&] { driver.release(); });
-    }
-    if (driver.screenName() != "MakeFood") state.SkipWithError("the breakfast did not show");
-    slowest.report(state);
+    });
 }
 BENCHMARK(BM_Switch_SelectionToBreakfast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/testing.h"
 #include "shell/game.h"
 #include "shell/keys.h"
+#include "shell/select.h"
 
 namespace bench {
 
@@ -94,5 +96,33 @@ public:
 private:
     double slowest_ = 0;
 };
+
+// Times the release on the selection screen's button `button`, which builds
+// `screen`, and the frame after it, which puts it on screen and draws it.
+// The selection screen is shown for half a second first, as a child looks
+// at it before tapping (it gets the activity in turn ready meanwhile);
+// `forget`, called after the press, takes pictures out of the cache to time
+// a tap that comes before they are ready.
+inline void timeSwitchFromSelection(benchmark::State& state, GameRun& game, const std::string& button,
+                                    const std::string& screen, const std::function<void()>& forget) {
+    SlowestFrame slowest;
+    engine::testing::Driver& driver = game.driver();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Director::instance()->replaceScene(Select::createScene());
+        driver.wait(0.5);
+        engine::Node* node = driver.findVisible(button);
+        if (!node) {
+            state.ResumeTiming();
+            return state.SkipWithError(("the selection screen has no button " + button).c_str());
+        }
+        driver.press(engine::testing::Driver::worldCentre(node));
+        if (forget) forget();
+        state.ResumeTiming();
+        slowest.time([&] { driver.release(); });
+    }
+    if (driver.screenName() != screen) state.SkipWithError((screen + " did not show").c_str());
+    slowest.report(state);
+}
 
 }  // namespace bench

@@ -45,30 +45,15 @@ void BM_Frame_BagWhileDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_BagWhileDragging)->Unit(benchmark::kMillisecond);
 
-// The release on the selection screen's button 0 builds the room; the frame
-// after it puts the room on screen and draws it. With argument 1 the texture
-// cache forgets every picture first, as on the first visit of the room.
+// The switch from the selection screen's button 0 to the room. Argument 0:
+// as played; 1: every picture forgotten at the press, as when the tap comes
+// before any is ready.
 void BM_Switch_SelectionToRoom(benchmark::State& state) {
     GameRun game("switch-room");
-    SlowestFrame slowest;
-    testing::Driver& driver = game.driver();
     if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
-    for (auto _ : state) {
-        state.PauseTiming();
-        Director::instance()->replaceScene(Select::createScene());
-        driver.frames(1);
-        Node* button = driver.findVisible("0");
-        if (!button) {
-            state.ResumeTiming();
-            return state.SkipWithError("the selection screen has no button 0");
-        }
-        driver.press(testing::Driver::worldCentre(button));
+    bench::timeSwitchFromSelection(state, game, "0", "SoftRoom", [&] {
         if (state.range(0) == 1) TextureCache::instance().removeAll();
-        state.ResumeTiming();
-        slowest.time([&] { driver.release(); });
-    }
-    if (driver.screenName() != "SoftRoom") state.SkipWithError("the room did not show");
-    slowest.report(state);
+    });
 }
 BENCHMARK(BM_Switch_SelectionToRoom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

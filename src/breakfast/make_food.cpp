@@ -39,6 +39,9 @@ const shell::ScreenNames& MakeFood::screenNames() {
     return names;
 }
 
+// Its later layers, which it builds step by step.
+shell::ScreensAhead MakeFood::screensAhead() const { return {&screenNames()}; }
+
 bool MakeFood::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);

@@ -19,6 +19,8 @@ public:
     static constexpr const char* kName = "MakeFood";
     static const shell::ScreenNames& screenNames();
     bool init() override;
+    // The screens this one can lead to, got ready while it is shown.
+    shell::ScreensAhead screensAhead() const;
 
     // The turn to the button "btn<n>" of the step layer, carrying `s`.
     void setFoodBtnWithState(int n, MakeState s);

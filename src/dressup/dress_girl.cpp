@@ -108,6 +108,9 @@ const shell::ScreenNames& DressGirl::screenNames() {
 
 DressGirl::~DressGirl() = default;
 
+// Its show layer.
+shell::ScreensAhead DressGirl::screensAhead() const { return {&screenNames()}; }
+
 bool DressGirl::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);

@@ -21,6 +21,8 @@ public:
     static const shell::ScreenNames& screenNames();
     ~DressGirl() override;
     bool init() override;
+    // The screens this one can lead to, got ready while it is shown.
+    shell::ScreensAhead screensAhead() const;
 
     void changeHariPage(int page);
     void changeClothesPage(int page);

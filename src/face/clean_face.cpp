@@ -50,6 +50,8 @@ const shell::ScreenNames& CleanFace::screenNames() {
 
 shell::SceneChildren CleanFace::children() const { return {root, screenNames().scenes[0]}; }
 
+shell::ScreensAhead CleanFace::screensAhead() const { return {}; }
+
 bool CleanFace::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);

@@ -21,6 +21,8 @@ public:
     static constexpr const char* kName = "CleanFace";
     static const shell::ScreenNames& screenNames();
     bool init() override;
+    // The screens this one can lead to, got ready while it is shown.
+    shell::ScreensAhead screensAhead() const;
     // However the screen is left, no loop of a stage keeps sounding.
     void onExit() override;
 

@@ -45,6 +45,8 @@ const shell::ScreenNames& SoftRoom::screenNames() {
     return names;
 }
 
+shell::ScreensAhead SoftRoom::screensAhead() const { return {&PackUp::screenNames()}; }
+
 bool SoftRoom::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);

@@ -15,6 +15,8 @@ public:
     static constexpr const char* kName = "SoftRoom";
     static const shell::ScreenNames& screenNames();
     bool init() override;
+    // The screens this one can lead to, got ready while it is shown.
+    shell::ScreensAhead screensAhead() const;
 
     // Counts one thing done; at 0 records the activity and leaves a second later.
     void setItemNum();

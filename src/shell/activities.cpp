@@ -17,4 +17,14 @@ engine::Scene* activityScene(int index) {
     return ComingSoon::createScene(index);
 }
 
+const ScreenNames* activityNames(int index) {
+    switch (index) {
+        case 0: return &SoftRoom::screenNames();
+        case 1: return &CleanFace::screenNames();
+        case 2: return &MakeFood::screenNames();
+        case 3: return &DressGirl::screenNames();
+        default: return nullptr;
+    }
+}
+
 }  // namespace shell

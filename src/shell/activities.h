@@ -2,10 +2,15 @@
 #pragma once
 
 #include "engine/scene.h"
+#include "shell/scene_names.h"
 
 namespace shell {
 
+constexpr int kActivityCount = 4;
+
 // A new scene of activity `index` (0 to 3); nullptr for any other index.
 engine::Scene* activityScene(int index);
+// What activity `index` loads by name; nullptr for any other index.
+const ScreenNames* activityNames(int index);
 
 }  // namespace shell

@@ -26,6 +26,8 @@ const shell::ScreenNames& HelloWorld::screenNames() {
     return names;
 }
 
+shell::ScreensAhead HelloWorld::screensAhead() const { return {&Select::screenNames(), &PhotoLayer::screenNames()}; }
+
 bool HelloWorld::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);

@@ -11,6 +11,8 @@ public:
     static constexpr const char* kName = "HelloWorld";
     static const shell::ScreenNames& screenNames();
     bool init() override;
+    // The screens this one can lead to, got ready while it is shown.
+    shell::ScreensAhead screensAhead() const;
 
     void playEvent(engine::Ref* sender, engine::ui::TouchPhase type);
     void moreEvent(engine::Ref* sender, engine::ui::TouchPhase type);

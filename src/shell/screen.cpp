@@ -41,6 +41,7 @@ engine::Timeline* startFingerHint(engine::Node* shou) { return playTimeline(shou
 void finishActivity(engine::Node* screen, int index, const std::function<void()>& beforeLeaving,
                     const std::string& timerKey) {
     engine::Store::instance()->setBool(keys::completion(index).c_str(), true);
+    addAhead({&Select::screenNames()});
     screen->scheduleOnce(
         [beforeLeaving](float) {
             if (beforeLeaving) beforeLeaving();

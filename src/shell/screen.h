@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/scenefile.h"
 #include "engine/ui.h"
+#include "shell/ahead.h"
 
 namespace shell {
 
@@ -43,12 +44,19 @@ engine::Scene* createSceneWith() {
 // is T::kName ("CleanFace"). T derives from Screen<T> (a layer) or
 // Screen<T, engine::Node> for the invisible helpers that are not whole
 // screens (createScene() is then not used).
+// A screen that leads to others names them in `screensAhead()`; once it is
+// on screen, they are got ready in the background (shell/ahead.h).
 template <class T, class Base = engine::Layer>
 class Screen : public Base {
 public:
     static T* create() { return shell::create<T>(); }
     static engine::Scene* createScene() { return createSceneWith<T>(); }
     std::string typeName() const override { return T::kName; }
+    void onEnter() override {
+        Base::onEnter();
+        if constexpr (requires(const T& screen) { screen.screensAhead(); })
+            keepAhead(static_cast<const T*>(this)->screensAhead());
+    }
 };
 
 // Binds `callback` of `owner` to `button`, with `bound` passed after the

@@ -32,6 +32,13 @@ const shell::ScreenNames& Select::screenNames() {
     return names;
 }
 
+// The activity a child plays next: the first one not done yet.
+shell::ScreensAhead Select::screensAhead() const {
+    for (int i = 0; i < shell::kActivityCount; ++i)
+        if (!isDone(i)) return {shell::activityNames(i)};
+    return {};
+}
+
 bool Select::init() {
     if (!Layer::init()) return false;
     Exit::setExit(this);
@@ -39,7 +46,7 @@ bool Select::init() {
     if (!root) return true;
     shell::SceneChildren children(root, screenNames().scenes[0]);
     shell::bind(children.button("home"), this, &Select::homeEvent);
-    for (int i = 0; i < 4; ++i) setActivityButton(children, i);
+    for (int i = 0; i < shell::kActivityCount; ++i) setActivityButton(children, i);
     return true;
 }
 

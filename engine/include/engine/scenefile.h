@@ -142,6 +142,8 @@ public:
     // the previous list (TextureCache::keepAhead), so that a screen built
     // from them later finds everything ready.
     static void keepAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures = {});
+    // The same, added to what is kept ahead (TextureCache::preloadAsync).
+    static void addAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures = {});
     static Timeline* loadTimelineFromString(const std::string& json, const std::string& fileNameForMessages);
 };
 

@@ -95,13 +95,28 @@ void SceneLoader::preloadPictures(const std::string& file) {
     TextureCache::instance().preloadAsync(pictureNames(file));
 }
 
-void SceneLoader::keepAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures) {
-    TextureCache::instance().runOnLoadingWorker([files, pictures] {
+namespace {
+
+// Reads the files on the loading worker, then hands their pictures and
+// `pictures` to `keep` on the game thread.
+void readAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures,
+               void (TextureCache::*keep)(const std::vector<std::string>&)) {
+    TextureCache::instance().runOnLoadingWorker([files, pictures, keep] {
         std::vector<std::string> wanted = pictures;
         for (const std::string& file : files)
-            for (std::string& picture : pictureNames(file)) wanted.push_back(std::move(picture));
-        TaskQueue::instance().post([wanted = std::move(wanted)] { TextureCache::instance().keepAhead(wanted); });
+            for (std::string& picture : SceneLoader::pictureNames(file)) wanted.push_back(std::move(picture));
+        TaskQueue::instance().post([wanted = std::move(wanted), keep] { (TextureCache::instance().*keep)(wanted); });
     });
+}
+
+}  // namespace
+
+void SceneLoader::keepAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures) {
+    readAhead(files, pictures, &TextureCache::keepAhead);
+}
+
+void SceneLoader::addAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures) {
+    readAhead(files, pictures, &TextureCache::preloadAsync);
 }
 
 Node* SceneLoader::loadTreeFromString(const std::string& json, const std::string& fileNameForMessages) {
