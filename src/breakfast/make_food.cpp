@@ -39,8 +39,7 @@ const shell::ScreenNames& MakeFood::screenNames() {
     return names;
 }
 
-// Its later layers, which it builds step by step.
-shell::ScreensAhead MakeFood::screensAhead() const { return {&screenNames()}; }
+shell::ScreensAhead MakeFood::screensAhead() const { return {}; }
 
 bool MakeFood::init() {
     if (!Layer::init()) return false;

@@ -108,8 +108,7 @@ const shell::ScreenNames& DressGirl::screenNames() {
 
 DressGirl::~DressGirl() = default;
 
-// Its show layer.
-shell::ScreensAhead DressGirl::screensAhead() const { return {&screenNames()}; }
+shell::ScreensAhead DressGirl::screensAhead() const { return {}; }
 
 bool DressGirl::init() {
     if (!Layer::init()) return false;

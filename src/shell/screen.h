@@ -45,7 +45,8 @@ engine::Scene* createSceneWith() {
 // Screen<T, engine::Node> for the invisible helpers that are not whole
 // screens (createScene() is then not used).
 // A screen that leads to others names them in `screensAhead()`; once it is
-// on screen, they are got ready in the background (shell/ahead.h).
+// on screen, they and its own later layers and overlays (what its
+// `screenNames()` lists) are got ready in the background (shell/ahead.h).
 template <class T, class Base = engine::Layer>
 class Screen : public Base {
 public:
@@ -55,7 +56,11 @@ public:
     void onEnter() override {
         Base::onEnter();
         if constexpr (requires(const T& screen) { screen.screensAhead(); })
-            keepAhead(static_cast<const T*>(this)->screensAhead());
+        {
+            ScreensAhead screens = static_cast<const T*>(this)->screensAhead();
+            screens.push_back(&T::screenNames());
+            keepAhead(screens);
+        }
     }
 };
 
