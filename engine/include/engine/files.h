@@ -19,6 +19,13 @@ struct SDL_Renderer;
 
 namespace engine {
 
+// A size in whole pixels; as a limit, an axis of 0 is not limited.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
 class Files {
 public:
     static Files& instance();

@@ -23,11 +23,16 @@ void initImageCodecs();
 struct DecodedSurface {
     SDL_Surface* surface = nullptr;
     bool opaque = false;
+    // The picture's own size when the surface holds it reduced; 0 x 0 when
+    // the surface has all of its pixels.
+    int width = 0;
+    int height = 0;
 };
 
-// Decodes the picture at `path`; a null surface with the reason in `error`
-// when it cannot.
-DecodedSurface loadTextureSurface(const std::string& path, std::string& error);
+// Decodes the picture at `path`, reduced to at most `largest` pixels on
+// each axis (an axis of 0 is not limited); a null surface with the reason in
+// `error` when it cannot.
+DecodedSurface loadTextureSurface(const std::string& path, std::string& error, PixelSize largest = {});
 
 // Whether every pixel of a kTexturePixelFormat surface has full alpha.
 bool hasOnlyOpaquePixels(const SDL_Surface* surface);

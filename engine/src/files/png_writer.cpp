@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "files/image_io.h"
+#include "files/png_codec.h"
 
 namespace engine {
 namespace {
@@ -52,7 +53,7 @@ Sint64 SDLCALL endOfBytes(SDL_RWops* out, Sint64, int) {
     return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(out->hidden.unknown.data1)->size());
 }
 
-bool encodePng(SDL_Surface* surface, std::vector<uint8_t>& bytes, std::string& error) {
+bool encodeWithSdlImage(SDL_Surface* surface, std::vector<uint8_t>& bytes, std::string& error) {
     SDL_RWops* out = SDL_AllocRW();
     if (!out) {
         error = SDL_GetError();
@@ -65,6 +66,21 @@ bool encodePng(SDL_Surface* surface, std::vector<uint8_t>& bytes, std::string& e
     const bool encoded = IMG_SavePNG_RW(surface, out, 0) == 0;
     SDL_FreeRW(out);
     if (!encoded) error = IMG_GetError();
+    return encoded;
+}
+
+bool encodeRgba(const CapturedPixels& pixels, std::vector<uint8_t>& bytes, std::string& error) {
+    if (kHasPngCodec) return encodePng(pixels.rgba.data(), pixels.width, pixels.height, bytes, error);
+    // SDL only reads through the pointer; the surface never outlives `pixels`.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(pixels.rgba.data()), pixels.width, pixels.height, 32, pixels.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool encoded = encodeWithSdlImage(surface, bytes, error);
+    SDL_FreeSurface(surface);
     return encoded;
 }
 
@@ -102,18 +118,8 @@ bool writePngAtomicallyQuiet(const CapturedPixels& pixels, const std::string& pa
         return false;
     }
     if (!mayReplace(path, error)) return false;
-    // SDL only reads through the pointer; the surface never outlives `pixels`.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(pixels.rgba.data()), pixels.width, pixels.height, 32, pixels.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
-    }
     std::vector<uint8_t> bytes;
-    const bool encoded = encodePng(surface, bytes, error);
-    SDL_FreeSurface(surface);
-    if (!encoded) return false;
+    if (!encodeRgba(pixels, bytes, error)) return false;
     const std::string temporary = temporaryNameFor(path);
     if (!writeNewFile(temporary, bytes, error)) {
         ::unlink(temporary.c_str());

@@ -8,6 +8,8 @@
 #include <SDL_image.h>
 
 #include "files/image_io.h"
+#include "files/picture_reducer.h"
+#include "files/png_codec.h"
 #include "files/worker_thread.h"
 
 namespace engine {
@@ -80,17 +82,20 @@ bool hasOnlyOpaquePixels(const SDL_Surface* surface) {
     return allAlpha == 255;
 }
 
-DecodedSurface loadTextureSurface(const std::string& path, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+DecodedSurface loadTextureSurface(const std::string& path, std::string& error, PixelSize largest) {
+    std::vector<uint8_t> bytes;
+    if (!readFileBytes(path, bytes, error)) return {};
+    if (kHasPngCodec && looksLikePng(bytes)) return decodePng(bytes, largest, error);
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!loaded) {
         error = IMG_GetError();
         return {};
     }
-    if (loaded->format->format == kTexturePixelFormat) return {loaded, hasOnlyOpaquePixels(loaded)};
+    if (loaded->format->format == kTexturePixelFormat) return reducePicture({loaded, hasOnlyOpaquePixels(loaded)}, largest);
     DecodedSurface converted = toTextureFormat(loaded);
     SDL_FreeSurface(loaded);
     if (!converted.surface) error = SDL_GetError();
-    return converted;
+    return reducePicture(converted, largest);
 }
 
 TextureCache& TextureCache::instance() {
