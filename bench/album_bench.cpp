@@ -34,15 +34,19 @@ bool toMenuWithPhotos(GameRun& game, int count) {
     if (!game.driver().launch()) return false;
     keepPhotos(count);
     game.driver().startAt(HelloWorld::createScene());
+    // As a player would: the menu shows a moment before "look" is pressed.
+    game.driver().wait(0.5);
     return game.driver().screenName() == "HelloWorld";
 }
 
-// Bytes of the photos decoded anywhere in the process.
+// Bytes of the photos' pixels decoded anywhere in the process (thumbnails
+// hold fewer pixels than their own size).
 size_t photoBytes() {
     const std::string folder = Files::instance().writableFolder();
     size_t bytes = 0;
     for (const Texture* texture : Texture::live())
-        if (texture->path().rfind(folder, 0) == 0) bytes += size_t(texture->width()) * texture->height() * 4;
+        if (texture->path().rfind(folder, 0) == 0)
+            bytes += size_t(texture->pixelWidth()) * size_t(texture->pixelHeight()) * 4;
     return bytes;
 }
 
@@ -125,6 +129,7 @@ void BM_Album_MemoryPagingThrough100(benchmark::State& state) {
     }
     const double mib = 1024.0 * 1024.0;
     state.counters["peak_photo_MiB"] = double(peak) / mib;
+    // The bound: one page of photos at their own size.
     state.counters["one_page_MiB"] = 8.0 * 1136 * 640 * 4 / mib;
     state.counters["after_close_MiB"] = double(afterClose) / mib;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,19 +83,33 @@ private:
 };
 
 // The slowest frame seen, next to the mean that the benchmark reports.
+// The game thread's own CPU time of that frame is reported beside it: work
+// moved to other threads, or waiting for them, does not count there.
 class SlowestFrame {
 public:
     template <class Frame>
     void time(Frame frame) {
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = threadCpuMs();
         frame();
         auto spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
         slowest_ = std::max(slowest_, spent.count());
+        slowestCpu_ = std::max(slowestCpu_, threadCpuMs() - cpuStart);
     }
-    void report(benchmark::State& state) const { state.counters["slowest_ms"] = slowest_; }
+    void report(benchmark::State& state) const {
+        state.counters["slowest_ms"] = slowest_;
+        state.counters["slowest_cpu_ms"] = slowestCpu_;
+    }
 
 private:
+    static double threadCpuMs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
     double slowest_ = 0;
+    double slowestCpu_ = 0;
 };
 
 // Times the release on the selection screen's button `button`, which builds

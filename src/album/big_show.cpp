@@ -23,7 +23,8 @@ void BigShow::initSelf(const std::string& path) {
 void BigShow::show(int n) {
     if (!showSprite) return;
     fileName = photos::fileName(n);
-    if (!showSprite->setImage(savePath + fileName)) return;
+    // Over the whole screen it needs every pixel the thumbnail went without.
+    if (!showSprite->setImage(savePath + fileName, engine::Detail::Full)) return;
     setShown(true);
     engine::Size visible = engine::Director::instance()->getVisibleSize();
     if (auto scale = album::stretchScale(visible, showSprite->getContentSize())) {

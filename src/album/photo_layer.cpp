@@ -1,11 +1,15 @@
 #include "album/photo_layer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "album/big_show.h"
 #include "album/photo_show.h"
 #include "album/photo_store.h"
+#include "engine/director.h"
 #include "engine/files.h"
+#include "engine/view.h"
 
 using engine::ui::TouchPhase;
 
@@ -13,6 +17,16 @@ namespace {
 const char* const kSceneFile = "PhotoLayer.csb";
 
 std::string slotName(const char* prefix, int slot) { return prefix + std::to_string(slot); }
+
+// The pixels a box of `points` covers on the screen the view is stretched over.
+engine::PixelSize screenPixels(engine::Size points) {
+    engine::View* view = engine::Director::instance()->view();
+    engine::Size design = view ? view->designSize() : engine::Size();
+    engine::Size frame = view ? view->getFrameSize() : engine::Size();
+    float perPointX = design.width > 0 && frame.width > 0 ? frame.width / design.width : 1;
+    float perPointY = design.height > 0 && frame.height > 0 ? frame.height / design.height : 1;
+    return {int(std::ceil(points.width * perPointX)), int(std::ceil(points.height * perPointY))};
+}
 }  // namespace
 
 const shell::ScreenNames& PhotoLayer::screenNames() {
@@ -50,6 +64,14 @@ bool PhotoLayer::init() {
 }
 
 void PhotoLayer::buildSlots(const shell::SceneChildren& children) {
+    // A photo is shown no bigger than its slot, so it is decoded no bigger.
+    engine::Size largestSlot;
+    for (int i = 0; i < album::kSlotsPerPage; ++i)
+        if (auto* slot = children.get<engine::Sprite>(slotName("d", i))) {
+            engine::Size box = slot->getBoundingBox().size;
+            largestSlot = {std::max(largestSlot.width, box.width), std::max(largestSlot.height, box.height)};
+        }
+    thumbnailPixels_ = screenPixels(largestSlot);
     preloadPage(0);
     for (int i = 0; i < album::kSlotsPerPage; ++i) {
         PhotoShow* show = shell::create<PhotoShow>();
@@ -79,7 +101,8 @@ void PhotoLayer::preloadPage(int page) const {
         int n = album::photoInSlot(page, i, imageCount);
         if (n != album::kEmptySlot) files.push_back(savePath + photos::fileName(n));
     }
-    engine::TextureCache::instance().preload(files);
+    // Without a slot to measure the photos are decoded whole.
+    engine::TextureCache::instance().preload(files, thumbnailPixels_);
 }
 
 void PhotoLayer::changePage(int page) {

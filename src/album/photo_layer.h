@@ -37,9 +37,13 @@ public:
     std::string savePath;
 
 private:
+    // The most pixels a slot covers on the screen.
+    engine::PixelSize thumbnailPixels_;
+
     void buildSlots(const shell::SceneChildren& children);
     void buildEnlargedView(const shell::SceneChildren& children);
-    // Decodes the photos of `page` side by side before the slots ask for them.
+    // Decodes the photos of `page` side by side before the slots ask for
+    // them, each reduced to the pixels a slot shows.
     void preloadPage(int page) const;
     void forgetPage();
 };

@@ -91,14 +91,25 @@ public:
     // A picture decoded from the file `fullPath` by a decoder that already
     // knows whether it is opaque; the file gives the pixels again if needed.
     Texture(SDL_Surface* surface, std::string fullPath, bool opaque);
+    // The same for a picture decoded with fewer pixels than its own size
+    // `ownSize` (0 x 0: the surface's size), reduced to fit `reducedTo`:
+    // nodes lay it out and scale it by its own size, the renderer draws its
+    // pixels over that same area, and the file gives the same pixels again.
+    Texture(SDL_Surface* surface, std::string fullPath, bool opaque, PixelSize ownSize, PixelSize reducedTo);
     ~Texture() override;
+    // The picture's own size: what nodes lay out and scale by.
     int width() const { return width_; }
     int height() const { return height_; }
+    // The pixels it holds: its own size, or fewer when decoded reduced.
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    bool isReduced() const { return pixelWidth_ != width_ || pixelHeight_ != height_; }
     const std::string& path() const { return path_; }
     // Every pixel has full alpha: drawn at full opacity it is copied, not blended.
     bool isOpaque() const { return opaque_; }
-    // A new surface (B, G, R, A) with the picture's pixels for the caller to
-    // free; nullptr (logged) when they cannot be had.
+    // A new surface (B, G, R, A) with the picture's pixels (pixelWidth x
+    // pixelHeight) for the caller to free; nullptr (logged) when they cannot
+    // be had.
     SDL_Surface* copyPixels() const;
     // Whether the picture's pixels are held as a surface of its own (not yet
     // or not only by a renderer).
@@ -128,8 +139,11 @@ private:
 
     SDL_Surface* surface_;
     std::string path_;
+    int pixelWidth_;
+    int pixelHeight_;
     int width_;
     int height_;
+    PixelSize reducedTo_;
     bool opaque_;
     bool fromFile_ = false;
     bool drawn_ = false;
@@ -142,6 +156,10 @@ private:
 
 struct DecodedSurface;
 
+// How many of a picture's pixels a load needs: whatever the cache holds (a
+// copy reduced by preload() will do), or every one of them.
+enum class Detail { AsCached, Full };
+
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -151,6 +169,10 @@ public:
     Texture* addImage(const std::string& name);
     // The same, but a failure is described in `*error` instead of logged.
     Texture* addImage(const std::string& name, std::string* error);
+    // The same; with Detail::Full a copy cached reduced is decoded again with
+    // all its pixels and takes its place in the cache (the nodes that show
+    // the reduced copy keep it).
+    Texture* addImage(const std::string& name, Detail detail);
     // Decodes on a worker thread; `done` runs on the game thread exactly once
     // per call, from TaskQueue::runPending (never from within this call), with
     // the texture or nullptr when the load failed (logged).
@@ -158,8 +180,11 @@ public:
     // Decodes the pictures not cached yet side by side on worker threads and
     // caches them, so a screen's first frame does not decode them one by one.
     // Pictures that cannot be found or decoded are skipped silently; the
-    // addImage() that needs them reports them.
-    void preload(const std::vector<std::string>& names);
+    // addImage() that needs them reports them. With `largest`, each is
+    // reduced while it is decoded to at most that many pixels on each axis
+    // (never enlarged), for pictures shown smaller than their own size: it
+    // keeps its own size, and is drawn over the same area with fewer pixels.
+    void preload(const std::vector<std::string>& names, PixelSize largest = {});
     // Decodes the pictures not cached yet one after the other on the worker
     // and caches them (uploaded) on the game thread as each is done, so that
     // a later screen finds them ready. Pictures that cannot be loaded are

@@ -22,6 +22,8 @@ public:
     // Replaces the picture; the sprite takes the size of the new image.
     // Returns false (and keeps drawing nothing) when it cannot be loaded.
     bool setImage(const std::string& file);
+    // The same, with as many of the picture's pixels as `detail` asks.
+    bool setImage(const std::string& file, Detail detail);
     bool setFrame(const std::string& frameName);
     void setTexture(Texture* texture, const Rect& pixels);
     Texture* getTexture() const { return texture_.get(); }

@@ -21,12 +21,15 @@ void initImageCodecs();
 // A decoded picture: a kTexturePixelFormat surface owned by the receiver,
 // and whether every one of its pixels has full alpha.
 struct DecodedSurface {
+    DecodedSurface() = default;
+    DecodedSurface(SDL_Surface* surface, bool opaque, PixelSize ownSize = {}, PixelSize reducedTo = {})
+        : surface(surface), opaque(opaque), ownSize(ownSize), reducedTo(reducedTo) {}
     SDL_Surface* surface = nullptr;
     bool opaque = false;
-    // The picture's own size when the surface holds it reduced; 0 x 0 when
-    // the surface has all of its pixels.
-    int width = 0;
-    int height = 0;
+    // The picture's own size when the surface holds it reduced, and the
+    // limit it was reduced to; 0 x 0 when the surface has all of its pixels.
+    PixelSize ownSize;
+    PixelSize reducedTo;
 };
 
 // Decodes the picture at `path`, reduced to at most `largest` pixels on

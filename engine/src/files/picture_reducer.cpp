@@ -64,7 +64,7 @@ void PictureReducer::emitRow() {
 
 DecodedSurface PictureReducer::finish() {
     if (!out_ || sourceRow_ < height_) return {};
-    return {std::exchange(out_, nullptr), allAlpha_ == 255, width_, height_};
+    return {std::exchange(out_, nullptr), allAlpha_ == 255, {width_, height_}, to_};
 }
 
 DecodedSurface reducePicture(DecodedSurface full, PixelSize largest) {

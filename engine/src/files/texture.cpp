@@ -44,15 +44,21 @@ SDL_Surface* copyOfRows(const void* pixels, int pitch, int width, int height) {
 
 }  // namespace
 
-Texture::Texture(SDL_Surface* surface, std::string fullPath, bool opaque)
+Texture::Texture(SDL_Surface* surface, std::string fullPath, bool opaque, PixelSize ownSize, PixelSize reducedTo)
     : surface_(toTextureFormat(surface)),
       path_(std::move(fullPath)),
-      width_(surface_ ? surface_->w : 0),
-      height_(surface_ ? surface_->h : 0),
+      pixelWidth_(surface_ ? surface_->w : 0),
+      pixelHeight_(surface_ ? surface_->h : 0),
+      width_(surface_ && ownSize.width > 0 ? ownSize.width : pixelWidth_),
+      height_(surface_ && ownSize.height > 0 ? ownSize.height : pixelHeight_),
+      reducedTo_(reducedTo),
       opaque_(opaque && surface_),
       fromFile_(true) {
     liveTextures().insert(this);
 }
+
+Texture::Texture(SDL_Surface* surface, std::string fullPath, bool opaque)
+    : Texture(surface, std::move(fullPath), opaque, {}, {}) {}
 
 Texture::Texture(SDL_Surface* surface, std::string path) : Texture(surface, std::move(path), true) {
     opaque_ = surface_ && hasOnlyOpaquePixels(surface_);
@@ -78,14 +84,14 @@ SDL_Surface* Texture::takePixelsBack() const {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(gpu_, nullptr, &pixels, &pitch) == 0) {
-            SDL_Surface* copy = copyOfRows(pixels, pitch, width_, height_);
+            SDL_Surface* copy = copyOfRows(pixels, pitch, pixelWidth_, pixelHeight_);
             SDL_UnlockTexture(gpu_);
             if (copy) return copy;
         }
     }
     std::string error = "no copy of its pixels is left";
     if (fromFile_) {
-        DecodedSurface decoded = loadTextureSurface(path_, error);
+        DecodedSurface decoded = loadTextureSurface(path_, error, isReduced() ? reducedTo_ : PixelSize{});
         if (decoded.surface) return decoded.surface;
     }
     if (!pixelsLostReported_) logError("cannot get the pixels of picture \"" + path_ + "\" back: " + error);
@@ -94,7 +100,7 @@ SDL_Surface* Texture::takePixelsBack() const {
 }
 
 SDL_Surface* Texture::copyPixels() const {
-    if (surface_) return copyOfRows(surface_->pixels, surface_->pitch, width_, height_);
+    if (surface_) return copyOfRows(surface_->pixels, surface_->pitch, pixelWidth_, pixelHeight_);
     return takePixelsBack();
 }
 
@@ -106,7 +112,7 @@ void Texture::dropGpuCopy() {
 }
 
 SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
-    if (!renderer || width_ <= 0 || height_ <= 0) return nullptr;
+    if (!renderer || pixelWidth_ <= 0 || pixelHeight_ <= 0) return nullptr;
     if (gpu_ && gpuOwner_ == renderer) return gpu_;
     if (!surface_) surface_ = takePixelsBack();
     if (!surface_) return nullptr;
@@ -115,8 +121,8 @@ SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
     // be read back; other drivers keep a second copy for those, so theirs are static.
     bool readable = isSoftwareRenderer(renderer);
     SDL_Texture* gpu = SDL_CreateTexture(renderer, kTexturePixelFormat,
-                                         readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width_,
-                                         height_);
+                                         readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                         pixelWidth_, pixelHeight_);
     if (gpu && SDL_UpdateTexture(gpu, nullptr, surface_->pixels, surface_->pitch) != 0) {
         SDL_DestroyTexture(gpu);
         gpu = nullptr;

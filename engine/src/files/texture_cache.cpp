@@ -82,7 +82,9 @@ bool hasOnlyOpaquePixels(const SDL_Surface* surface) {
     return allAlpha == 255;
 }
 
-DecodedSurface loadTextureSurface(const std::string& path, std::string& error, PixelSize largest) {
+namespace {
+
+DecodedSurface decodeFile(const std::string& path, std::string& error, PixelSize largest) {
     std::vector<uint8_t> bytes;
     if (!readFileBytes(path, bytes, error)) return {};
     if (kHasPngCodec && looksLikePng(bytes)) return decodePng(bytes, largest, error);
@@ -91,11 +93,22 @@ DecodedSurface loadTextureSurface(const std::string& path, std::string& error, P
         error = IMG_GetError();
         return {};
     }
-    if (loaded->format->format == kTexturePixelFormat) return reducePicture({loaded, hasOnlyOpaquePixels(loaded)}, largest);
+    if (loaded->format->format == kTexturePixelFormat)
+        return reducePicture({loaded, hasOnlyOpaquePixels(loaded)}, largest);
     DecodedSurface converted = toTextureFormat(loaded);
     SDL_FreeSurface(loaded);
     if (!converted.surface) error = SDL_GetError();
     return reducePicture(converted, largest);
+}
+
+}  // namespace
+
+DecodedSurface loadTextureSurface(const std::string& path, std::string& error, PixelSize largest) {
+    DecodedSurface decoded = decodeFile(path, error, largest);
+    // Reduced, it remembers the limit asked for, so that decoding it again
+    // gives the same pixels.
+    if (decoded.ownSize.width > 0) decoded.reducedTo = largest;
+    return decoded;
 }
 
 TextureCache& TextureCache::instance() {
@@ -107,7 +120,7 @@ TextureCache& TextureCache::instance() {
 }
 
 Texture* TextureCache::adopt(const std::string& fullPath, DecodedSurface decoded) {
-    auto* texture = new Texture(decoded.surface, fullPath, decoded.opaque);
+    auto* texture = new Texture(decoded.surface, fullPath, decoded.opaque, decoded.ownSize, decoded.reducedTo);
     textures_[fullPath] = texture;
     texture->release();  // the cache holds the only reference
     // Made into the renderer's texture now, not at the first draw.
@@ -115,7 +128,7 @@ Texture* TextureCache::adopt(const std::string& fullPath, DecodedSurface decoded
     return texture;
 }
 
-void TextureCache::preload(const std::vector<std::string>& names) {
+void TextureCache::preload(const std::vector<std::string>& names, PixelSize largest) {
     std::set<std::string> wanted;
     for (const std::string& name : names) {
         if (name.empty()) continue;
@@ -129,7 +142,7 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     std::atomic<size_t> next{0};
     auto decodeSome = [&] {
         std::string ignored;
-        for (size_t i; (i = next++) < paths.size();) surfaces[i] = loadTextureSurface(paths[i], ignored);
+        for (size_t i; (i = next++) < paths.size();) surfaces[i] = loadTextureSurface(paths[i], ignored, largest);
     };
     size_t helpers =
         kHasThreads ? std::min<size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency())) - 1 : 0;
@@ -171,6 +184,15 @@ Texture* TextureCache::addImage(const std::string& name, std::string* error) {
 }
 
 Texture* TextureCache::addImage(const std::string& name) { return addImage(name, nullptr); }
+
+Texture* TextureCache::addImage(const std::string& name, Detail detail) {
+    if (detail == Detail::Full) {
+        // The reduced copy leaves the cache; the nodes that show it keep it.
+        auto found = textures_.find(Files::instance().fullPath(name));
+        if (found != textures_.end() && found->second->isReduced()) textures_.erase(found);
+    }
+    return addImage(name, nullptr);
+}
 
 AsyncLoader& TextureCache::loader() {
     if (!loader_) {

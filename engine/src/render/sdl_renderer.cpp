@@ -37,6 +37,15 @@ bool isWholePixels(const Rect& r) {
     return whole(r.origin.x) && whole(r.origin.y) && whole(r.size.width) && whole(r.size.height);
 }
 
+// The part of a picture's own size that `source` names, in the pixels it
+// holds: a picture decoded reduced covers the same area with fewer of them.
+Rect inHeldPixels(const Texture& texture, const Rect& source) {
+    if (!texture.isReduced()) return source;
+    const float sx = float(texture.pixelWidth()) / float(texture.width());
+    const float sy = float(texture.pixelHeight()) / float(texture.height());
+    return Rect(source.origin.x * sx, source.origin.y * sy, source.size.width * sx, source.size.height * sy);
+}
+
 SDL_Rect toSdlRect(const Rect& r) {
     return {static_cast<int>(std::lround(r.origin.x)), static_cast<int>(std::lround(r.origin.y)),
             static_cast<int>(std::lround(r.size.width)), static_cast<int>(std::lround(r.size.height))};
@@ -119,9 +128,10 @@ void SdlRenderer::renderFrame(Scene* scene) {
     SDL_RenderPresent(renderer);
 }
 
-void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const Vec2 corners[4], Color tint,
+void SdlRenderer::drawTexture(Texture* texture, const Rect& sourceArea, const Vec2 corners[4], Color tint,
                               float alpha) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
+    const Rect sourcePixels = inHeldPixels(*texture, sourceArea);
     Uint8 a = alphaByte(alpha);
     render::PixelQuad quad = toPixelQuad(corners);
     if (a == 0 || !isDrawable(quad)) return;
@@ -158,8 +168,8 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const 
     // Geometry takes its colour from the vertices alone.
     SDL_SetTextureColorMod(gpu, 255, 255, 255);
     SDL_SetTextureAlphaMod(gpu, 255);
-    float w = static_cast<float>(texture->width());
-    float h = static_cast<float>(texture->height());
+    float w = static_cast<float>(texture->pixelWidth());
+    float h = static_cast<float>(texture->pixelHeight());
     float left = sourcePixels.minX() / w, right = sourcePixels.maxX() / w;
     float top = sourcePixels.minY() / h, bottom = sourcePixels.maxY() / h;
     const SDL_FPoint uv[4] = {{left, bottom}, {right, bottom}, {left, top}, {right, top}};

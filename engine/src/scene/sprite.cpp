@@ -23,8 +23,10 @@ Sprite* Sprite::createWithFrame(const std::string& frameName) {
     return sprite;
 }
 
-bool Sprite::setImage(const std::string& file) {
-    Texture* texture = TextureCache::instance().addImage(file);
+bool Sprite::setImage(const std::string& file) { return setImage(file, Detail::AsCached); }
+
+bool Sprite::setImage(const std::string& file, Detail detail) {
+    Texture* texture = TextureCache::instance().addImage(file, detail);
     if (!texture) return false;
     setTexture(texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
     imageName_ = file;

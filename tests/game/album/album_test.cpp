@@ -286,6 +286,48 @@ TEST_F(AlbumTest, TheEnlargedViewHolderIsClearedWhenTheViewGoes) {
     SetUp();
 }
 
+// A thumbnail holds only the pixels its slot shows, yet lays out and scales
+// by the photo's own size; the enlarged photo has every pixel. Drawn, each
+// slot shows its photo's colour edge to edge and the frame around it.
+TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
+    keepPhotos(8);
+    openAlbum();
+    for (int slot = 0; slot < 8; ++slot) {
+        SCOPED_TRACE(slot);
+        engine::Texture* thumbnail = slotSprite(slot)->getTexture();
+        ASSERT_NE(thumbnail, nullptr);
+        EXPECT_EQ(thumbnail->width(), kPhotoWidth);
+        EXPECT_EQ(thumbnail->height(), kPhotoHeight);
+        EXPECT_EQ(thumbnail->pixelWidth(), 192);
+        EXPECT_EQ(thumbnail->pixelHeight(), 108);
+    }
+    driver().frames(1);
+    engine::CapturedPixels frame = driver().renderer()->readPixels();
+    ASSERT_EQ(frame.width, 1136);
+    auto colourAt = [&](engine::Vec2 point) {
+        size_t at = (size_t(640 - 1 - int(point.y)) * size_t(frame.width) + size_t(point.x)) * 4;
+        return std::vector<int>{frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2]};
+    };
+    for (int slot = 0; slot < 8; ++slot) {
+        SCOPED_TRACE(slot);
+        engine::Rect box = slotSprite(slot)->getBoundingBox();
+        const std::vector<int> photo{(40 + 53 * slot) % 256, (200 - 31 * slot + 256) % 256, (90 + 17 * slot) % 256};
+        for (engine::Vec2 inside : {engine::Vec2(box.midX(), box.midY()), engine::Vec2(box.minX() + 1, box.minY() + 1),
+                                    engine::Vec2(box.maxX() - 2, box.maxY() - 2)})
+            EXPECT_EQ(colourAt(inside), photo) << inside.x << "," << inside.y;
+        EXPECT_NE(colourAt({box.minX() - 3, box.midY()}), photo) << "the photo stays inside its slot";
+        EXPECT_NE(colourAt({box.midX(), box.maxY() + 3}), photo);
+    }
+
+    tapNode("btn2");
+    ASSERT_TRUE(enlargedShown());
+    engine::Texture* whole = enlarged()->getTexture();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_FALSE(whole->isReduced());
+    EXPECT_EQ(whole->pixelWidth(), kPhotoWidth);
+    EXPECT_EQ(slotSprite(2)->getTexture()->pixelWidth(), 192) << "the thumbnail keeps its own copy";
+}
+
 // However many photos exist, only the page on screen stays decoded, and
 // nothing of the album once it is closed.
 TEST_F(AlbumTest, OnlyThePageOnScreenStaysDecoded) {
