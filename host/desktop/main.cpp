@@ -19,6 +19,7 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/testing.h"
+#include "gl_probe.h"
 #include "options.h"
 #include "script.h"
 #include "startup.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
         std::cout << host::usageLine() << '\n' << host::helpText();
         return 0;
     }
+    if (options.glProbe) return host::runGlProbe();
     // Headless without --mute still plays through SDL_mixer, into the dummy device.
     if (options.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (options.headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -22,11 +22,19 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+bool parseRenderer(const std::string& text, RendererChoice& choice) {
+    if (text == "auto") choice = RendererChoice::Automatic;
+    else if (text == "gpu") choice = RendererChoice::Gpu;
+    else if (text == "software") choice = RendererChoice::Software;
+    else return false;
+    return true;
+}
+
 }  // namespace
 
 const char* usageLine() {
     return "usage: zevrali [--headless] [--data-dir DIR] [--assets DIR] [--size WxH] [--mute] "
-           "[--script FILE] [--frames N] [--help]";
+           "[--script FILE] [--frames N] [--renderer auto|gpu|software] [--gl-probe] [--help]";
 }
 
 const char* helpText() {
@@ -37,6 +45,10 @@ const char* helpText() {
            "  --mute           no sound: the silent audio backend, no device opened\n"
            "  --script FILE    play FILE headless with a virtual clock (see docs/scripts.md)\n"
            "  --frames N       stop after N frames\n"
+           "  --renderer R     how the window draws: auto (the default: SDL's accelerated\n"
+           "                   renderer, but its software one when the only GL driver renders\n"
+           "                   on the CPU), gpu (always the accelerated one) or software\n"
+           "  --gl-probe       print the name of the display's GL renderer and stop\n"
            "  --help           this text\n";
 }
 
@@ -56,6 +68,7 @@ std::optional<Options> parseOptions(int argc, const char* const argv[], std::str
         if (arg == "--headless") options.headless = true;
         else if (arg == "--mute") options.mute = true;
         else if (arg == "--help" || arg == "-h") options.help = true;
+        else if (arg == "--gl-probe") options.glProbe = true;
         else if (arg == "--data-dir") { if (!value(options.dataDir)) return std::nullopt; }
         else if (arg == "--assets") { if (!value(options.assets)) return std::nullopt; }
         else if (arg == "--script") { if (!value(options.script)) return std::nullopt; }
@@ -70,6 +83,12 @@ std::optional<Options> parseOptions(int argc, const char* const argv[], std::str
             if (!value(text)) return std::nullopt;
             if (!parseLong(text, options.frames) || options.frames < 0) {
                 error = "--frames wants a number of frames, got \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--renderer") {
+            if (!value(text)) return std::nullopt;
+            if (!parseRenderer(text, options.renderer)) {
+                error = "--renderer wants auto, gpu or software, got \"" + text + "\"";
                 return std::nullopt;
             }
         } else {

@@ -6,6 +6,13 @@
 
 namespace host {
 
+// How the window draws (--renderer).
+enum class RendererChoice {
+    Automatic,  // the GPU, unless the display's only GL driver renders on the CPU
+    Gpu,
+    Software,
+};
+
 struct Options {
     bool headless = false;
     bool mute = false;
@@ -17,6 +24,8 @@ struct Options {
     bool sizeGiven = false;
     std::string script;
     long frames = -1;  // -1: until the director ends
+    RendererChoice renderer = RendererChoice::Automatic;
+    bool glProbe = false;  // --gl-probe: print the GL driver's name and stop
 };
 
 // nullopt (with `error` set) for an unknown option, a missing or bad value.

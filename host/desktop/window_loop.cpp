@@ -14,6 +14,7 @@
 #include "frame_pacer.h"
 #include "input_pump.h"
 #include "startup.h"
+#include "window_drawing.h"
 #include "window_events.h"
 
 namespace host {
@@ -44,6 +45,13 @@ int runWindowed(const Options& options, const std::string& assets) {
         engine::logDebug("host", "displayInterstitial: no advertisements on the desktop");
     });
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Asked before the game loads anything, while this process is small:
+    // the probe's child and this process never both hold much memory.
+    DrawingChoice drawing = chooseDrawing(options.renderer);
+    engine::log(engine::LogLevel::Info, "host",
+                std::string("the window draws ") +
+                    (drawing.drawing == engine::WindowDrawing::Software ? "in software" : "through the GPU") + ": " +
+                    drawing.reason);
     if (options.mute) engine::AudioEngine::instance()->useSilentBackend();
     JNI_OnLoad(nullptr, nullptr);
     engine::Application* app = engine::Application::instance();
@@ -64,7 +72,7 @@ int runWindowed(const Options& options, const std::string& assets) {
     setIcon(window);
     int status = 0;
     {
-        auto renderer = engine::SdlRenderer::forWindow(window);
+        auto renderer = engine::SdlRenderer::forWindow(window, drawing.drawing);
         if (!renderer) status = 1;
         director->setFrameRenderer(renderer.get());
         InputPump input(window, windowChange);

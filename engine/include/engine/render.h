@@ -22,12 +22,23 @@ class Surface;
 struct PixelQuad;
 }  // namespace render
 
+// How a window's frames reach the screen.
+enum class WindowDrawing {
+    // SDL's accelerated renderer (the software one when there is none).
+    Gpu,
+    // SDL's software renderer into the window's own pixels, never through GL:
+    // where the only GL driver rasterizes on the CPU anyway, this costs a
+    // fraction of that driver's memory and time.
+    Software,
+};
+
 class SdlRenderer : public FrameRenderer, public Canvas {
 public:
-    // An accelerated renderer for `window`, or the software one when no
-    // accelerated driver is available. nullptr (logged) when neither works.
+    // A renderer for `window` drawing as `drawing` says, the software one
+    // when no accelerated driver is available; which one it is, is logged.
+    // nullptr (logged) when nothing works.
     // The window must outlive the renderer.
-    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window);
+    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, WindowDrawing drawing = WindowDrawing::Gpu);
     // A software renderer drawing into a `width` x `height` surface of its own.
     // nullptr (logged) for a non-positive size or when SDL fails.
     static std::unique_ptr<SdlRenderer> offscreen(int width, int height);

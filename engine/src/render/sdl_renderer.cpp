@@ -61,8 +61,8 @@ Size designSizeOr(Size output) {
 
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
-    auto surface = render::makeWindowSurface(window);
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, WindowDrawing drawing) {
+    auto surface = render::makeWindowSurface(window, drawing);
     if (!surface) return nullptr;
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(surface)));
 }

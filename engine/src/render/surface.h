@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/render.h"
+
 struct SDL_Renderer;
 struct SDL_Window;
 
@@ -16,7 +18,7 @@ public:
 };
 
 // nullptr (logged) when no renderer can be made for the window.
-std::unique_ptr<Surface> makeWindowSurface(SDL_Window* window);
+std::unique_ptr<Surface> makeWindowSurface(SDL_Window* window, WindowDrawing drawing);
 // nullptr (logged) for a non-positive size or when SDL fails.
 std::unique_ptr<Surface> makeOffscreenSurface(int width, int height);
 
