@@ -44,7 +44,16 @@ TEST_F(RenderTest, OffscreenUsesTheSoftwareRendererAtTheAskedSize) {
     EXPECT_EQ(pixelAt(pixels, 567, 319), kBlack);
 }
 
-TEST_F(RenderTest, WindowRendererDrawsThroughTheSamePath) {
+// Both ways a window can draw (on the dummy driver the accelerated one falls
+// back to software) draw the same pixels as offscreen.
+struct WindowDrawingCase {
+    const char* name;
+    WindowDrawing drawing;
+};
+
+class WindowRendererTest : public RenderTest, public ::testing::WithParamInterface<WindowDrawingCase> {};
+
+TEST_P(WindowRendererTest, DrawsThroughTheSamePath) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 800, 480, SDL_WINDOW_HIDDEN);
@@ -52,8 +61,11 @@ TEST_F(RenderTest, WindowRendererDrawsThroughTheSamePath) {
     writeQuadrantPng("quad.png", 40);
     {
         std::unique_ptr<SdlRenderer> renderer;
-        linesLoggedBy([&] { renderer = SdlRenderer::forWindow(window); });
+        auto lines = linesLoggedBy([&] { renderer = SdlRenderer::forWindow(window, GetParam().drawing); });
         ASSERT_NE(renderer, nullptr);
+        EXPECT_TRUE(renderer->isSoftware());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "the window draws with SDL's software renderer");
         EXPECT_EQ(renderer->outputWidth(), 800);
         EXPECT_EQ(renderer->outputHeight(), 480);
         Director::instance()->setFrameRenderer(renderer.get());
@@ -81,6 +93,11 @@ TEST_F(RenderTest, WindowRendererDrawsThroughTheSamePath) {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawings, WindowRendererTest,
+                         ::testing::Values(WindowDrawingCase{"Gpu", WindowDrawing::Gpu},
+                                           WindowDrawingCase{"Software", WindowDrawing::Software}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, WindowRendererNeedsAWindow) {
     std::unique_ptr<SdlRenderer> made;
