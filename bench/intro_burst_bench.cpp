@@ -1,7 +1,8 @@
 // The intro's burst: its frames while the eighty paper pieces are in flight
 // (2.15 s to 3.3 s after the start), ms per frame, drawn by the software
-// renderer and, where a display exists (SDL_VIDEODRIVER other than dummy),
-// by the window renderer. Next to them the same pictures drawn by plain
+// renderer offscreen (output 0) and, where a display exists (SDL_VIDEODRIVER
+// other than dummy), in a window through the GPU's renderer (output 1) and
+// through the software renderer into the window's own pixels (output 2). Next to them the same pictures drawn by plain
 // SDL_Renderer calls (one textured quad each, blended, after a clear): what a
 // program without an engine would spend on the same frames.
 #include <SDL.h>
@@ -33,14 +34,17 @@ bool hasDisplay() {
     return driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
 }
 
+enum OutputKind { kOffscreen, kWindowGpu, kWindowSoftware };
+
 // Where frames are drawn: an offscreen software surface, or a window.
 class Output {
 public:
-    explicit Output(bool window) {
-        if (!window) return;
+    explicit Output(OutputKind kind) {
+        if (kind == kOffscreen) return;
         window_ = SDL_CreateWindow("intro burst", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1136, 640,
                                    SDL_WINDOW_SHOWN);
-        if (window_) renderer_ = SdlRenderer::forWindow(window_);
+        if (window_)
+            renderer_ = SdlRenderer::forWindow(window_, kind == kWindowGpu ? WindowDrawing::Gpu : WindowDrawing::Software);
     }
     ~Output() {
         renderer_.reset();
@@ -100,14 +104,15 @@ void timeBurstFrames(benchmark::State& state, IntroRun& run) {
 }
 
 void BM_IntroBurst_Engine(benchmark::State& state) {
-    bool window = state.range(0) == 1;
+    auto kind = OutputKind(state.range(0));
+    bool window = kind != kOffscreen;
     if (window && !hasDisplay()) return state.SkipWithError("no display");
-    Output output(window);
+    Output output(kind);
     if (window && !output.renderer()) return state.SkipWithError("no window renderer");
     IntroRun run(output.renderer());
     timeBurstFrames(state, run);
 }
-BENCHMARK(BM_IntroBurst_Engine)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(690);
+BENCHMARK(BM_IntroBurst_Engine)->ArgName("output")->Arg(kOffscreen)->Arg(kWindowGpu)->Arg(kWindowSoftware)->Unit(benchmark::kMillisecond)->Iterations(690);
 
 // One drawn quad of a frame, as the engine handed it to the renderer.
 struct Quad {
