@@ -13,13 +13,8 @@ PictureReducer::PictureReducer(int width, int height, PixelSize to)
     : width_(width), height_(height), to_(reducedSize(width, height, to)) {
     if (width_ <= 0 || height_ <= 0) return;
     out_ = SDL_CreateRGBSurfaceWithFormat(0, to_.width, to_.height, 32, kTexturePixelFormat);
-    targetColumn_.resize(size_t(width_));
     columnSpan_.assign(size_t(to_.width), 0);
-    for (int x = 0; x < width_; ++x) {
-        int target = int(int64_t(x) * to_.width / width_);
-        targetColumn_[size_t(x)] = target;
-        ++columnSpan_[size_t(target)];
-    }
+    for (int x = 0; x < width_; ++x) ++columnSpan_[size_t(int64_t(x) * to_.width / width_)];
     sums_.assign(size_t(to_.width) * 4, 0);
 }
 
@@ -27,13 +22,43 @@ PictureReducer::~PictureReducer() { SDL_FreeSurface(out_); }
 
 void PictureReducer::addRow(const uint8_t* row) {
     if (!out_ || sourceRow_ >= height_) return;
-    for (int x = 0; x < width_; ++x) {
-        const uint8_t* p = row + size_t(x) * 4;
-        uint64_t* sum = &sums_[size_t(targetColumn_[size_t(x)]) * 4];
-        const uint32_t alpha = p[3];
-        sum[0] += uint32_t(p[0]) * alpha;
-        sum[1] += uint32_t(p[1]) * alpha;
-        sum[2] += uint32_t(p[2]) * alpha;
+    // Target columns take consecutive runs of source columns; a run's sums
+    // fit 32 bits (at most 16384 pixels of 255 x 255) and go to the block's
+    // 64-bit ones once.
+    const uint8_t* p = row;
+    for (int x = 0; x < to_.width; ++x) {
+        const int span = columnSpan_[size_t(x)];
+        uint32_t blue = 0, green = 0, red = 0, alpha = 0;
+        uint8_t allAlpha = 255;
+        for (int n = 0; n < span; ++n) {
+            const uint8_t* q = p + size_t(n) * 4;
+            blue += q[0];
+            green += q[1];
+            red += q[2];
+            allAlpha &= q[3];
+        }
+        if (allAlpha == 255) {
+            // Opaque, as photos are: weighting by alpha is multiplying by 255.
+            blue *= 255;
+            green *= 255;
+            red *= 255;
+            alpha = 255 * uint32_t(span);
+        } else {
+            blue = green = red = 0;
+            for (int n = 0; n < span; ++n) {
+                const uint8_t* q = p + size_t(n) * 4;
+                const uint32_t a = q[3];
+                blue += q[0] * a;
+                green += q[1] * a;
+                red += q[2] * a;
+                alpha += a;
+            }
+        }
+        p += size_t(span) * 4;
+        uint64_t* sum = &sums_[size_t(x) * 4];
+        sum[0] += blue;
+        sum[1] += green;
+        sum[2] += red;
         sum[3] += alpha;
     }
     ++sourceRow_;

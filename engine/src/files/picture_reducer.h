@@ -41,9 +41,8 @@ private:
     int height_;
     PixelSize to_;
     SDL_Surface* out_ = nullptr;
-    std::vector<int> targetColumn_;  // per source column
-    std::vector<int> columnSpan_;    // source columns per target column
-    std::vector<uint64_t> sums_;     // per target column: B*A, G*A, R*A, A
+    std::vector<int> columnSpan_;  // source columns per target column
+    std::vector<uint64_t> sums_;   // per target column: B*A, G*A, R*A, A
     int sourceRow_ = 0;
     int targetRow_ = 0;
     int rowsInBlock_ = 0;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sched.h>
 
 #include "files/image_io.h"
 #include "files/picture_reducer.h"
@@ -84,6 +85,17 @@ bool hasOnlyOpaquePixels(const SDL_Surface* surface) {
 
 namespace {
 
+// The cores this process may run on: fewer than the machine has when it is
+// pinned to some (taskset, a container's CPU set); more threads than that
+// only take turns.
+size_t usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return size_t(std::max(1, CPU_COUNT(&set)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 DecodedSurface decodeFile(const std::string& path, std::string& error, PixelSize largest) {
     std::vector<uint8_t> bytes;
     if (!readFileBytes(path, bytes, error)) return {};
@@ -144,8 +156,7 @@ void TextureCache::preload(const std::vector<std::string>& names, PixelSize larg
         std::string ignored;
         for (size_t i; (i = next++) < paths.size();) surfaces[i] = loadTextureSurface(paths[i], ignored, largest);
     };
-    size_t helpers =
-        kHasThreads ? std::min<size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency())) - 1 : 0;
+    size_t helpers = kHasThreads ? std::min<size_t>(paths.size(), usableCores()) - 1 : 0;
     std::vector<std::thread> threads;
     for (size_t i = 0; i < helpers; ++i)
         threads.emplace_back([&decodeSome] {
