@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "scene_fixture.h"
 
 using namespace engine;
@@ -37,7 +39,11 @@ protected:
         writePicture("wide.png", 30, 20);
         writePicture("tall.png", 8, 40);
         writePicture("sheet.png", 64, 32);
-        std::ofstream(dir() / "sheet.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+        // Each test runs in a process of its own, side by side with the
+        // others: the sheet is written under a name of this process's and
+        // renamed into place, so that no test reads it half written.
+        const std::filesystem::path partial = dir() / ("sheet.plist." + std::to_string(::getpid()));
+        std::ofstream(partial) << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
   <key>frames</key>
   <dict>
@@ -46,6 +52,7 @@ protected:
   </dict>
 </dict></plist>
 )";
+        std::filesystem::rename(partial, dir() / "sheet.plist");
     }
     void SetUp() override {
         DirectorTest::SetUp();
