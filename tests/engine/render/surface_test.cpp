@@ -99,6 +99,67 @@ INSTANTIATE_TEST_SUITE_P(Drawings, WindowRendererTest,
                                            WindowDrawingCase{"Software", WindowDrawing::Software}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A frame with what the game draws: an opaque backdrop, a translucent,
+// tinted picture, turned and scaled ones, and a half-transparent fill.
+void buildMixedFrame(Scene* scene) {
+    Sprite* backdrop = Sprite::create("backdrop.png");
+    backdrop->setPosition(568, 320);
+    scene->addChild(backdrop);
+    for (int i = 0; i < 5; ++i) {
+        Sprite* piece = Sprite::create("quad.png");
+        piece->setPosition(150 + 200 * i, 200 + 40 * i);
+        piece->setRotation(37.0f * i);
+        piece->setScale(0.6f + 0.35f * i);
+        piece->setColor(Color(255, 140 + 20 * i, 200));
+        piece->setOpacity(uint8_t(120 + 30 * i));
+        scene->addChild(piece);
+    }
+}
+
+// SDL's software renderer drawing into a window's own pixels draws the same
+// pixels as offscreen, also once the window is resized.
+TEST_F(RenderTest, SoftwareWindowDrawsTheOffscreenPixelsAtEverySize) {
+    writePng("backdrop.png", 1136, 640, [](int x, int y) { return Rgba{uint8_t(x % 251), uint8_t(y % 241), 90, 255}; });
+    writePng("quad.png", 64, 64,
+             [](int x, int y) { return Rgba{uint8_t(4 * x), 200, uint8_t(4 * y), uint8_t(2 * (x + y))}; });
+    Scene* scene = runScene();
+    buildMixedFrame(scene);
+    auto offscreenFrame = [&](int width, int height) {
+        useOutput(width, height);
+        return drawFrame();
+    };
+    CapturedPixels big = offscreenFrame(800, 480);
+    CapturedPixels small = offscreenFrame(568, 320);
+    renderer_.reset();
+    ASSERT_EQ(big.rgba.size(), 800u * 480 * 4);
+    EXPECT_NE(pixelAt(big, 400, 240), pixelAt(big, 10, 10)) << "the frame should show the pictures";
+
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 800, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        std::unique_ptr<SdlRenderer> renderer;
+        linesLoggedBy([&] { renderer = SdlRenderer::forWindow(window, WindowDrawing::Software); });
+        ASSERT_NE(renderer, nullptr);
+        renderer->renderFrame(scene);
+        CapturedPixels drawn = renderer->readPixels();
+        EXPECT_EQ(drawn.width, 800);
+        EXPECT_TRUE(drawn.rgba == big.rgba) << "the window's frame differs from the offscreen one";
+
+        SDL_SetWindowSize(window, 568, 320);
+        SDL_PumpEvents();
+        renderer->renderFrame(scene);
+        drawn = renderer->readPixels();
+        EXPECT_EQ(drawn.width, 568);
+        EXPECT_EQ(drawn.height, 320);
+        EXPECT_TRUE(drawn.rgba == small.rgba) << "the resized window's frame differs from the offscreen one";
+    }
+    Director::instance()->reset();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(RenderTest, WindowRendererNeedsAWindow) {
     std::unique_ptr<SdlRenderer> made;
     auto lines = linesLoggedBy([&] { made = SdlRenderer::forWindow(nullptr); });
