@@ -1,7 +1,12 @@
-// The photo album over the main menu, on the real assets with real photo
-// files of the design size: opening it with a full page, turning a page,
-// and the decoded pictures while paging through 100 photos.
+// The photo album over the main menu, on the real assets with photo files
+// as shows leave them (a dress-up screenshot at the design size): opening it
+// with a full page, turning a page, and the decoded pictures while paging
+// through 100 photos.
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "game_harness.h"
 #include "engine/files.h"
@@ -15,15 +20,31 @@ using namespace engine;
 using bench::GameRun;
 using bench::SlowestFrame;
 
-// `count` photos as that many shows leave them, each a flat colour at 1136 x 640.
-void keepPhotos(int count) {
-    std::string folder = Files::instance().writableFolder();
+// A photo as a show saves it: the dress-up screenshot of the docs (the
+// girl on the stage), or a flat colour when it is missing.
+CapturedPixels showPhoto() {
     CapturedPixels pixels;
     pixels.width = 1136;
     pixels.height = 640;
     pixels.rgba.assign(size_t(pixels.width) * pixels.height * 4, 255);
+    SDL_Surface* loaded = IMG_Load(ZEVRALI_SOURCE_DIR "/docs/screenshots/dress-photo.png");
+    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rgba && rgba->w == pixels.width && rgba->h == pixels.height)
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(&pixels.rgba[size_t(y) * pixels.width * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                        size_t(pixels.width) * 4);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    return pixels;
+}
+
+// `count` photos as that many shows leave them, written as the capture
+// writes them; each has its number in a corner, so no two files are alike.
+void keepPhotos(int count) {
+    std::string folder = Files::instance().writableFolder();
+    CapturedPixels pixels = showPhoto();
     for (int n = 0; n < count; ++n) {
-        for (size_t p = 0; p < pixels.rgba.size(); p += 4) pixels.rgba[p] = uint8_t(n * 37);
+        for (int x = 0; x < 16; ++x) pixels.rgba[size_t(x) * 4] = uint8_t(n * 37 + x);
         writePngAtomically(pixels, folder + "screen" + std::to_string(n) + ".png");
     }
     Store::instance()->setInt(shell::keys::imageNum, count);

@@ -1,5 +1,6 @@
 #include "files/picture_reducer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -16,56 +17,75 @@ PictureReducer::PictureReducer(int width, int height, PixelSize to)
     columnSpan_.assign(size_t(to_.width), 0);
     for (int x = 0; x < width_; ++x) ++columnSpan_[size_t(int64_t(x) * to_.width / width_)];
     sums_.assign(size_t(to_.width) * 4, 0);
+    columnSums_.assign(size_t(width_) * 4, 0);
 }
 
 PictureReducer::~PictureReducer() { SDL_FreeSurface(out_); }
 
 void PictureReducer::addRow(const uint8_t* row) {
     if (!out_ || sourceRow_ >= height_) return;
+    const size_t bytes = size_t(width_) * 4;
+    uint8_t allAlpha = 255;
+    for (size_t i = 3; i < bytes; i += 4) allAlpha &= row[i];
+    if (allAlpha == 255) {
+        // Opaque, as photos are: weighting by alpha is multiplying by 255,
+        // so the rows are summed column by column, a loop the compiler
+        // turns into vector adds, and weighted once per block.
+        for (size_t i = 0; i < bytes; ++i) columnSums_[i] = uint16_t(columnSums_[i] + row[i]);
+        if (++opaqueRows_ == kMostOpaqueRows) addOpaqueRows();
+    } else {
+        addWeightedRow(row);
+    }
+    ++sourceRow_;
+    ++rowsInBlock_;
+    // The target row's block of source rows ends where the next one starts.
+    int nextBlockStart = int((int64_t(targetRow_) + 1) * height_ / to_.height);
+    if (sourceRow_ >= nextBlockStart) {
+        addOpaqueRows();
+        emitRow();
+    }
+}
+
+void PictureReducer::addWeightedRow(const uint8_t* row) {
     // Target columns take consecutive runs of source columns; a run's sums
-    // fit 32 bits (at most 16384 pixels of 255 x 255) and go to the block's
-    // 64-bit ones once.
+    // fit 32 bits (at most 16384 pixels of 255 x 255).
     const uint8_t* p = row;
     for (int x = 0; x < to_.width; ++x) {
-        const int span = columnSpan_[size_t(x)];
         uint32_t blue = 0, green = 0, red = 0, alpha = 0;
-        uint8_t allAlpha = 255;
-        for (int n = 0; n < span; ++n) {
-            const uint8_t* q = p + size_t(n) * 4;
-            blue += q[0];
-            green += q[1];
-            red += q[2];
-            allAlpha &= q[3];
+        for (int n = columnSpan_[size_t(x)]; n > 0; --n, p += 4) {
+            const uint32_t a = p[3];
+            blue += p[0] * a;
+            green += p[1] * a;
+            red += p[2] * a;
+            alpha += a;
         }
-        if (allAlpha == 255) {
-            // Opaque, as photos are: weighting by alpha is multiplying by 255.
-            blue *= 255;
-            green *= 255;
-            red *= 255;
-            alpha = 255 * uint32_t(span);
-        } else {
-            blue = green = red = 0;
-            for (int n = 0; n < span; ++n) {
-                const uint8_t* q = p + size_t(n) * 4;
-                const uint32_t a = q[3];
-                blue += q[0] * a;
-                green += q[1] * a;
-                red += q[2] * a;
-                alpha += a;
-            }
-        }
-        p += size_t(span) * 4;
         uint64_t* sum = &sums_[size_t(x) * 4];
         sum[0] += blue;
         sum[1] += green;
         sum[2] += red;
         sum[3] += alpha;
     }
-    ++sourceRow_;
-    ++rowsInBlock_;
-    // The target row's block of source rows ends where the next one starts.
-    int nextBlockStart = int((int64_t(targetRow_) + 1) * height_ / to_.height);
-    if (sourceRow_ >= nextBlockStart) emitRow();
+}
+
+void PictureReducer::addOpaqueRows() {
+    if (opaqueRows_ == 0) return;
+    uint16_t* column = columnSums_.data();
+    for (int x = 0; x < to_.width; ++x) {
+        const int span = columnSpan_[size_t(x)];
+        uint64_t blue = 0, green = 0, red = 0;
+        for (int n = 0; n < span; ++n, column += 4) {
+            blue += column[0];
+            green += column[1];
+            red += column[2];
+        }
+        uint64_t* sum = &sums_[size_t(x) * 4];
+        sum[0] += blue * 255;
+        sum[1] += green * 255;
+        sum[2] += red * 255;
+        sum[3] += uint64_t(255) * uint64_t(span) * uint64_t(opaqueRows_);
+    }
+    std::fill(columnSums_.begin(), columnSums_.end(), uint16_t(0));
+    opaqueRows_ = 0;
 }
 
 void PictureReducer::emitRow() {

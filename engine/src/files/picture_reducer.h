@@ -35,6 +35,12 @@ public:
     DecodedSurface finish();
 
 private:
+    // 255 x 257 fits the 16 bits of a column's sum.
+    static constexpr int kMostOpaqueRows = 257;
+
+    void addWeightedRow(const uint8_t* row);
+    // The opaque rows summed per column so far go into the block's sums.
+    void addOpaqueRows();
     void emitRow();
 
     int width_;
@@ -43,6 +49,8 @@ private:
     SDL_Surface* out_ = nullptr;
     std::vector<int> columnSpan_;  // source columns per target column
     std::vector<uint64_t> sums_;   // per target column: B*A, G*A, R*A, A
+    std::vector<uint16_t> columnSums_;  // per source column and byte, of opaque rows
+    int opaqueRows_ = 0;
     int sourceRow_ = 0;
     int targetRow_ = 0;
     int rowsInBlock_ = 0;
