@@ -1,0 +1,115 @@
+// The windowed intro as a person starts it: `zevrali --frames N --mute` in a
+// window of the display this program runs under (skipped without one), for
+// each way the window can draw, and LÖVE 11.4 drawing the same burst
+// (bench/love-burst) where `love` is installed. Reported per way:
+//   peak_rss_MB  the largest resident size of the run (as `time -v` shows it:
+//                the run or the child it asks about the GL driver, whichever
+//                is larger), 360 frames: the whole intro;
+//   burst_cpu_ms process CPU per frame of the burst: a 200-frame run minus a
+//                110-frame run, divided by 90 (frames 110 to 200 are the
+//                burst's), so start-up and loading cancel out.
+// Each way takes about twelve seconds an iteration (three runs of the game).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct RunCost {
+    bool ok = false;
+    double cpuSeconds = 0;
+    double peakRssMb = 0;
+};
+
+// Runs `argv` to its end, output thrown away, on the display of this program.
+RunCost runToEnd(std::vector<std::string> argv) {
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    RunCost cost;
+    if (spawned != 0) return cost;
+    int status = 0;
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    cost.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    cost.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    cost.peakRssMb = double(usage.ru_maxrss) / 1024.0;
+    return cost;
+}
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// SDL_VIDEODRIVER=dummy (which bench_main asks of this program) must not
+// reach the game it starts.
+void letChildrenUseTheDisplay() { unsetenv("SDL_VIDEODRIVER"); }
+
+std::vector<std::string> gameRun(const char* renderer, long frames, const std::filesystem::path& dataDir) {
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    return {ZEVRALI_EXE, "--frames", std::to_string(frames), "--mute", "--renderer", renderer,
+            "--data-dir", dataDir.string(), "--assets", ZEVRALI_SOURCE_DIR};
+}
+
+std::vector<std::string> loveRun(long frames) {
+    return {"love", ZEVRALI_SOURCE_DIR "/bench/love-burst", ZEVRALI_SOURCE_DIR, std::to_string(frames)};
+}
+
+template <typename MakeRun>
+void measure(benchmark::State& state, MakeRun makeRun) {
+    if (!hasDisplay()) return state.SkipWithError("no display");
+    letChildrenUseTheDisplay();
+    double peak = 0, burst = 0;
+    for (auto _ : state) {
+        RunCost whole = runToEnd(makeRun(360));
+        RunCost longer = runToEnd(makeRun(200));
+        RunCost shorter = runToEnd(makeRun(110));
+        if (!whole.ok || !longer.ok || !shorter.ok) return state.SkipWithError("a run failed");
+        peak += whole.peakRssMb;
+        burst += (longer.cpuSeconds - shorter.cpuSeconds) / 90 * 1000;
+    }
+    state.counters["peak_rss_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+    state.counters["burst_cpu_ms"] = benchmark::Counter(burst, benchmark::Counter::kAvgIterations);
+}
+
+void BM_WindowedIntro(benchmark::State& state) {
+    static const char* const kRenderers[] = {"auto", "gpu", "software"};
+    const char* renderer = kRenderers[state.range(0)];
+    state.SetLabel(renderer);
+    auto dataDir = std::filesystem::temp_directory_path() / ("zevrali-window-run-" + std::to_string(::getpid()));
+    measure(state, [&](long frames) { return gameRun(renderer, frames, dataDir); });
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_WindowedIntro)->ArgName("renderer")->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kSecond);
+
+void BM_LoveBurst(benchmark::State& state) {
+    if (!runToEnd({"love", "--version"}).ok) return state.SkipWithError("love is not installed");
+    measure(state, loveRun);
+}
+BENCHMARK(BM_LoveBurst)->Iterations(3)->Unit(benchmark::kSecond);
+
+}  // namespace
