@@ -129,6 +129,37 @@ void BM_Album_TurnAPage(benchmark::State& state) {
 }
 BENCHMARK(BM_Album_TurnAPage)->Unit(benchmark::kMillisecond);
 
+// A tap on a thumbnail: its photo decoded with every pixel and drawn over
+// the whole screen; "out" between the taps lets it go again.
+void BM_Album_EnlargeAPhoto(benchmark::State& state) {
+    GameRun game("album-enlarge");
+    SlowestFrame slowest;
+    if (!toMenuWithPhotos(game, 8) || !game.tap("look")) return state.SkipWithError("the album did not open");
+    testing::Driver& driver = game.driver();
+    int slot = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Node* thumbnail = driver.findVisible("PhotoLayer/btn" + std::to_string(slot));
+        if (!thumbnail) {
+            state.ResumeTiming();
+            return state.SkipWithError("no thumbnail");
+        }
+        driver.press(testing::Driver::worldCentre(thumbnail));
+        state.ResumeTiming();
+        slowest.time([&] {
+            driver.release();
+            driver.frames(1);
+        });
+        state.PauseTiming();
+        game.tap("PhotoLayer/out");
+        // The next photo: the one just shown stays cached until the page is left.
+        slot = (slot + 1) % 8;
+        state.ResumeTiming();
+    }
+    slowest.report(state);
+}
+BENCHMARK(BM_Album_EnlargeAPhoto)->Unit(benchmark::kMillisecond);
+
 // Pages through 100 photos end to end and closes the album: the most photo
 // bytes decoded at any point, what one page of them takes, and what is left
 // once the album is closed.

@@ -2,6 +2,7 @@
 
 #include "album/album_pages.h"
 #include "album/photo_store.h"
+#include "engine/files.h"
 
 BigShow* big = nullptr;
 
@@ -46,7 +47,12 @@ void BigShow::setShown(bool shown) {
     if (outBtn) outBtn->setVisible(shown);
     if (!showSprite) return;
     showSprite->setVisible(shown);
+    if (shown) return;
     // Hidden, the view lets its photo go, so that a page left behind frees
-    // all of its pictures.
-    if (!shown) showSprite->setTexture(nullptr, engine::Rect());
+    // all of its pictures; the whole photo leaves the cache at once, which
+    // keeps no more than the thumbnails of the page.
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    if (engine::Texture* photo = showSprite->getTexture(); photo && cache.cached(photo->path()) == photo)
+        cache.remove(photo->path());
+    showSprite->setTexture(nullptr, engine::Rect());
 }

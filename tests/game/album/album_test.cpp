@@ -326,6 +326,15 @@ TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
     EXPECT_FALSE(whole->isReduced());
     EXPECT_EQ(whole->pixelWidth(), kPhotoWidth);
     EXPECT_EQ(slotSprite(2)->getTexture()->pixelWidth(), 192) << "the thumbnail keeps its own copy";
+
+    tapNode("out");
+    std::vector<std::string> held;
+    for (const engine::Texture* texture : engine::Texture::live())
+        if (texture->path().rfind(photoFolder(), 0) == 0 && !texture->isReduced()) held.push_back(texture->path());
+    EXPECT_EQ(held, std::vector<std::string>{}) << "closed, the whole photo is let go; the thumbnails stay";
+    EXPECT_EQ(decodedPhotos().size(), 8u);
+    tapNode("btn2");
+    EXPECT_EQ(enlarged()->getTexture()->pixelWidth(), kPhotoWidth) << "and enlarged again, it is whole again";
 }
 
 // However many photos exist, only the page on screen stays decoded, and
