@@ -166,6 +166,24 @@ TEST_P(PngKinds, DecodeToTheSamePixelsAsSdlImage) {
     EXPECT_EQ(texture->isOpaque(), kind.opaque);
 }
 
+// Interlaced, the rows come in passes, so the picture is decoded whole and
+// reduced afterwards: the result is the same as reducing row by row.
+TEST_F(PngKinds, InterlacedAndPlainFilesReduceToTheSamePixels) {
+    const PixelSize thumbnail{5, 3};
+    std::vector<std::vector<uint32_t>> reduced;
+    for (bool interlaced : {false, true}) {
+        const std::string name = interlaced ? "interlaced.png" : "plain.png";
+        ASSERT_TRUE(writeKind({"", PNG_COLOR_TYPE_RGB_ALPHA, 8, interlaced, false, false}, root_ / "assets" / name));
+        TextureCache::instance().preload({name}, thumbnail);
+        Texture* texture = TextureCache::instance().cached(name);
+        ASSERT_NE(texture, nullptr) << name;
+        EXPECT_EQ(texture->width(), kWidth) << name;
+        EXPECT_EQ((PixelSize{texture->pixelWidth(), texture->pixelHeight()}), thumbnail) << name;
+        reduced.push_back(enginePixels(texture));
+    }
+    EXPECT_EQ(reduced[0], reduced[1]);
+}
+
 #endif
 
 }  // namespace
