@@ -27,7 +27,34 @@ engine::PixelSize screenPixels(engine::Size points) {
     float perPointY = design.height > 0 && frame.height > 0 ? frame.height / design.height : 1;
     return {int(std::ceil(points.width * perPointX)), int(std::ceil(points.height * perPointY))};
 }
+
+// A photo is shown no bigger than its slot, so it is decoded no bigger.
+engine::PixelSize thumbnailPixelsOf(const shell::SceneChildren& children) {
+    engine::Size largestSlot;
+    for (int i = 0; i < album::kSlotsPerPage; ++i)
+        if (auto* slot = children.get<engine::Sprite>(slotName("d", i))) {
+            engine::Size box = slot->getBoundingBox().size;
+            largestSlot = {std::max(largestSlot.width, box.width), std::max(largestSlot.height, box.height)};
+        }
+    return screenPixels(largestSlot);
+}
+
+std::vector<std::string> photosOfPage(int page, int imageCount, const std::string& savePath) {
+    std::vector<std::string> files;
+    for (int i = 0; i < album::kSlotsPerPage; ++i) {
+        int n = album::photoInSlot(page, i, imageCount);
+        if (n != album::kEmptySlot) files.push_back(savePath + photos::fileName(n));
+    }
+    return files;
+}
 }  // namespace
+
+void PhotoLayer::keepFirstPageAhead() {
+    engine::Node* tree = engine::SceneLoader::loadTree(kSceneFile);
+    if (!tree) return;
+    engine::PixelSize thumbnail = thumbnailPixelsOf(shell::SceneChildren(tree, screenNames().scenes[0]));
+    engine::TextureCache::instance().preloadAsync(photosOfPage(0, photos::count(), photos::folder()), thumbnail);
+}
 
 const shell::ScreenNames& PhotoLayer::screenNames() {
     using namespace shell;
@@ -64,14 +91,7 @@ bool PhotoLayer::init() {
 }
 
 void PhotoLayer::buildSlots(const shell::SceneChildren& children) {
-    // A photo is shown no bigger than its slot, so it is decoded no bigger.
-    engine::Size largestSlot;
-    for (int i = 0; i < album::kSlotsPerPage; ++i)
-        if (auto* slot = children.get<engine::Sprite>(slotName("d", i))) {
-            engine::Size box = slot->getBoundingBox().size;
-            largestSlot = {std::max(largestSlot.width, box.width), std::max(largestSlot.height, box.height)};
-        }
-    thumbnailPixels_ = screenPixels(largestSlot);
+    thumbnailPixels_ = thumbnailPixelsOf(children);
     preloadPage(0);
     for (int i = 0; i < album::kSlotsPerPage; ++i) {
         PhotoShow* show = shell::create<PhotoShow>();
@@ -96,13 +116,8 @@ void PhotoLayer::buildEnlargedView(const shell::SceneChildren& children) {
 }
 
 void PhotoLayer::preloadPage(int page) const {
-    std::vector<std::string> files;
-    for (int i = 0; i < album::kSlotsPerPage; ++i) {
-        int n = album::photoInSlot(page, i, imageCount);
-        if (n != album::kEmptySlot) files.push_back(savePath + photos::fileName(n));
-    }
     // Without a slot to measure the photos are decoded whole.
-    engine::TextureCache::instance().preload(files, thumbnailPixels_);
+    engine::TextureCache::instance().preload(photosOfPage(page, imageCount, savePath), thumbnailPixels_);
 }
 
 void PhotoLayer::changePage(int page) {
@@ -126,7 +141,10 @@ void PhotoLayer::rightEvent(engine::Ref*, TouchPhase phase) {
 
 void PhotoLayer::backEvent(engine::Ref*, TouchPhase phase) {
     if (!shell::pressed(phase)) return;
-    forgetPage();
+    // The menu is uncovered: its next "look" finds the first page ready.
+    if (curPage != 0) forgetPage();
+    keepsFirstPage_ = true;
+    engine::TextureCache::instance().preloadAsync(photosOfPage(0, imageCount, savePath), thumbnailPixels_);
     if (rootNode) removeChild(std::exchange(rootNode, nullptr));
     shows = {};
     if (BigShow* view = BigShow::getInstance()) view->removeSelf();
@@ -134,7 +152,7 @@ void PhotoLayer::backEvent(engine::Ref*, TouchPhase phase) {
 }
 
 void PhotoLayer::onExit() {
-    forgetPage();
+    if (!keepsFirstPage_) forgetPage();
     Layer::onExit();
 }
 

@@ -19,6 +19,10 @@ public:
     static constexpr const char* kName = "PhotoLayer";
     static const shell::ScreenNames& screenNames();
     bool init() override;
+    // Decodes the first page's photos in the background, reduced as the
+    // slots show them, and keeps them ahead, so that opening the album does
+    // not wait for them.
+    static void keepFirstPageAhead();
     // Leaving the running scene, by "back" or with the menu's scene, the
     // page's photos leave the texture cache.
     void onExit() override;
@@ -39,6 +43,8 @@ public:
 private:
     // The most pixels a slot covers on the screen.
     engine::PixelSize thumbnailPixels_;
+    // Closed by "back": the first page stays, kept ahead for the menu.
+    bool keepsFirstPage_ = false;
 
     void buildSlots(const shell::SceneChildren& children);
     void buildEnlargedView(const shell::SceneChildren& children);

@@ -12,6 +12,7 @@ using engine::ui::TouchPhase;
 
 namespace {
 const char* const kSceneFile = "MainScene.csb";
+constexpr float kAlbumPhotosAfter = 0.25f;
 }
 
 const shell::ScreenNames& HelloWorld::screenNames() {
@@ -39,6 +40,8 @@ bool HelloWorld::init() {
     audio->preloadEffect("sound/btn.mp3");
     audio->preloadMusic("sound/bg.mp3");
     if (!audio->isMusicPlaying()) audio->playMusic("sound/bg.mp3", true);
+    // By then the album's own pictures are ready (kept ahead from the first frame).
+    scheduleOnce([](float) { PhotoLayer::keepFirstPageAhead(); }, kAlbumPhotosAfter, "albumPhotosAhead");
     return true;
 }
 
@@ -80,6 +83,7 @@ void HelloWorld::zanEvent(engine::Ref*, TouchPhase type) { shell::pressed(type);
 
 void HelloWorld::lookEvent(engine::Ref*, TouchPhase type, engine::Node* badge) {
     if (!shell::pressed(type)) return;
+    unschedule("albumPhotosAhead");
     auto* store = engine::Store::instance();
     if (store->getBool(shell::keys::isHaveNew, false)) {
         store->setBool(shell::keys::isHaveNew, false);

@@ -191,7 +191,8 @@ public:
     // left out silently; the addImage() that needs them reports them.
     // Those pictures are kept ahead: a screen change does not drop them even
     // once drawn, until keepAhead() names others.
-    void preloadAsync(const std::vector<std::string>& names);
+    // With `largest`, each is reduced as preload() reduces it.
+    void preloadAsync(const std::vector<std::string>& names, PixelSize largest = {});
     // The pictures the next screens will show, in place of the previous
     // list: those not cached yet are decoded in the background as
     // preloadAsync() does, and the previous list's pictures that nothing but
@@ -224,7 +225,8 @@ private:
     // `ahead`: a preload, dropped when the pictures kept ahead no longer name it.
     Texture* completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded, const std::string& error,
                                bool ahead);
-    void startDecode(const std::string& fullPath, std::function<void(Texture*)> finish, bool reportFailure);
+    void startDecode(const std::string& fullPath, std::function<void(Texture*)> finish, bool reportFailure,
+                     PixelSize largest = {});
     void arrive(const std::string& fullPath, const std::function<void(Texture*)>& finish,
                 const std::shared_ptr<struct DecodedPicture>& picture, bool reportFailure);
 
@@ -235,7 +237,7 @@ private:
 
     void reportOnce(const std::string& problem);
     struct AsyncLoader& loader();
-    void startPreloads(const std::set<std::string>& fullPaths);
+    void startPreloads(const std::set<std::string>& fullPaths, PixelSize largest = {});
     std::set<std::string> fullPathsOf(const std::vector<std::string>& names) const;
 
     std::map<std::string, RefPtr<Texture>> textures_;

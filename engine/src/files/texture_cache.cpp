@@ -237,10 +237,10 @@ void TextureCache::loadAsync(const std::string& name, std::function<void(Texture
 }
 
 void TextureCache::startDecode(const std::string& fullPath, std::function<void(Texture*)> finish,
-                               bool reportFailure) {
-    loader().worker.post([fullPath, finish, reportFailure] {
+                               bool reportFailure, PixelSize largest) {
+    loader().worker.post([fullPath, finish, reportFailure, largest] {
         auto picture = std::make_shared<DecodedPicture>();
-        picture->decoded = loadTextureSurface(fullPath, picture->error);
+        picture->decoded = loadTextureSurface(fullPath, picture->error, largest);
         TaskQueue::instance().post([fullPath, finish, picture, reportFailure] {
             TextureCache::instance().arrive(fullPath, finish, picture, reportFailure);
         });
@@ -327,15 +327,17 @@ std::set<std::string> TextureCache::fullPathsOf(const std::vector<std::string>& 
     return fullPaths;
 }
 
-void TextureCache::startPreloads(const std::set<std::string>& fullPaths) {
+void TextureCache::startPreloads(const std::set<std::string>& fullPaths, PixelSize largest) {
     for (const std::string& fullPath : fullPaths) {
         ahead_.insert(fullPath);
         if (textures_.count(fullPath) || !decodingAhead_.insert(fullPath).second) continue;
-        startDecode(fullPath, nullptr, false);
+        startDecode(fullPath, nullptr, false, largest);
     }
 }
 
-void TextureCache::preloadAsync(const std::vector<std::string>& names) { startPreloads(fullPathsOf(names)); }
+void TextureCache::preloadAsync(const std::vector<std::string>& names, PixelSize largest) {
+    startPreloads(fullPathsOf(names), largest);
+}
 
 void TextureCache::keepAhead(const std::vector<std::string>& names) {
     std::set<std::string> wanted = fullPathsOf(names);

@@ -98,25 +98,32 @@ void SceneLoader::preloadPictures(const std::string& file) {
 namespace {
 
 // Reads the files on the loading worker, then hands their pictures and
-// `pictures` to `keep` on the game thread.
-void readAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures,
-               void (TextureCache::*keep)(const std::vector<std::string>&)) {
-    TextureCache::instance().runOnLoadingWorker([files, pictures, keep] {
+// `pictures` to the texture cache on the game thread: in place of what it
+// keeps ahead, or added to it.
+enum class AheadList { Replaced, Added };
+
+void readAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures, AheadList list) {
+    TextureCache::instance().runOnLoadingWorker([files, pictures, list] {
         std::vector<std::string> wanted = pictures;
         for (const std::string& file : files)
             for (std::string& picture : SceneLoader::pictureNames(file)) wanted.push_back(std::move(picture));
-        TaskQueue::instance().post([wanted = std::move(wanted), keep] { (TextureCache::instance().*keep)(wanted); });
+        TaskQueue::instance().post([wanted = std::move(wanted), list] {
+            if (list == AheadList::Replaced)
+                TextureCache::instance().keepAhead(wanted);
+            else
+                TextureCache::instance().preloadAsync(wanted);
+        });
     });
 }
 
 }  // namespace
 
 void SceneLoader::keepAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures) {
-    readAhead(files, pictures, &TextureCache::keepAhead);
+    readAhead(files, pictures, AheadList::Replaced);
 }
 
 void SceneLoader::addAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures) {
-    readAhead(files, pictures, &TextureCache::preloadAsync);
+    readAhead(files, pictures, AheadList::Added);
 }
 
 Node* SceneLoader::loadTreeFromString(const std::string& json, const std::string& fileNameForMessages) {

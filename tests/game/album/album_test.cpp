@@ -338,7 +338,8 @@ TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
 }
 
 // However many photos exist, only the page on screen stays decoded, and
-// nothing of the album once it is closed.
+// once the album is closed only its first page, reduced, ready for the next
+// opening.
 TEST_F(AlbumTest, OnlyThePageOnScreenStaysDecoded) {
     const int photos = 100;
     keepPhotos(photos, 284, 160);
@@ -357,6 +358,32 @@ TEST_F(AlbumTest, OnlyThePageOnScreenStaysDecoded) {
     tapNode("out");
     tapNode("back");
     driver().frames(1);
-    EXPECT_EQ(decodedPhotos(), std::vector<std::string>{});
-    for (int n = 0; n < photos; ++n) EXPECT_EQ(engine::TextureCache::instance().cached(photoPath(n)), nullptr) << n;
+    std::vector<std::string> held = decodedPhotos();
+    std::sort(held.begin(), held.end());
+    std::vector<std::string> firstPage;
+    for (int n = 0; n < 8; ++n) firstPage.push_back(photoPath(n));
+    std::sort(firstPage.begin(), firstPage.end());
+    EXPECT_EQ(held, firstPage);
+    for (int n = 0; n < photos; ++n) {
+        engine::Texture* cached = engine::TextureCache::instance().cached(photoPath(n));
+        EXPECT_EQ(cached != nullptr, n < 8) << n;
+        if (cached) EXPECT_TRUE(cached->isReduced()) << n;
+    }
+}
+
+TEST_F(AlbumTest, TheMenuGetsTheFirstPageReadyReducedBeforeLookIsPressed) {
+    keepPhotos(9);
+    openMenu();
+    driver().wait(0.5);
+    for (int n = 0; n < 9; ++n) {
+        SCOPED_TRACE(n);
+        engine::Texture* cached = engine::TextureCache::instance().cached(photoPath(n));
+        ASSERT_EQ(cached != nullptr, n < 8) << "the first page only";
+        if (cached) EXPECT_EQ(cached->pixelWidth(), 192);
+    }
+    std::vector<std::string> before = decodedPhotos();
+    tapNode("look");
+    ASSERT_NE(album(), nullptr);
+    EXPECT_EQ(slotSprite(0)->getTexture(), engine::TextureCache::instance().cached(photoPath(0)))
+        << "the slot shows the picture got ready on the menu";
 }
