@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "album/photo_store.h"
 #include "game_harness.h"
 #include "engine/files.h"
 #include "engine/store.h"
@@ -45,7 +46,7 @@ void keepPhotos(int count) {
     CapturedPixels pixels = showPhoto();
     for (int n = 0; n < count; ++n) {
         for (int x = 0; x < 16; ++x) pixels.rgba[size_t(x) * 4] = uint8_t(n * 37 + x);
-        writePngAtomically(pixels, folder + "screen" + std::to_string(n) + ".png");
+        writePngAtomically(pixels, folder + photos::fileName(n));
     }
     Store::instance()->setInt(shell::keys::imageNum, count);
     Store::instance()->setString(shell::keys::theSavePath, folder);
@@ -71,26 +72,42 @@ size_t photoBytes() {
     return bytes;
 }
 
-// The release on "look" builds the album and decodes its page; the frame
-// after it draws the album.
+// Presses `path`, then times the release and the frame after it, which
+// draws what the release built. False (the benchmark skipped) when no such
+// node is visible.
+bool timeTapOn(benchmark::State& state, GameRun& game, const std::string& path, SlowestFrame& slowest) {
+    testing::Driver& driver = game.driver();
+    state.PauseTiming();
+    Node* node = driver.findVisible(path);
+    if (node) driver.press(testing::Driver::worldCentre(node));
+    state.ResumeTiming();
+    if (!node) {
+        state.SkipWithError(("nothing visible at " + path).c_str());
+        return false;
+    }
+    slowest.time([&] {
+        driver.release();
+        driver.frames(1);
+    });
+    return true;
+}
+
+// The release on "look" builds the album and shows its page; the frame
+// after it draws the album. Argument 0: the page got ready on the menu, as
+// when the menu has been shown a moment; 1: the page's photos forgotten at
+// the press, so the release decodes them side by side.
 void BM_Album_OpenWithAFullPage(benchmark::State& state) {
     GameRun game("album-open");
     SlowestFrame slowest;
     if (!toMenuWithPhotos(game, 8)) return state.SkipWithError("the main menu did not show");
     testing::Driver& driver = game.driver();
     for (auto _ : state) {
-        state.PauseTiming();
-        Node* look = driver.findVisible("look");
-        if (!look) {
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            for (int n = 0; n < 8; ++n) TextureCache::instance().remove(photos::path(n));
             state.ResumeTiming();
-            return state.SkipWithError("the menu has no look button");
         }
-        driver.press(testing::Driver::worldCentre(look));
-        state.ResumeTiming();
-        slowest.time([&] {
-            driver.release();
-            driver.frames(1);
-        });
+        if (!timeTapOn(state, game, "look", slowest)) return;
         state.PauseTiming();
         if (!game.tap("PhotoLayer/back")) {
             state.ResumeTiming();
@@ -101,29 +118,17 @@ void BM_Album_OpenWithAFullPage(benchmark::State& state) {
     }
     slowest.report(state);
 }
-BENCHMARK(BM_Album_OpenWithAFullPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Album_OpenWithAFullPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Right and left in turn between two full pages: each turn decodes a page.
 void BM_Album_TurnAPage(benchmark::State& state) {
     GameRun game("album-turn");
     SlowestFrame slowest;
     if (!toMenuWithPhotos(game, 16) || !game.tap("look")) return state.SkipWithError("the album did not open");
-    testing::Driver& driver = game.driver();
     bool right = false;
     for (auto _ : state) {
         right = !right;
-        state.PauseTiming();
-        Node* button = driver.findVisible(right ? "PhotoLayer/right" : "PhotoLayer/left");
-        if (!button) {
-            state.ResumeTiming();
-            return state.SkipWithError("no page button");
-        }
-        driver.press(testing::Driver::worldCentre(button));
-        state.ResumeTiming();
-        slowest.time([&] {
-            driver.release();
-            driver.frames(1);
-        });
+        if (!timeTapOn(state, game, right ? "PhotoLayer/right" : "PhotoLayer/left", slowest)) return;
     }
     slowest.report(state);
 }
@@ -135,21 +140,9 @@ void BM_Album_EnlargeAPhoto(benchmark::State& state) {
     GameRun game("album-enlarge");
     SlowestFrame slowest;
     if (!toMenuWithPhotos(game, 8) || !game.tap("look")) return state.SkipWithError("the album did not open");
-    testing::Driver& driver = game.driver();
     int slot = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        Node* thumbnail = driver.findVisible("PhotoLayer/btn" + std::to_string(slot));
-        if (!thumbnail) {
-            state.ResumeTiming();
-            return state.SkipWithError("no thumbnail");
-        }
-        driver.press(testing::Driver::worldCentre(thumbnail));
-        state.ResumeTiming();
-        slowest.time([&] {
-            driver.release();
-            driver.frames(1);
-        });
+        if (!timeTapOn(state, game, "PhotoLayer/btn" + std::to_string(slot), slowest)) return;
         state.PauseTiming();
         game.tap("PhotoLayer/out");
         // The next photo: the one just shown stays cached until the page is left.
