@@ -1,11 +1,10 @@
 // The face washing screen on the real assets, headless through the test
 // driver: a frame of a rubbing stage while the finger moves, and the switch
 // from the selection screen to the washing screen.
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "engine/store.h"
+#include "face/clean_face.h"
 #include "game_harness.h"
 #include "shell/select.h"
 
@@ -46,30 +45,12 @@ void BM_Frame_FaceWhileRubbing(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_FaceWhileRubbing)->Unit(benchmark::kMillisecond);
 
-// The pictures only the washing screen shows (its own and the finger
-// hint's), which a first visit decodes; the selection screen's stay cached
-// while it is on screen.
-std::vector<std::string> washingPictures() {
-    std::vector<std::string> names;
-    for (const char* folder : {"image/cleanface", "image/finger"})
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(ZEVRALI_SOURCE_DIR) + "/res/" + folder))
-            names.push_back(std::string(folder) + "/" + entry.path().filename().string());
-    return names;
-}
-
-// The switch from the selection screen's button 1 to the washing screen.
-// Argument 0: as played; 1: the washing screen's pictures forgotten at the
-// press, as when the tap comes before they are ready; 2: every picture
-// forgotten, the selection screen's too.
+// The switch from the selection screen's button 1 to the washing screen
+// (arguments: see forgetBeforeSwitch).
 void BM_Switch_SelectionToFace(benchmark::State& state) {
     GameRun game("switch-face");
     if (!toMenuWithRoomDone(game)) return state.SkipWithError("the main menu did not show");
-    const std::vector<std::string> pictures = washingPictures();
-    bench::timeSwitchFromSelection(state, game, "1", "CleanFace", [&] {
-        if (state.range(0) == 1)
-            for (const std::string& name : pictures) TextureCache::instance().remove(name);
-        if (state.range(0) == 2) TextureCache::instance().removeAll();
-    });
+    bench::timeSwitchFromSelection(state, game, "1", "CleanFace", CleanFace::screenNames());
 }
 BENCHMARK(BM_Switch_SelectionToFace)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

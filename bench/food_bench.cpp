@@ -94,16 +94,13 @@ void BM_Frame_StrokeWhileDragging(benchmark::State& state) {
 BENCHMARK(BM_Frame_StrokeWhileDragging)->Unit(benchmark::kMillisecond);
 
 // The switch from the selection screen's button 2 to the breakfast's
-// kitchen. Argument 0: as played; 1: every picture forgotten at the press,
-// as when the tap comes before any is ready.
+// kitchen (arguments: see forgetBeforeSwitch).
 void BM_Switch_SelectionToBreakfast(benchmark::State& state) {
     GameRun game("switch-food");
     if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
     GameRun::markDone(2);
-    bench::timeSwitchFromSelection(state, game, "2", "MakeFood", [&] {
-        if (state.range(0) == 1) TextureCache::instance().removeAll();
-    });
+    bench::timeSwitchFromSelection(state, game, "2", "MakeFood", MakeFood::screenNames());
 }
-BENCHMARK(BM_Switch_SelectionToBreakfast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Switch_SelectionToBreakfast)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

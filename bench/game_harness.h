@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/files.h"
+#include "engine/scenefile.h"
 #include "engine/store.h"
 #include "engine/testing.h"
 #include "shell/game.h"
@@ -112,14 +113,32 @@ private:
     double slowestCpu_ = 0;
 };
 
+// What a switch from the selection screen finds in the texture cache when
+// the tap comes: argument 0, as played (the activity in turn got ready while
+// the selection screen showed); 1, the activity's own pictures not ready yet
+// (those the selection screen shows too stay); 2, no picture at all, the
+// selection screen's neither.
+inline void forgetBeforeSwitch(int64_t how, const shell::ScreenNames& activity) {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    if (how == 2) cache.removeAll();
+    if (how != 1) return;
+    std::vector<std::string> shown = engine::SceneLoader::pictureNames(Select::screenNames().scenes.front().file);
+    std::vector<std::string> own;
+    for (const shell::SceneNames& scene : activity.scenes)
+        for (std::string& picture : engine::SceneLoader::pictureNames(scene.file)) own.push_back(std::move(picture));
+    for (const std::string& file : activity.files)
+        if (file.ends_with(".png")) own.push_back(file);
+    for (const std::string& picture : own)
+        if (std::find(shown.begin(), shown.end(), picture) == shown.end()) cache.remove(picture);
+}
+
 // Times the release on the selection screen's button `button`, which builds
 // `screen`, and the frame after it, which puts it on screen and draws it.
 // The selection screen is shown for half a second first, as a child looks
-// at it before tapping (it gets the activity in turn ready meanwhile);
-// `forget`, called after the press, takes pictures out of the cache to time
-// a tap that comes before they are ready.
+// at it before tapping (it gets the activity in turn ready meanwhile); the
+// benchmark's argument says what is forgotten after the press.
 inline void timeSwitchFromSelection(benchmark::State& state, GameRun& game, const std::string& button,
-                                    const std::string& screen, const std::function<void()>& forget) {
+                                    const std::string& screen, const shell::ScreenNames& activity) {
     SlowestFrame slowest;
     engine::testing::Driver& driver = game.driver();
     for (auto _ : state) {
@@ -132,7 +151,7 @@ inline void timeSwitchFromSelection(benchmark::State& state, GameRun& game, cons
             return state.SkipWithError(("the selection screen has no button " + button).c_str());
         }
         driver.press(engine::testing::Driver::worldCentre(node));
-        if (forget) forget();
+        forgetBeforeSwitch(state.range(0), activity);
         state.ResumeTiming();
         slowest.time([&] { driver.release(); });
     }

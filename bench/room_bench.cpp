@@ -2,6 +2,7 @@
 // driver: a frame of the room, a frame of the open bag while an item is
 // dragged, and the switch from the selection screen to the room.
 #include "game_harness.h"
+#include "room/soft_room.h"
 #include "shell/select.h"
 
 namespace {
@@ -45,16 +46,13 @@ void BM_Frame_BagWhileDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_BagWhileDragging)->Unit(benchmark::kMillisecond);
 
-// The switch from the selection screen's button 0 to the room. Argument 0:
-// as played; 1: every picture forgotten at the press, as when the tap comes
-// before any is ready.
+// The switch from the selection screen's button 0 to the room (arguments:
+// see forgetBeforeSwitch).
 void BM_Switch_SelectionToRoom(benchmark::State& state) {
     GameRun game("switch-room");
     if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
-    bench::timeSwitchFromSelection(state, game, "0", "SoftRoom", [&] {
-        if (state.range(0) == 1) TextureCache::instance().removeAll();
-    });
+    bench::timeSwitchFromSelection(state, game, "0", "SoftRoom", SoftRoom::screenNames());
 }
-BENCHMARK(BM_Switch_SelectionToRoom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Switch_SelectionToRoom)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
