@@ -367,7 +367,9 @@ TEST_F(AlbumTest, OnlyThePageOnScreenStaysDecoded) {
     for (int n = 0; n < photos; ++n) {
         engine::Texture* cached = engine::TextureCache::instance().cached(photoPath(n));
         EXPECT_EQ(cached != nullptr, n < 8) << n;
-        if (cached) EXPECT_TRUE(cached->isReduced()) << n;
+        if (cached) {
+            EXPECT_TRUE(cached->isReduced()) << n;
+        }
     }
 }
 
@@ -379,9 +381,10 @@ TEST_F(AlbumTest, TheMenuGetsTheFirstPageReadyReducedBeforeLookIsPressed) {
         SCOPED_TRACE(n);
         engine::Texture* cached = engine::TextureCache::instance().cached(photoPath(n));
         ASSERT_EQ(cached != nullptr, n < 8) << "the first page only";
-        if (cached) EXPECT_EQ(cached->pixelWidth(), 192);
+        if (cached) {
+            EXPECT_EQ(cached->pixelWidth(), 192);
+        }
     }
-    std::vector<std::string> before = decodedPhotos();
     tapNode("look");
     ASSERT_NE(album(), nullptr);
     EXPECT_EQ(slotSprite(0)->getTexture(), engine::TextureCache::instance().cached(photoPath(0)))
