@@ -8,13 +8,13 @@ namespace {
 
 bool isPicture(const std::string& file) { return file.ends_with(".png"); }
 
-struct Files {
+struct AheadFiles {
     std::vector<std::string> scenes;
     std::vector<std::string> pictures;
 };
 
-Files filesOf(const ScreensAhead& screens) {
-    Files files;
+AheadFiles filesOf(const ScreensAhead& screens) {
+    AheadFiles files;
     for (const ScreenNames* screen : screens) {
         if (!screen) continue;
         for (const SceneNames& scene : screen->scenes) files.scenes.push_back(scene.file);
@@ -29,12 +29,12 @@ Files filesOf(const ScreensAhead& screens) {
 void keepAhead(const ScreensAhead& screens) {
     ScreensAhead withPrompt = screens;
     withPrompt.push_back(&Exit::screenNames());
-    Files files = filesOf(withPrompt);
+    AheadFiles files = filesOf(withPrompt);
     engine::SceneLoader::keepAhead(files.scenes, files.pictures);
 }
 
 void addAhead(const ScreensAhead& screens) {
-    Files files = filesOf(screens);
+    AheadFiles files = filesOf(screens);
     engine::SceneLoader::addAhead(files.scenes, files.pictures);
 }
 

@@ -133,9 +133,6 @@ public:
     // The pictures the file's nodes and timeline name, with those of the
     // files it instances; empty when the file cannot be read.
     static std::vector<std::string> pictureNames(const std::string& file);
-    // Decodes the file's pictures in the background, so that loading the
-    // file later (a screen's first visit) finds them ready.
-    static void preloadPictures(const std::string& file);
     // Gets the next screens ready in the background: the loading worker
     // reads and parses `files` (and the files they instance), and their
     // pictures and `pictures` are then decoded and kept ahead in place of

@@ -91,10 +91,6 @@ std::vector<std::string> SceneLoader::pictureNames(const std::string& file) {
     }
 }
 
-void SceneLoader::preloadPictures(const std::string& file) {
-    TextureCache::instance().preloadAsync(pictureNames(file));
-}
-
 namespace {
 
 // Reads the files on the loading worker, then hands their pictures and
