@@ -60,7 +60,6 @@ const shell::ScreenNames& PhotoLayer::screenNames() {
     using namespace shell;
     static const ScreenNames names{
         "photo album",
-        false,
         {{kSceneFile,
           joined<NodeName>({ofKind({"back", "left", "right", "out"}, NodeKind::Button),
                             ofKind(numbered("btn", 0, album::kSlotsPerPage - 1), NodeKind::Button),

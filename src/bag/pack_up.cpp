@@ -25,7 +25,6 @@ const shell::ScreenNames& PackUp::screenNames() {
     using namespace shell;
     static const ScreenNames names{
         "bag packing",
-        true,
         {{kSceneFile,
           joined<NodeName>({{{"return", NodeKind::Button}},
                             ofKind(numbered("", 0, kItemCount - 1), NodeKind::Sprite),

@@ -29,7 +29,6 @@ const shell::ScreenNames& MakeFood::screenNames() {
     namespace n = breakfast::names;
     static const ScreenNames names{
         "breakfast",
-        true,
         {n::kitchen(), n::cooking(), n::toaster(), n::pan(), n::fire(), n::oil(), n::strokeLayer(),
          n::cucumber(), n::bread(), n::strokeBar(), n::serving(), n::eating()},
         joined<std::string>({numbered("image/food/0/1/p", 0, 1, ".png"), numbered("image/food/0/2/f", 1, 6, ".png"),

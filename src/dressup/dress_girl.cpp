@@ -82,7 +82,6 @@ const shell::ScreenNames& DressGirl::screenNames() {
     using namespace shell;
     static const ScreenNames names{
         "dress-up",
-        false,
         {{kSceneFile,
           joined<NodeName>({
               {{"girl"}, {"tf"}, {"yf"}, {"fs"}, {"wz"}, {"xz"}},

@@ -32,7 +32,6 @@ const shell::ScreenNames& CleanFace::screenNames() {
     using namespace shell;
     static const ScreenNames names{
         "face washing",
-        true,
         {{kSceneFile,
           joined<NodeName>({
               {{"shou"}, {"wash"}, {"show"}, {"bar"}, {"bar/bar", NodeKind::LoadingBar}, {"face"}},

@@ -28,7 +28,6 @@ const shell::ScreenNames& SoftRoom::screenNames() {
     using namespace shell;
     static const ScreenNames names{
         "room tidying",
-        true,
         {{kSceneFile,
           joined<NodeName>({
               {{"item", NodeKind::NumberLabel}, {"tx"}},

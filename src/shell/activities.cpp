@@ -4,27 +4,29 @@
 #include "dressup/dress_girl.h"
 #include "face/clean_face.h"
 #include "room/soft_room.h"
-#include "shell/coming_soon.h"
 
 namespace shell {
+namespace {
 
-engine::Scene* activityScene(int index) {
-    if (index < 0 || index > 3) return nullptr;
-    if (index == 0) return SoftRoom::createScene();
-    if (index == 1) return CleanFace::createScene();
-    if (index == 2) return MakeFood::createScene();
-    if (index == 3) return DressGirl::createScene();
-    return ComingSoon::createScene(index);
-}
+struct Activity {
+    engine::Scene* (*createScene)();
+    const ScreenNames& (*names)();
+};
 
-const ScreenNames* activityNames(int index) {
-    switch (index) {
-        case 0: return &SoftRoom::screenNames();
-        case 1: return &CleanFace::screenNames();
-        case 2: return &MakeFood::screenNames();
-        case 3: return &DressGirl::screenNames();
-        default: return nullptr;
-    }
-}
+// In the order of the selection screen's buttons.
+constexpr Activity kActivities[kActivityCount] = {
+    {&SoftRoom::createScene, &SoftRoom::screenNames},
+    {&CleanFace::createScene, &CleanFace::screenNames},
+    {&MakeFood::createScene, &MakeFood::screenNames},
+    {&DressGirl::createScene, &DressGirl::screenNames},
+};
+
+bool isActivity(int index) { return index >= 0 && index < kActivityCount; }
+
+}  // namespace
+
+engine::Scene* activityScene(int index) { return isActivity(index) ? kActivities[index].createScene() : nullptr; }
+
+const ScreenNames* activityNames(int index) { return isActivity(index) ? &kActivities[index].names() : nullptr; }
 
 }  // namespace shell

@@ -4,7 +4,6 @@
 #include "dressup/dress_girl.h"
 #include "face/clean_face.h"
 #include "room/soft_room.h"
-#include "shell/coming_soon.h"
 #include "shell/exit.h"
 #include "shell/hello_world.h"
 #include "shell/loading_layer.h"
@@ -15,18 +14,15 @@ namespace shell {
 namespace {
 
 // The pointing hand that the face washing and breakfast screens show.
-ScreenNames fingerHint() { return {"finger hint", false, {{"FingerNode.csb", {}, TimelineUse{40, {}}}}, {}}; }
+ScreenNames fingerHint() { return {"finger hint", {{"FingerNode.csb", {}, TimelineUse{40, {}}}}, {}}; }
 
 }  // namespace
 
 const std::vector<ScreenNames>& allScreens() {
     static const std::vector<ScreenNames> screens = {
-        LoadingLayer::screenNames(), HelloWorld::screenNames(), Select::screenNames(), Exit::screenNames(),
-        fingerHint(),                ComingSoon::screenNames(), SoftRoom::screenNames(), PackUp::screenNames(),
-        DressGirl::screenNames(),
-        CleanFace::screenNames(),
-        PhotoLayer::screenNames(),
-        MakeFood::screenNames(),
+        LoadingLayer::screenNames(), HelloWorld::screenNames(), Select::screenNames(),   Exit::screenNames(),
+        fingerHint(),                SoftRoom::screenNames(),   PackUp::screenNames(),   CleanFace::screenNames(),
+        MakeFood::screenNames(),     DressGirl::screenNames(),  PhotoLayer::screenNames(),
     };
     return screens;
 }

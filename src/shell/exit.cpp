@@ -21,7 +21,7 @@ Button* promptButton(const std::string& file) {
 
 const shell::ScreenNames& Exit::screenNames() {
     static const shell::ScreenNames names{
-        "exit prompt", false, {}, {"Exit/bg.png", "Exit/0.png", "Exit/yes.png", "Exit/no.png"}};
+        "exit prompt", {}, {"Exit/bg.png", "Exit/0.png", "Exit/yes.png", "Exit/no.png"}};
     return names;
 }
 

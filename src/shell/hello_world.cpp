@@ -19,7 +19,6 @@ const shell::ScreenNames& HelloWorld::screenNames() {
     using namespace shell;
     static const ScreenNames names{
         "main menu",
-        false,
         {{kSceneFile,
           joined<NodeName>({ofKind({"play", "more", "mail", "zan", "look"}, NodeKind::Button), {{"look/new"}}}),
           TimelineUse{40, {}}}},

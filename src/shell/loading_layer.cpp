@@ -35,7 +35,6 @@ const shell::ScreenNames& LoadingLayer::screenNames() {
     using namespace shell;
     static const ScreenNames names{
         "intro",
-        false,
         {{kLayerFile, {{"Box"}, {"Box/OuterBoxNode"}, {"Box/Pellic"}}, std::nullopt},
          {kBoxFile, {}, TimelineUse{90, {"123"}}}},
         joined<std::string>({numbered("Loading/Zhi", 1, 4, ".png"),

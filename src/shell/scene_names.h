@@ -39,9 +39,6 @@ struct SceneNames {
 // files (pictures, sounds, sprite sheets) it names in code.
 struct ScreenNames {
     std::string screen;
-    // A screen whose art is still being made is checked only once its first
-    // scene file exists.
-    bool pending = false;
     std::vector<SceneNames> scenes;
     std::vector<std::string> files;
 };

@@ -24,7 +24,6 @@ const shell::ScreenNames& Select::screenNames() {
     using namespace shell;
     static const ScreenNames names{
         "selection",
-        false,
         {{kSceneFile,
           joined<NodeName>({ofKind({"home", "0", "1", "2", "3"}, NodeKind::Button), {{"1/s"}, {"2/s"}, {"3/s"}}}),
           std::nullopt}},

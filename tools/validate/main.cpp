@@ -14,7 +14,6 @@ int main(int argc, char** argv) {
     }
     validate::Report report = validate::validateAssets(argv[1], shell::allScreens(), validate::gameRubbing());
     for (const validate::Problem& problem : report.problems) std::cout << validate::formatProblem(problem) << "\n";
-    for (const std::string& note : report.notes) std::cout << note << "\n";
     std::cout << "zevrali-validate: " << validate::summaryLine(report) << "\n";
     return report.problems.empty() ? 0 : 1;
 }

@@ -296,12 +296,6 @@ private:
 
     void checkScreen(const ScreenUse& use) {
         engine::Files& files = engine::Files::instance();
-        if (use.pending && !use.scenes.empty() && !files.exists(use.scenes.front().file)) {
-            report_.screensSkipped.push_back(use.screen);
-            report_.notes.push_back("note: the " + use.screen + " screen is not checked yet: res/" +
-                                    use.scenes.front().file + " does not exist");
-            return;
-        }
         report_.screensChecked.push_back(use.screen);
         const std::string by = "; the " + use.screen + " screen ";
         for (const SceneUse& scene : use.scenes) checkSceneUse(scene, by);
@@ -413,8 +407,6 @@ std::string summaryLine(const Report& report) {
                        (report.problems.size() == 1 ? " problem" : " problems") + " in " +
                        std::to_string(report.sceneFiles) + " scene files and " + std::to_string(report.spriteSheets) +
                        " sprite sheets; names checked for: " + joinedNames(report.screensChecked);
-    if (!report.screensSkipped.empty())
-        line += "; not yet checked (scene file not there yet): " + joinedNames(report.screensSkipped);
     return line;
 }
 

@@ -47,11 +47,9 @@ struct RubbingUse {
 
 struct Report {
     std::vector<Problem> problems;
-    std::vector<std::string> notes;
     int sceneFiles = 0;
     int spriteSheets = 0;
     std::vector<std::string> screensChecked;
-    std::vector<std::string> screensSkipped;
 };
 
 // Validates `root`/res against `uses`. Sets up the engine's file utilities

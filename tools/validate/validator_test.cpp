@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -75,8 +76,8 @@ std::string plist(const std::string& frameName, const std::string& rect, const s
 
 using Files = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
-// A clean tree: a screen "t" over A.csb, a sheet used by an embedded file
-// through the file that embeds it, and a pending screen "later".
+// A clean tree: a screen "t" over A.csb, and a sheet used by an embedded file
+// through the file that embeds it.
 Files cleanTree() {
     return {
         {"image/p.png", kPng},
@@ -91,9 +92,8 @@ Files cleanTree() {
 
 std::vector<validate::ScreenUse> fixtureTable() {
     return {
-        {"t", false, {{"A.csb", {{"play", NodeKind::Button}, {"look/new"}}, validate::TimelineUse{40, {"go"}}}},
+        {"t", {{"A.csb", {{"play", NodeKind::Button}, {"look/new"}}, validate::TimelineUse{40, {"go"}}}},
          {"image/p.png", "sound/s.mp3"}},
-        {"later", true, {{"Later.csb", {{"x", NodeKind::Button}}, std::nullopt}}, {}},
     };
 }
 
@@ -110,15 +110,12 @@ std::string allProblems(const Report& report) {
     return text;
 }
 
-TEST(Validator, CleanTreeHasNoProblemsAndNamesTheScreenNotYetChecked) {
+TEST(Validator, CleanTreeHasNoProblems) {
     Report report = validateTree({});
     EXPECT_EQ(allProblems(report), "");
     EXPECT_EQ(report.sceneFiles, 3);
     EXPECT_EQ(report.spriteSheets, 1);
     EXPECT_EQ(report.screensChecked, std::vector<std::string>{"t"});
-    EXPECT_EQ(report.screensSkipped, std::vector<std::string>{"later"});
-    ASSERT_EQ(report.notes.size(), 1u);
-    EXPECT_NE(report.notes[0].find("res/Later.csb does not exist"), std::string::npos);
 }
 
 struct BrokenCase {
@@ -200,9 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"EventPastTheRangePlayed",
                    {{"A.csb", scene(kPlay + "," + kLook,
                                     R"(,"timeline":{"fps":60,"duration":60,"events":[{"frame":50,"name":"go"}]})")}},
-                   R"(res/A.csb: timeline: frame event "go" is at frame 50; the t screen plays only frames 0 to 40)"},
-        BrokenCase{"PendingScreenCheckedOnceItsFileExists", {{"Later.csb", scene("")}},
-                   "res/Later.csb: x: missing; the later screen looks it up"}),
+                   R"(res/A.csb: timeline: frame event "go" is at frame 50; the t screen plays only frames 0 to 40)"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(Validator, MissingAssetFolderIsAProblem) {
@@ -218,7 +213,7 @@ TEST(Validator, MissingAssetFolderIsAProblem) {
 
 // Writes every scene file and file the table names, each node of the kind
 // the code needs, so that the tree is exactly what the table asks for.
-void writeTreeFor(TempTree& tree, const std::vector<validate::ScreenUse>& table, bool withPending) {
+void writeTreeFor(TempTree& tree, const std::vector<validate::ScreenUse>& table) {
     using nlohmann::ordered_json;
     tree.put("gen/p.png", kPng);
     auto nodeOfKind = [](NodeKind kind, const std::string& name) {
@@ -234,8 +229,15 @@ void writeTreeFor(TempTree& tree, const std::vector<validate::ScreenUse>& table,
         }
         return ordered_json{{"type", "node"}, {"name", name}};
     };
+    // The pictures the face washing rubs, sized and drawn where they are hit.
+    auto sizedIfRubbed = [](ordered_json node, const std::string& path) {
+        if (path.starts_with("face/")) {
+            node["size"] = {4, 4};
+            node["anchor"] = {0.5, 0.5};
+        }
+        return node;
+    };
     for (const auto& screen : table) {
-        if (screen.pending && !withPending) continue;
         for (const auto& use : screen.scenes) {
             ordered_json root = {{"type", "layer"}, {"name", "root"}, {"children", ordered_json::array()}};
             for (const auto& lookup : use.nodes) {
@@ -245,7 +247,7 @@ void writeTreeFor(TempTree& tree, const std::vector<validate::ScreenUse>& table,
                     for (auto& child : (*parent)["children"])
                         if (child["name"] == path.substr(0, slash)) parent = &child;
                 }
-                (*parent)["children"].push_back(nodeOfKind(lookup.kind, path));
+                (*parent)["children"].push_back(sizedIfRubbed(nodeOfKind(lookup.kind, path), lookup.path));
                 (*parent)["children"].back()["children"] = ordered_json::array();
             }
             ordered_json document = {{"format", "zevrali-scene"}, {"version", 1}, {"root", root}};
@@ -275,40 +277,43 @@ using tooltest::CommandResult;
 
 CommandResult runValidator(const std::string& arguments) { return tooltest::runCommand(VALIDATE_EXE, arguments); }
 
-TEST(GameTable, TreeWithEveryNameOfTheBuiltScreensPassesAndSaysWhatWaits) {
+TEST(GameTable, TreeWithEveryNameOfEveryScreenPasses) {
     TempTree tree;
-    writeTreeFor(tree, shell::allScreens(), false);
+    writeTreeFor(tree, shell::allScreens());
     CommandResult run = runValidator('\'' + tree.root() + '\'');
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("note: the room tidying screen is not checked yet: res/SoftRoomScene.csb does not exist"),
-              std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("note: the bag packing screen is not checked yet"), std::string::npos);
     EXPECT_NE(run.output.find("zevrali-validate: 0 problems in"), std::string::npos) << run.output;
 }
 
-TEST(GameTable, EveryScreenOfTheTableCanBeSatisfied) {
+// Every screen is checked whether or not its art looks finished: without any
+// one of its scene files the tree fails, naming that file and the screen.
+TEST(GameTable, EveryScreenSceneFileMissingIsAProblemNamingIt) {
     TempTree tree;
-    writeTreeFor(tree, shell::allScreens(), true);
-    Report report = validate::validateAssets(tree.root(), shell::allScreens());
-    EXPECT_EQ(allProblems(report), "");
-    EXPECT_TRUE(report.screensSkipped.empty());
+    writeTreeFor(tree, shell::allScreens());
+    for (const auto& screen : shell::allScreens()) {
+        for (const auto& use : screen.scenes) {
+            SCOPED_TRACE(use.file);
+            std::ifstream file(fs::path(tree.root()) / "res" / use.file, std::ios::binary);
+            std::string saved{std::istreambuf_iterator<char>(file), {}};
+            file.close();
+            tree.put(use.file, std::nullopt);
+            Report report = validate::validateAssets(tree.root(), shell::allScreens());
+            EXPECT_NE(allProblems(report).find("res/" + use.file + ": missing; the " + screen.screen + " screen loads it"),
+                      std::string::npos)
+                << allProblems(report);
+            tree.put(use.file, saved);
+        }
+    }
 }
 
-TEST(GameTable, RoomSceneFileArrivingMakesItsNamesChecked) {
+TEST(GameTable, FaceWashingSceneDeletedFailsTheCommandLine) {
     TempTree tree;
-    writeTreeFor(tree, shell::allScreens(), false);
-    tree.put("SoftRoomScene.csb", scene(R"({"type":"button","name":"home","normal":"gen/p.png"})"));
+    writeTreeFor(tree, shell::allScreens());
+    tree.put("CleanScene.csb", std::nullopt);
     CommandResult run = runValidator('\'' + tree.root() + '\'');
     EXPECT_EQ(run.exitCode, 1);
-    for (const char* line : {"res/SoftRoomScene.csb: item: missing; the room tidying screen looks it up\n",
-                             "res/SoftRoomScene.csb: ts0: missing; the room tidying screen looks it up\n",
-                             "res/TXNode.csb: missing; the room tidying screen loads it\n",
-                             "res/image/room/4-1.png: missing; the room tidying screen loads it\n",
-                             "res/sound/click.mp3: missing; the room tidying screen loads it\n"})
-        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
-    EXPECT_EQ(run.output.find("res/SoftRoomScene.csb: home:"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("note: the bag packing screen is not checked yet"), std::string::npos);
+    EXPECT_NE(run.output.find("res/CleanScene.csb: missing; the face washing screen loads it\n"), std::string::npos)
+        << run.output;
 }
 
 TEST(GameTable, CommandLineExitsOneWithProblemLinesAndTwoOnWrongUsage) {
