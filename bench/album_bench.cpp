@@ -48,8 +48,8 @@ void keepPhotos(int count) {
         for (int x = 0; x < 16; ++x) pixels.rgba[size_t(x) * 4] = uint8_t(n * 37 + x);
         writePngAtomically(pixels, folder + photos::fileName(n));
     }
-    Store::instance()->setInt(shell::keys::imageNum, count);
-    Store::instance()->setString(shell::keys::theSavePath, folder);
+    Store::instance().setInt(shell::keys::imageNum, count);
+    Store::instance().setString(shell::keys::theSavePath, folder);
 }
 
 bool toMenuWithPhotos(GameRun& game, int count) {

@@ -16,7 +16,7 @@ using bench::SlowestFrame;
 MakeFood* runningFood(testing::Driver& driver) {
     Scene* scene = driver.runningScene();
     if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren())
+    for (const auto& child : scene->children())
         if (auto* food = dynamic_cast<MakeFood*>(child.get())) return food;
     return nullptr;
 }
@@ -31,7 +31,7 @@ MakeFood* toBreakfast(GameRun& game) {
 }
 
 bool tapButton(GameRun& game, MakeFood* food, int n) {
-    Node* button = food->foodLayer ? food->foodLayer->getChildByName("btn" + std::to_string(n)) : nullptr;
+    Node* button = food->foodLayer ? food->foodLayer->childNamed("btn" + std::to_string(n)) : nullptr;
     if (!button || !button->isVisible()) return false;
     game.driver().tap(testing::Driver::worldCentre(button));
     return true;
@@ -74,7 +74,7 @@ void BM_Frame_StrokeWhileDragging(benchmark::State& state) {
     if (!food) return state.SkipWithError("the breakfast did not show");
     food->setFoodBtnWithState(9, MS_STAGE_ONE);
     if (!tapButton(game, food, 9) || !food->barNode) return state.SkipWithError("the stroke stage did not open");
-    Vec2 box = food->barNode->getPosition() + food->curNode->getPosition() + Vec2(0, 52);
+    Vec2 box = food->barNode->position() + food->curNode->position() + Vec2(0, 52);
     game.driver().press(box);
     int moves = 0;
     for (auto _ : state) {

@@ -41,7 +41,7 @@ void BM_Frame_Intro(benchmark::State& state) {
         slowest.time([&] { game.driver().frames(1); });
         if (++shown == framesPerIntro) {
             state.PauseTiming();
-            Director::instance()->reset();
+            Director::instance().reset();
             game.driver().launch();
             shown = 0;
             state.ResumeTiming();
@@ -64,7 +64,7 @@ void BM_Frame_Selection(benchmark::State& state) {
     GameRun game("select");
     SlowestFrame slowest;
     if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
-    Director::instance()->replaceScene(Select::createScene());
+    Director::instance().replaceRunningScene(Select::createScene());
     game.driver().frames(1);
     if (game.driver().screenName() != "Select") return state.SkipWithError("the selection screen did not show");
     for (auto _ : state) slowest.time([&] { game.driver().frames(1); });
@@ -77,7 +77,7 @@ void BM_Frame_ExitPromptOpen(benchmark::State& state) {
     SlowestFrame slowest;
     if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
     game.driver().keyBack();
-    if (game.driver().findAll("exit").empty() || !Director::instance()->isPaused())
+    if (game.driver().findAll("exit").empty() || !Director::instance().isPaused())
         return state.SkipWithError("the exit prompt did not open");
     for (auto _ : state) slowest.time([&] { game.driver().frames(1); });
     slowest.report(state);
@@ -94,15 +94,15 @@ void switchScreens(benchmark::State& state, const std::string& toName) {
     GameRun game("switch-" + toName);
     SlowestFrame slowest;
     if (!game.launchToMenu()) return state.SkipWithError("the main menu did not show");
-    Director* director = Director::instance();
+    Director& director = Director::instance();
     for (auto _ : state) {
         state.PauseTiming();
-        director->replaceScene(From::createScene());
+        director.replaceRunningScene(From::createScene());
         game.driver().frames(1);
         if (state.range(0) == 1) TextureCache::instance().removeAll();
         state.ResumeTiming();
         slowest.time([&] {
-            director->replaceScene(To::createScene());
+            director.replaceRunningScene(To::createScene());
             game.driver().frames(1);
         });
     }

@@ -56,7 +56,7 @@ public:
 
     // Activities 0 to count - 1 stored as done, as earlier plays leave them.
     static void markDone(int count) {
-        for (int i = 0; i < count; ++i) engine::Store::instance()->setBool(shell::keys::completion(i).c_str(), true);
+        for (int i = 0; i < count; ++i) engine::Store::instance().setBool(shell::keys::completion(i), true);
     }
 
     bool tap(const std::string& path) {
@@ -74,7 +74,7 @@ public:
         files.setAssetRoot(ZEVRALI_SOURCE_DIR);
         files.setWritableFolder(dataDir_.string());
         auto* view = engine::View::create("Zevrali", engine::Rect(0, 0, 1136, 640));
-        engine::Director::instance()->setView(view);
+        engine::Director::instance().setView(view);
     }
 
 private:
@@ -143,7 +143,7 @@ inline void timeSwitchFromSelection(benchmark::State& state, GameRun& game, cons
     engine::testing::Driver& driver = game.driver();
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Director::instance()->replaceScene(Select::createScene());
+        engine::Director::instance().replaceRunningScene(Select::createScene());
         driver.wait(0.5);
         engine::Node* node = driver.findVisible(button);
         if (!node) {

@@ -75,9 +75,9 @@ public:
     }
     // A fresh intro, advanced to the first frame of the burst.
     void restart() {
-        Director::instance()->reset();
-        Director::instance()->setView(View::create("Zevrali", Rect(0, 0, 1136, 640)));
-        Director::instance()->setFrameRenderer(driver_->renderer());
+        Director::instance().reset();
+        Director::instance().setView(View::create("Zevrali", Rect(0, 0, 1136, 640)));
+        Director::instance().setFrameRenderer(driver_->renderer());
         driver_->launch();
         driver_->frames(kFirstBurstFrame);
     }
@@ -140,12 +140,12 @@ std::vector<Quad> recordFrame(Scene* scene) {
     std::map<Node*, std::pair<Affine, float>> placed;
     for (Node* node : drawOrder(scene, true)) {
         std::vector<Node*> chain;
-        for (Node* n = node; n; n = n == scene ? nullptr : n->getParent()) chain.push_back(n);
+        for (Node* n = node; n; n = n == scene ? nullptr : n->parent()) chain.push_back(n);
         Affine world;
         float alpha = 1;
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             world = it == chain.rbegin() ? (*it)->drawTransformToParent() : world.concat((*it)->drawTransformToParent());
-            alpha *= (*it)->getOpacity() / 255.0f;
+            alpha *= (*it)->opacity() / 255.0f;
         }
         node->draw(recorder, world, alpha);
     }
@@ -190,7 +190,7 @@ void BM_IntroBurst_PlainSdl(benchmark::State& state) {
         run.restart();
         for (int f = kFirstBurstFrame; f < kLastBurstFrame; ++f) {
             run.driver().frames(1);
-            frames.push_back(recordFrame(Director::instance()->getRunningScene()));
+            frames.push_back(recordFrame(Director::instance().runningScene()));
         }
     }
     SDL_Window* sdlWindow = nullptr;

@@ -43,11 +43,11 @@ std::string screenLabel(const Driver& driver) {
     std::string label = driver.screenName();
     engine::Scene* scene = driver.runningScene();
     if (!scene) return label;
-    for (const auto& layer : scene->getChildren()) {
+    for (const auto& layer : scene->children()) {
         if (layer->typeName() != label) continue;
-        for (const auto& child : layer->getChildren())
+        for (const auto& child : layer->children())
             if (!engine::testing::isEngineType(child->typeName()) && child->isVisible() &&
-                child->getChildrenCount() > 0)
+                child->childCount() > 0)
                 label += '+' + child->typeName();
     }
     if (driver.findVisible("exit")) label += "+exit";

@@ -23,8 +23,8 @@ struct CleanDirector {
     CleanDirector() { reset(); }
     ~CleanDirector() { reset(); }
     static void reset() {
-        Director::instance()->setFrameRenderer(nullptr);
-        Director::instance()->reset();
+        Director::instance().setFrameRenderer(nullptr);
+        Director::instance().reset();
         EventDispatcher::instance().reset();
         AutoreleasePool::instance().drain();
     }
@@ -41,17 +41,17 @@ Action* busyAnimation(int i) {
 void BM_Frame_1000AnimatedNodes(benchmark::State& state) {
     CleanDirector clean;
     const int count = static_cast<int>(state.range(0));
-    Director* director = Director::instance();
+    Director& director = Director::instance();
     Scene* scene = Scene::create();
-    director->runWithScene(scene);
+    director.runFirstScene(scene);
     for (int i = 0; i < count; ++i) {
         Node* node = Node::create();
         node->setPosition(static_cast<float>(i % 1136), static_cast<float>(i % 640));
         scene->addChild(node);
-        node->runAction(busyAnimation(i));
+        node->run(busyAnimation(i));
     }
-    director->runFrame(kFrame);
-    for (auto _ : state) director->runFrame(kFrame);
+    director.runFrame(kFrame);
+    for (auto _ : state) director.runFrame(kFrame);
     state.counters["nodes"] = count;
 }
 BENCHMARK(BM_Frame_1000AnimatedNodes)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -62,14 +62,14 @@ BENCHMARK(BM_Frame_1000AnimatedNodes)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_Touch_200Listeners(benchmark::State& state) {
     CleanDirector clean;
     const int count = static_cast<int>(state.range(0));
-    Director* director = Director::instance();
+    Director& director = Director::instance();
     Scene* scene = Scene::create();
-    director->runWithScene(scene);
+    director.runFirstScene(scene);
     EventDispatcher& dispatcher = EventDispatcher::instance();
     long asked = 0;
     for (int i = 0; i < count; ++i) {
         Node* node = Node::create();
-        node->setLocalZOrder(i % 7);
+        node->setZOrder(i % 7);
         scene->addChild(node);
         auto* listener = TouchListener::create();
         listener->onTouchBegan = [&asked](Touch*, Event*) { return ++asked < 0; };
@@ -80,7 +80,7 @@ void BM_Touch_200Listeners(benchmark::State& state) {
         listener->onTouchBegan = [&asked](Touch*, Event*) { return ++asked < 0; };
         dispatcher.addFixedPriorityListener(listener, priority);
     }
-    director->runFrame(kFrame);
+    director.runFrame(kFrame);
     int id = 0;
     for (auto _ : state) {
         dispatcher.dispatchTouchBegan(id, {568, 320});
@@ -100,10 +100,10 @@ void BM_Frame_200SpritesDrawn(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::unique_ptr<SdlRenderer> renderer = SdlRenderer::offscreen(1136, 640);
     if (!renderer) return state.SkipWithError("cannot create the offscreen renderer");
-    Director* director = Director::instance();
-    director->setFrameRenderer(renderer.get());
+    Director& director = Director::instance();
+    director.setFrameRenderer(renderer.get());
     Scene* scene = Scene::create();
-    director->runWithScene(scene);
+    director.runFirstScene(scene);
     Texture* background = bench::rimmedPicture(1136, 640, 140, 210, 240, 3, 0);
     Sprite* back = Sprite::create();
     back->setTexture(background, Rect(0, 0, 1136, 640));
@@ -116,11 +116,11 @@ void BM_Frame_200SpritesDrawn(benchmark::State& state) {
         sprite->setTexture(items[i % 3], Rect(0, 0, 96, 96));
         sprite->setPosition(static_cast<float>(50 + (i % 20) * 54), static_cast<float>(50 + (i / 20) * 56));
         scene->addChild(sprite);
-        if (state.range(1)) sprite->runAction(busyAnimation(i));
+        if (state.range(1)) sprite->run(busyAnimation(i));
     }
-    director->runFrame(kFrame);
-    for (auto _ : state) director->runFrame(kFrame);
-    director->setFrameRenderer(nullptr);
+    director.runFrame(kFrame);
+    for (auto _ : state) director.runFrame(kFrame);
+    director.setFrameRenderer(nullptr);
 }
 BENCHMARK(BM_Frame_200SpritesDrawn)->ArgNames({"sprites", "animated"})->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond);
 

@@ -50,28 +50,28 @@ public:
 class StoreIn {
 public:
     explicit StoreIn(const TempFolder& folder) {
-        Store::destroyInstance();
+        Store::shutDown();
         Store::setFilePath(folder.file("store.sqlite"));
     }
-    ~StoreIn() { Store::destroyInstance(); }
+    ~StoreIn() { Store::shutDown(); }
 };
 
 void BM_Store_SetInteger(benchmark::State& state) {
     TempFolder folder("store-set");
     StoreIn store(folder);
-    Store* defaults = Store::instance();
+    Store& defaults = Store::instance();
     int value = 0;
-    for (auto _ : state) defaults->setInt("imageNum", ++value);
-    benchmark::DoNotOptimize(defaults->getInt("imageNum"));
+    for (auto _ : state) defaults.setInt("imageNum", ++value);
+    benchmark::DoNotOptimize(defaults.getInt("imageNum"));
 }
 BENCHMARK(BM_Store_SetInteger)->Unit(benchmark::kMillisecond);
 
 void BM_Store_ReadCached(benchmark::State& state) {
     TempFolder folder("store-read");
     StoreIn store(folder);
-    Store* defaults = Store::instance();
-    defaults->setInt("imageNum", 7);
-    for (auto _ : state) benchmark::DoNotOptimize(defaults->getInt("imageNum"));
+    Store& defaults = Store::instance();
+    defaults.setInt("imageNum", 7);
+    for (auto _ : state) benchmark::DoNotOptimize(defaults.getInt("imageNum"));
 }
 BENCHMARK(BM_Store_ReadCached)->Unit(benchmark::kMicrosecond);
 
@@ -102,7 +102,7 @@ void BM_Picture_Decode1136x640(benchmark::State& state) {
     TextureCache& cache = TextureCache::instance();
     cache.removeAll();
     for (auto _ : state) {
-        Texture* texture = cache.addImage("bg.png");
+        Texture* texture = cache.load("bg.png");
         if (!texture) return state.SkipWithError("cannot decode the picture");
         benchmark::DoNotOptimize(texture->width());
         state.PauseTiming();
@@ -141,8 +141,8 @@ struct CaptureSetup {
         renderer = SdlRenderer::offscreen(kWidth, kHeight);
         if (!renderer) return;
         scene = screenToCapture("bg.png");
-        auto* background = dynamic_cast<Sprite*>(scene->getChildren().front().get());
-        if (!background || !background->getTexture()) return;
+        auto* background = dynamic_cast<Sprite*>(scene->children().front().get());
+        if (!background || !background->texture()) return;
         renderer->renderFrame(scene.get());
         ready = true;
     }

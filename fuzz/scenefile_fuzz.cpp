@@ -23,7 +23,7 @@ void quietEngine() {
 void playAll(engine::Timeline* timeline, engine::Node* node) {
     timeline->start(node);
     timeline->onFrameEvent([](engine::FrameEvent* event) { (void)event->frame(); });
-    timeline->play(0, timeline->getDuration(), true);
+    timeline->play(0, timeline->duration(), true);
     for (float dt : {1.0f / 60, 0.5f, 3.0f, 1.0f / 60}) timeline->step(dt);
     timeline->play(0, false);
     timeline->step(100.0f);

@@ -33,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     engine::Store::setFilePath(path);
-    auto* store = engine::Store::instance();
-    int count = store->getInt("imageNum", 0);
-    store->setInt("imageNum", count + 1);
-    store->getString("theSavePath");
-    store->setBool("isHaveNew", true);
-    if (!store->getBool("isHaveNew")) std::abort();
-    engine::Store::destroyInstance();
+    auto& store = engine::Store::instance();
+    int count = store.getInt("imageNum", 0);
+    store.setInt("imageNum", count + 1);
+    store.getString("theSavePath");
+    store.setBool("isHaveNew", true);
+    if (!store.getBool("isHaveNew")) std::abort();
+    engine::Store::shutDown();
     return 0;
 }

@@ -33,7 +33,7 @@ bool InputPump::takeRedraw() { return std::exchange(redraw_, false); }
 Vec2 InputPump::toDesign(float px, float py) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    engine::View* view = Director::instance()->view();
+    engine::View* view = Director::instance().view();
     view->setFrameSize(engine::Size(float(w), float(h)));
     return view->screenToDesign(Vec2(px, py));
 }

@@ -69,7 +69,7 @@ int runHeadless(const host::Options& options, const std::string& assets, const s
     driverOptions.recordSounds = !options.script.empty();
     driverOptions.stopRequested = [] { return host::caughtStopSignal() != 0; };
     engine::testing::Driver driver(driverOptions);
-    if (options.mute) engine::AudioEngine::instance()->useSilentBackend();
+    if (options.mute) engine::AudioEngine::instance().useSilentBackend();
     registerDesktopInterstitial();
     JNI_OnLoad(nullptr, nullptr);
     if (!driver.launch()) return 1;
@@ -78,8 +78,8 @@ int runHeadless(const host::Options& options, const std::string& assets, const s
         std::istringstream lines(script);
         status = host::runScript(driver, lines, std::cerr);
     } else {
-        auto* director = engine::Director::instance();
-        for (long frame = 0; !director->hasEnded() && !driver.stopRequested() &&
+        auto& director = engine::Director::instance();
+        for (long frame = 0; !director.hasEnded() && !driver.stopRequested() &&
                              (options.frames < 0 || frame < options.frames);
              ++frame)
             driver.frames(1);

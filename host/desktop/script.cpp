@@ -64,7 +64,7 @@ public:
 
     void run(const std::vector<std::string>& w) {
         const std::string& verb = w[0];
-        if (engine::Director::instance()->hasEnded() && verb != "expect")
+        if (engine::Director::instance().hasEnded() && verb != "expect")
             fail("the game to be running", "the director has ended");
         auto it = commands().find(verb);
         if (it == commands().end()) fail("a known command", inQuotes(verb));
@@ -119,7 +119,7 @@ private:
     }
 
     static int frameCount(const std::string& text) {
-        double largest = std::round(kLongestSeconds / engine::Director::instance()->frameInterval());
+        double largest = std::round(kLongestSeconds / engine::Director::instance().frameInterval());
         double value;
         if (!isNumber(text, value) || !(value >= 0 && value <= largest))
             fail("frames from 0 to " + std::to_string(long(largest)) + " (24 hours of game time)", inQuotes(text));
@@ -129,7 +129,7 @@ private:
 
     void wait(const std::vector<std::string>& w) {
         arity(w, 2, 2);
-        advance(int(std::lround(seconds(w[1]) / engine::Director::instance()->frameInterval())));
+        advance(int(std::lround(seconds(w[1]) / engine::Director::instance().frameInterval())));
     }
     void frames(const std::vector<std::string>& w) { arity(w, 2, 2); advance(frameCount(w[1])); }
     // A photo being written finishes before the next frame, so a script's
@@ -180,9 +180,9 @@ private:
         arity(w, 3, 4);
         if (w[1] != "visible") fail("until visible P [S]", joined(w, 0, w.size()));
         std::string limit = w.size() == 4 ? w[3] : "10";
-        long frames = std::lround(seconds(limit) / engine::Director::instance()->frameInterval());
+        long frames = std::lround(seconds(limit) / engine::Director::instance().frameInterval());
         for (long frame = 0; !driver_.findVisible(w[2]); ++frame) {
-            if (frame == frames || engine::Director::instance()->hasEnded())
+            if (frame == frames || engine::Director::instance().hasEnded())
                 fail(w[2] + " visible within " + limit + " s",
                      driver_.findAll(w[2]).empty() ? "no such node" : "it hidden");
             driver_.frames(1);
@@ -217,16 +217,16 @@ private:
         if (w.size() < 4 || w[1] != "key") fail("set key NAME VALUE", shown(joined(w, 0, w.size())));
         const char* key = w[2].c_str();
         KeyValue value = keyValue(joined(w, 3, w.size()));
-        auto* store = engine::Store::instance();
-        if (value.type == KeyValue::Bool) store->setBool(key, value.flag);
-        else if (value.type == KeyValue::Integer) store->setInt(key, value.number);
-        else store->setString(key, value.text);
+        auto& store = engine::Store::instance();
+        if (value.type == KeyValue::Bool) store.setBool(key, value.flag);
+        else if (value.type == KeyValue::Integer) store.setInt(key, value.number);
+        else store.setString(key, value.text);
     }
 
     void expect(const std::vector<std::string>& w) {
         if (w.size() < 2) fail("expect WHAT ...", "nothing");
         const std::string& what = w[1];
-        engine::Director* director = engine::Director::instance();
+        engine::Director& director = engine::Director::instance();
         if (what == "scene") {
             arity(w, 3, 3);
             if (driver_.screenName() != w[2]) fail("scene " + shown(w[2]), "scene " + driver_.screenName());
@@ -255,11 +255,11 @@ private:
                      sounding ? "one sounding" : "none");
         } else if (what == "paused" || what == "running") {
             arity(w, 2, 2);
-            bool paused = director->isPaused();
+            bool paused = director.isPaused();
             if ((what == "paused") != paused) fail("the director " + what, paused ? "it paused" : "it running");
         } else if (what == "ended") {
             arity(w, 2, 2);
-            if (!director->hasEnded()) fail("the director ended", "it still going");
+            if (!director.hasEnded()) fail("the director ended", "it still going");
         } else if (what == "picture") {
             arity(w, 4, 4);
             expectPicture(w[2], w[3]);
@@ -295,17 +295,17 @@ private:
         const char* key = w[2].c_str();
         std::string written = joined(w, 3, w.size());
         KeyValue value = keyValue(written);
-        auto* store = engine::Store::instance();
+        auto& store = engine::Store::instance();
         std::string wanted = "key " + shown(w[2]) + " = " + shown(written);
         // Read as the game reads: with the type the value implies and its zero default.
         if (value.type == KeyValue::Bool) {
-            bool got = store->getBool(key, false);
+            bool got = store.getBool(key, false);
             if (got != value.flag) fail(wanted, got ? "true" : "false");
         } else if (value.type == KeyValue::String) {
-            std::string got = store->getString(key, "");
+            std::string got = store.getString(key, "");
             if (got != value.text) fail(wanted, inQuotes(got));
         } else {
-            int got = store->getInt(key, 0);
+            int got = store.getInt(key, 0);
             if (got != value.number) fail(wanted, std::to_string(got));
         }
     }
@@ -336,25 +336,25 @@ private:
 
     // Whether a looping effect started from `file` is still sounding.
     static bool loopSounding(const std::string& file) {
-        auto* audio = engine::AudioEngine::instance();
-        for (const engine::SoundRecord& sound : audio->record())
+        auto& audio = engine::AudioEngine::instance();
+        for (const engine::SoundRecord& sound : audio.record())
             if (sound.kind == engine::SoundRecord::Effect && sound.loop && sound.file == file &&
-                audio->isEffectPlaying(sound.id))
+                audio.isEffectPlaying(sound.id))
                 return true;
         return false;
     }
 
     // `file` empty: nothing played since the last check.
     void expectPlayed(const std::string& file) {
-        auto* audio = engine::AudioEngine::instance();
-        if (audio->recordLimit() == 0) fail("a record of the sounds (the driver's recordSounds)", "none kept");
+        auto& audio = engine::AudioEngine::instance();
+        if (audio.recordLimit() == 0) fail("a record of the sounds (the driver's recordSounds)", "none kept");
         std::string heard;
         bool found = false;
-        for (const engine::SoundRecord& sound : audio->recordAfter(soundsSeen_)) {
+        for (const engine::SoundRecord& sound : audio.recordAfter(soundsSeen_)) {
             heard += (heard.empty() ? "" : ", ") + sound.file;
             if (sound.file == file) found = true;
         }
-        soundsSeen_ = audio->soundsStarted();
+        soundsSeen_ = audio.soundsStarted();
         if (file.empty() && !heard.empty()) fail("silence", heard);
         if (!file.empty() && !found) fail(shown(file) + " played", heard.empty() ? "silence" : heard);
     }

@@ -52,17 +52,17 @@ int runWindowed(const Options& options, const std::string& assets) {
                 std::string("the window draws ") +
                     (drawing.drawing == engine::WindowDrawing::Software ? "in software" : "through the GPU") + ": " +
                     drawing.reason);
-    if (options.mute) engine::AudioEngine::instance()->useSilentBackend();
+    if (options.mute) engine::AudioEngine::instance().useSilentBackend();
     JNI_OnLoad(nullptr, nullptr);
     engine::Application* app = engine::Application::instance();
     if (!app) return 1;
     app->contextAttributes();
     if (!app->launch()) return 1;
 
-    Director* director = Director::instance();
-    engine::View* view = director->view();
-    engine::Size frame = view ? view->getFrameSize() : engine::Size(800, 480);
-    SDL_Window* window = SDL_CreateWindow(view ? view->getTitle().c_str() : "Zevrali", SDL_WINDOWPOS_CENTERED,
+    Director& director = Director::instance();
+    engine::View* view = director.view();
+    engine::Size frame = view ? view->frameSize() : engine::Size(800, 480);
+    SDL_Window* window = SDL_CreateWindow(view ? view->title().c_str() : "Zevrali", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, int(frame.width), int(frame.height),
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window) {
@@ -74,22 +74,22 @@ int runWindowed(const Options& options, const std::string& assets) {
     {
         auto renderer = engine::SdlRenderer::forWindow(window, drawing.drawing);
         if (!renderer) status = 1;
-        director->setFrameRenderer(renderer.get());
+        director.setFrameRenderer(renderer.get());
         InputPump input(window, windowChange);
-        FramePacer pacer(director->frameInterval());
-        for (long frames = 0; status == 0 && !director->hasEnded(); ++frames) {
+        FramePacer pacer(director.frameInterval());
+        for (long frames = 0; status == 0 && !director.hasEnded(); ++frames) {
             if (options.frames >= 0 && frames >= options.frames) break;
-            pacer.setInterval(director->frameInterval());
+            pacer.setInterval(director.frameInterval());
             double step = pacer.startFrame();
             if (!input.pump()) break;
-            if (director->isFrameLoopRunning())
-                director->runFrame(float(step));
-            else if (input.takeRedraw() && director->getRunningScene())
-                renderer->renderFrame(director->getRunningScene());
+            if (director.isFrameLoopRunning())
+                director.runFrame(float(step));
+            else if (input.takeRedraw() && director.runningScene())
+                renderer->renderFrame(director.runningScene());
             pacer.waitForNextFrame();
         }
-        director->setFrameRenderer(nullptr);
-        director->reset();
+        director.setFrameRenderer(nullptr);
+        director.reset();
     }
     SDL_DestroyWindow(window);
     return status;

@@ -101,18 +101,18 @@ void finish() {
 
 void frame() {
     Page& p = page();
-    engine::Director* director = engine::Director::instance();
+    engine::Director& director = engine::Director::instance();
     p.input->pump();
     const double now = emscripten_get_now() / 1000.0;
     const double step = std::clamp(now - p.lastFrameTime, 0.0, kLongestStep);
     p.lastFrameTime = now;
-    if (director->isFrameLoopRunning() && !director->hasEnded()) {
-        director->runFrame(float(step));
+    if (director.isFrameLoopRunning() && !director.hasEnded()) {
+        director.runFrame(float(step));
         if (++p.framesDrawn == 1) markFirstFrame();
-    } else if (p.input->takeRedraw() && director->getRunningScene()) {
-        p.renderer->renderFrame(director->getRunningScene());
+    } else if (p.input->takeRedraw() && director.runningScene()) {
+        p.renderer->renderFrame(director.runningScene());
     }
-    if (director->hasEnded()) finish();
+    if (director.hasEnded()) finish();
 }
 
 // The canvas follows the page's size; SDL reports that as a resize.
@@ -163,10 +163,10 @@ EMSCRIPTEN_KEEPALIVE void zevrali_start() {
     app->contextAttributes();
     if (!app->launch()) return;
 
-    engine::Director* director = engine::Director::instance();
-    engine::View* view = director->view();
-    engine::Size size = view ? view->getFrameSize() : engine::Size(1136, 640);
-    p.window = SDL_CreateWindow(view ? view->getTitle().c_str() : "Zevrali", 0, 0, int(size.width),
+    engine::Director& director = engine::Director::instance();
+    engine::View* view = director.view();
+    engine::Size size = view ? view->frameSize() : engine::Size(1136, 640);
+    p.window = SDL_CreateWindow(view ? view->title().c_str() : "Zevrali", 0, 0, int(size.width),
                                 int(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!p.window) {
         engine::logError(std::string("no canvas to draw on: ") + SDL_GetError());
@@ -174,7 +174,7 @@ EMSCRIPTEN_KEEPALIVE void zevrali_start() {
     }
     p.renderer = engine::SdlRenderer::forWindow(p.window);
     if (!p.renderer) return;
-    director->setFrameRenderer(p.renderer.get());
+    director.setFrameRenderer(p.renderer.get());
     p.input = std::make_unique<host::InputPump>(p.window, pageWindowChange);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     p.lastFrameTime = emscripten_get_now() / 1000.0;
@@ -196,13 +196,12 @@ EMSCRIPTEN_KEEPALIVE const char* zevrali_screen() {
 }
 
 EMSCRIPTEN_KEEPALIVE bool zevrali_music_playing() {
-    return engine::AudioEngine::instance()->isMusicPlaying();
+    return engine::AudioEngine::instance().isMusicPlaying();
 }
 
 // A yes/no value of the store ("isOK_0"); false when unset.
 EMSCRIPTEN_KEEPALIVE bool zevrali_flag(const char* key) {
-    engine::Store* store = engine::Store::instance();
-    return key && store && store->getBool(key);
+    return key && engine::Store::instance().getBool(key);
 }
 
 // The centre of the topmost visible node at `path` in page (CSS) pixels as
@@ -211,7 +210,7 @@ EMSCRIPTEN_KEEPALIVE const char* zevrali_locate(const char* path) {
     static std::string where;
     where.clear();
     engine::Node* node = engine::testing::Driver::findVisible(path ? path : "");
-    engine::View* view = engine::Director::instance()->view();
+    engine::View* view = engine::Director::instance().view();
     if (!node || !view || !page().window) return where.c_str();
     int w = 1, h = 1;
     SDL_GetWindowSize(page().window, &w, &h);

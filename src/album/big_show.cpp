@@ -27,8 +27,8 @@ void BigShow::show(int n) {
     // Over the whole screen it needs every pixel the thumbnail went without.
     if (!showSprite->setImage(savePath + fileName, engine::Detail::Full)) return;
     setShown(true);
-    engine::Size visible = engine::Director::instance()->getVisibleSize();
-    if (auto scale = album::stretchScale(visible, showSprite->getContentSize())) {
+    engine::Size visible = engine::Director::instance().visibleSize();
+    if (auto scale = album::stretchScale(visible, showSprite->contentSize())) {
         showSprite->setScaleX(scale->x);
         showSprite->setScaleY(scale->y);
     }
@@ -52,7 +52,7 @@ void BigShow::setShown(bool shown) {
     // all of its pictures; the whole photo leaves the cache at once, which
     // keeps no more than the thumbnails of the page.
     engine::TextureCache& cache = engine::TextureCache::instance();
-    if (engine::Texture* photo = showSprite->getTexture(); photo && cache.cached(photo->path()) == photo)
+    if (engine::Texture* photo = showSprite->texture(); photo && cache.cached(photo->path()) == photo)
         cache.remove(photo->path());
     showSprite->setTexture(nullptr, engine::Rect());
 }

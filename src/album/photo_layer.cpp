@@ -20,9 +20,9 @@ std::string slotName(const char* prefix, int slot) { return prefix + std::to_str
 
 // The pixels a box of `points` covers on the screen the view is stretched over.
 engine::PixelSize screenPixels(engine::Size points) {
-    engine::View* view = engine::Director::instance()->view();
+    engine::View* view = engine::Director::instance().view();
     engine::Size design = view ? view->designSize() : engine::Size();
-    engine::Size frame = view ? view->getFrameSize() : engine::Size();
+    engine::Size frame = view ? view->frameSize() : engine::Size();
     float perPointX = design.width > 0 && frame.width > 0 ? frame.width / design.width : 1;
     float perPointY = design.height > 0 && frame.height > 0 ? frame.height / design.height : 1;
     return {int(std::ceil(points.width * perPointX)), int(std::ceil(points.height * perPointY))};
@@ -33,7 +33,7 @@ engine::PixelSize thumbnailPixelsOf(const shell::SceneChildren& children) {
     engine::Size largestSlot;
     for (int i = 0; i < album::kSlotsPerPage; ++i)
         if (auto* slot = children.get<engine::Sprite>(slotName("d", i))) {
-            engine::Size box = slot->getBoundingBox().size;
+            engine::Size box = slot->boundingBox().size;
             largestSlot = {std::max(largestSlot.width, box.width), std::max(largestSlot.height, box.height)};
         }
     return screenPixels(largestSlot);
@@ -107,7 +107,7 @@ void PhotoLayer::buildEnlargedView(const shell::SceneChildren& children) {
     BigShow* view = BigShow::getInstance();
     if (!view) return;
     // The single view may still hang under an album that is on its way out.
-    if (view->getParent()) view->removeFromParent(false);
+    if (view->parent()) view->removeFromParent(false);
     addChild(view);
     view->outBtn = children.button("out");
     view->showSprite = children.get<engine::Sprite>("show");

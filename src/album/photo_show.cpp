@@ -19,7 +19,7 @@ void PhotoShow::setIamge(int n) {
     index = n;
     if (!dSprite) return;
     if (n == album::kEmptySlot) return showEmptyFrame();
-    engine::Size before = dSprite->getBoundingBox().size;
+    engine::Size before = dSprite->boundingBox().size;
     fileName = photos::fileName(n);
     // A failed capture or a file deleted by hand: the cache has logged the
     // file, the slot shows an empty frame and cannot be enlarged.
@@ -28,7 +28,7 @@ void PhotoShow::setIamge(int n) {
         index = album::kEmptySlot;
         return showEmptyFrame();
     }
-    if (auto scale = album::stretchScale(before, dSprite->getContentSize())) {
+    if (auto scale = album::stretchScale(before, dSprite->contentSize())) {
         dSprite->setScaleX(scale->x);
         dSprite->setScaleY(scale->y);
     }

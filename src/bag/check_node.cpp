@@ -12,7 +12,7 @@ const float kGlideSeconds = 0.5f;
 void setPicture(engine::Node* node, const std::string& file) {
     auto* sprite = dynamic_cast<engine::Sprite*>(node);
     if (!sprite) {
-        engine::logError(std::string(kSceneFile) + ": \"" + node->getName() + "\" is not a picture; " + file +
+        engine::logError(std::string(kSceneFile) + ": \"" + node->name() + "\" is not a picture; " + file +
                          " not shown");
         return;
     }
@@ -21,8 +21,8 @@ void setPicture(engine::Node* node, const std::string& file) {
 
 // The upper half of the slot: the part an item has to touch to be packed.
 engine::Rect dropZone(const engine::Node* slot) {
-    engine::Vec2 centre = slot->getPosition();
-    engine::Size size = slot->getBoundingBox().size;
+    engine::Vec2 centre = slot->position();
+    engine::Size size = slot->boundingBox().size;
     return engine::Rect(centre.x - size.width / 2, centre.y, size.width, size.height / 2);
 }
 
@@ -35,7 +35,7 @@ void CheckNode::initNode(int n, const shell::SceneChildren& children) {
     std::string name = std::to_string(n);
     slot = children.node(name);
     item = children.node("x" + name);
-    if (item) homePos = item->getPosition();
+    if (item) homePos = item->position();
 }
 
 std::string CheckNode::picture(int folder, int look) const {
@@ -45,7 +45,7 @@ std::string CheckNode::picture(int folder, int look) const {
 
 bool CheckNode::isNodeSelected(engine::Vec2 point) {
     if (packed || returning || !item || !slot) return false;
-    if (!item->getBoundingBox().containsPoint(point)) return false;
+    if (!item->boundingBox().containsPoint(point)) return false;
     setPicture(item, picture(1, 1));
     return true;
 }
@@ -53,14 +53,14 @@ bool CheckNode::isNodeSelected(engine::Vec2 point) {
 bool CheckNode::isNodeChecked() {
     if (packed) return true;
     if (!item || !slot) return false;
-    if (!dropZone(slot).intersectsRect(item->getBoundingBox())) {
+    if (!dropZone(slot).intersectsRect(item->boundingBox())) {
         sendHome();
         return false;
     }
     packed = true;
     setPicture(slot, picture(0, 1));
     item->removeFromParent();
-    engine::AudioEngine::instance()->playEffect("sound/true.mp3");
+    engine::AudioEngine::instance().playEffect("sound/true.mp3");
     return true;
 }
 
@@ -71,5 +71,5 @@ void CheckNode::sendHome() {
     // The call at the end holds the item, so it can never reach a destroyed one.
     engine::RefPtr<CheckNode> self(this);
     auto* arrived = engine::Callback::create([self] { self->returning = false; });
-    item->runAction(engine::Sequence::create(engine::MoveTo::create(kGlideSeconds, homePos), arrived));
+    item->run(engine::Sequence::create(engine::MoveTo::create(kGlideSeconds, homePos), arrived));
 }

@@ -15,8 +15,8 @@ const int kListenerPriority = -1;
 
 // A touch location in the coordinates of the tree that holds `picture`.
 engine::Vec2 pointAt(const engine::Node* picture, const engine::Touch* touch) {
-    const engine::Node* tree = picture->getParent();
-    return tree ? tree->fromWorld(touch->getLocation()) : touch->getLocation();
+    const engine::Node* tree = picture->parent();
+    return tree ? tree->fromWorld(touch->location) : touch->location;
 }
 
 }  // namespace
@@ -40,15 +40,15 @@ bool PackUp::init() {
     engine::Node* root = engine::SceneLoader::loadTree(kSceneFile);
     if (root) {
         // The room's buttons lie beneath the bag.
-        shell::addTouchCover(this, root->getLocalZOrder());
-        addChild(root, root->getLocalZOrder());
+        shell::addTouchCover(this, root->zOrder());
+        addChild(root, root->zOrder());
         shell::SceneChildren children(root, screenNames().scenes[0]);
         returnButton = children.button("return");
         shell::bind(returnButton, this, &PackUp::returnEvent);
         addItems(children);
     }
     listenToTouches();
-    engine::AudioEngine::instance()->preloadEffect("sound/true.mp3");
+    engine::AudioEngine::instance().preloadEffect("sound/true.mp3");
     return true;
 }
 
@@ -77,7 +77,7 @@ bool PackUp::onTouchBegan(engine::Touch* touch) {
         if (!item->isNodeSelected(point)) continue;
         dragged = item.get();
         dragged->item->setPosition(point);
-        engine::AudioEngine::instance()->playEffect("sound/click.mp3");
+        engine::AudioEngine::instance().playEffect("sound/click.mp3");
         return true;
     }
     return false;

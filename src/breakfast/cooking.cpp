@@ -26,7 +26,7 @@ void MakeFood::initFirstLayer() {
     curTimeline = curNode ? engine::SceneLoader::loadTimeline(kToasterFile) : nullptr;
     if (curTimeline) {
         curTimeline->onFrameEvent([this](engine::FrameEvent* frame) { FoodFrame(frame); });
-        curNode->runAction(curTimeline);
+        curNode->run(curTimeline);
     }
     setFoodBtnWithState(0, MS_BEGIN);
     isEating = false;
@@ -40,7 +40,7 @@ void MakeFood::playFirstAct(MakeState s) {
     if (hand) hand->setVisible(false);
     if (curBtn) {
         curBtn->setVisible(false);
-        curBtn->setTouchEnabled(false);
+        curBtn->setTouchable(false);
     }
     auto shownAgain = [this] {
         if (curBtn) curBtn->setVisible(true);
@@ -109,7 +109,7 @@ void MakeFood::switchToPan() {
     curTimeline = curNode ? engine::SceneLoader::loadTimeline(kPanFile) : nullptr;
     if (curTimeline) {
         curTimeline->onFrameEvent([this](engine::FrameEvent* frame) { FoodFrame(frame); });
-        curNode->runAction(curTimeline);
+        curNode->run(curTimeline);
     }
     shell::playTimeline(children.node("JJD/fire"), kFireFile, 0, kFireLastFrame, true);
 }

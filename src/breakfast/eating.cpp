@@ -38,7 +38,7 @@ void MakeFood::initThirdLayer() {
 
 void MakeFood::setMBImage(MakeState s) {
     if (hand) hand->setVisible(false);
-    if (curBtn) curBtn->setTouchEnabled(false);
+    if (curBtn) curBtn->setTouchable(false);
     if (s < MS_EAT_BEGIN || s > MS_ADD_4) return;
     if (s == MS_EAT_BEGIN) {
         setFoodBtnWithState(5, MS_EAT_SERVE);
@@ -71,7 +71,7 @@ void MakeFood::setMBImage(MakeState s) {
 void MakeFood::openBiteView() {
     engine::Node* view = engine::SceneLoader::loadTree(breakfast::names::eating().file);
     if (!view) return;
-    engine::Size visible = engine::Director::instance()->getVisibleSize();
+    engine::Size visible = engine::Director::instance().visibleSize();
     view->setPosition(visible.width / 2, visible.height / 2);
     addChild(view);
     shell::SceneChildren children(view, breakfast::names::eating());

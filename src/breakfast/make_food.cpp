@@ -83,11 +83,11 @@ void MakeFood::setFoodBtnWithState(int n, MakeState s) {
     curBtn = stepButton(n);
     if (!curBtn) return;
     curBtn->setVisible(true);
-    curBtn->setTouchEnabled(true);
+    curBtn->setTouchable(true);
     shell::bind(curBtn, this, &MakeFood::foodEvent, s);
     if (!hand) return;
     hand->setVisible(true);
-    hand->setPosition(curBtn->getPosition() + engine::Vec2(0, kHandAbove));
+    hand->setPosition(curBtn->position() + engine::Vec2(0, kHandAbove));
 }
 
 void MakeFood::foodEvent(engine::Ref*, TouchPhase phase, MakeState s) {

@@ -54,7 +54,7 @@ void MakeFood::buildStage(const shell::SceneNames& names, int pieceCount, engine
     stepBar = nullptr;
     curNode = engine::SceneLoader::loadTree(names.file);
     if (!curNode) return;
-    engine::Size visible = engine::Director::instance()->getVisibleSize();
+    engine::Size visible = engine::Director::instance().visibleSize();
     curNode->setPosition(visible.width / 2, visible.height / 2);
     secondLayer->addChild(curNode);
     shell::SceneChildren children(curNode, names);
@@ -93,13 +93,13 @@ void MakeFood::initMNode() {
 
 bool MakeFood::isTouchBar(engine::Vec2 p) const {
     if (!barNode || !curNode) return false;
-    engine::Vec2 origin = barNode->getPosition() + curNode->getPosition();
+    engine::Vec2 origin = barNode->position() + curNode->position();
     return p.x >= origin.x - kBoxHalfWidth && p.x <= origin.x + kBoxHalfWidth && p.y >= origin.y + kBoxBottom &&
            p.y <= origin.y + kBoxTop;
 }
 
 bool MakeFood::touchBegan(engine::Touch* touch) {
-    engine::AudioEngine::instance()->playEffect(kClickSound);
+    engine::AudioEngine::instance().playEffect(kClickSound);
     if (isEating) {
         eatMB();
         return false;
@@ -107,15 +107,15 @@ bool MakeFood::touchBegan(engine::Touch* touch) {
     // After the first stage the stroke layer waits hidden for "btn8": no
     // stroke can start until the second stage shows it again.
     if (!secondLayer || !secondLayer->isVisible()) return false;
-    if (marker) marker->setPosition(touch->getLocation());
-    isTouching = isTouchBar(touch->getLocation());
+    if (marker) marker->setPosition(touch->location);
+    isTouching = isTouchBar(touch->location);
     return isTouching;
 }
 
 void MakeFood::touchMoved(engine::Touch* touch) {
-    if (marker) marker->setPosition(touch->getLocation());
+    if (marker) marker->setPosition(touch->location);
     if (isTouching) {
-        int dy = int(touch->getLocation().y - touch->getPreviousLocation().y);
+        int dy = int(touch->location.y - touch->previousLocation.y);
         progress += 1 - dy;
         setBar();
     } else if (progress != 0) {
@@ -152,7 +152,7 @@ void MakeFood::setHStep() {
     step += 1;
     if (stageImage) stageImage->setImage(stagePicture("f", step));
     showPiece(step - 1);
-    if (barNode) barNode->setPositionX(barNode->getPositionX() - kCucumberPitch);
+    if (barNode) barNode->setPositionX(barNode->positionX() - kCucumberPitch);
     if (step < kCucumberStrokes) return;
     secondLayer->setVisible(false);
     setFoodBtnWithState(8, MS_STAGE_TWO);
@@ -163,7 +163,7 @@ void MakeFood::setMstep() {
     step += 1;
     if (stageImage) stageImage->setImage(stagePicture("m", step));
     if (step > 1) showPiece(step - 2);
-    if (barNode) barNode->setPositionX(barNode->getPositionX() - kBreadPitch);
+    if (barNode) barNode->setPositionX(barNode->positionX() - kBreadPitch);
     if (step < kBreadStrokes) return;
     // Only the stroke listener goes: home and the back key keep working
     // while the meal is served and eaten.

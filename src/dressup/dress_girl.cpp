@@ -119,7 +119,7 @@ bool DressGirl::init() {
         if (girlNode) {
             girlAction = shell::playTimeline(girlNode, kGirlFile, 0, kSwayLastFrame, true);
             girlNode->setScale(kGirlScale);
-            girlNode->setPositionY(girlNode->getPositionY() - kGirlLowered);
+            girlNode->setPositionY(girlNode->positionY() - kGirlLowered);
         }
         shell::bind(children.button("restBtn"), this, &DressGirl::resetEvent);
         shell::bind(children.button("showBtn"), this, &DressGirl::showEvent);
@@ -142,7 +142,7 @@ bool DressGirl::init() {
         clothesPage = 0;
         bindPanels(children);
     }
-    engine::AudioEngine::instance()->preloadEffect(kPutOnSound);
+    engine::AudioEngine::instance().preloadEffect(kPutOnSound);
     return true;
 }
 
@@ -306,9 +306,9 @@ void DressGirl::homeEvent(engine::Ref*, TouchPhase phase) {
 // ---------------------------------------------------------------- the show
 
 void DressGirl::showEvent(engine::Ref*, TouchPhase phase) {
-    if (phase == TouchPhase::Began) engine::AudioEngine::instance()->playEffect(kShutterSound);
+    if (phase == TouchPhase::Began) engine::AudioEngine::instance().playEffect(kShutterSound);
     if (!shell::released(phase)) return;
-    engine::Store::instance()->setBool(shell::keys::completion(kActivity).c_str(), true);
+    engine::Store::instance().setBool(shell::keys::completion(kActivity), true);
     // The stage covers the wardrobe, so a second show cannot be asked for;
     // this guards a stage without its cover.
     if (showLayer_) return;
@@ -340,7 +340,7 @@ void DressGirl::initShowLayer() {
     shell::bind(againBtn, this, &DressGirl::replayEvent);
     moreBtn = show.button("more");
     setShown(moreBtn, false);
-    if (againBtn && moreBtn) againBtn->setPosition(moreBtn->getPosition());
+    if (againBtn && moreBtn) againBtn->setPosition(moreBtn->position());
     shell::bind(moreBtn, this, &DressGirl::moreEvent);
 
     takePhoto();
@@ -367,7 +367,7 @@ void DressGirl::afterCapture(bool, const std::string&) {
 void DressGirl::replayEvent(engine::Ref*, TouchPhase phase) {
     if (!shell::pressed(phase)) return;
     AdmobHelper::displayInterstitial();
-    engine::Director::instance()->replaceScene(Select::createScene());
+    engine::Director::instance().replaceRunningScene(Select::createScene());
 }
 
 void DressGirl::moreEvent(engine::Ref*, TouchPhase phase) { shell::pressed(phase); }

@@ -2,7 +2,7 @@
 
 void BarNode::initBar(engine::Node* boxNode) {
     box = boxNode;
-    loadingBar = box ? dynamic_cast<engine::ui::LoadingBar*>(box->getChildByName("bar")) : nullptr;
+    loadingBar = box ? dynamic_cast<engine::ui::LoadingBar*>(box->childNamed("bar")) : nullptr;
 }
 
 void BarNode::showBar() {

@@ -57,7 +57,7 @@ bool CleanFace::init() {
     addHomeButton();
     root = engine::SceneLoader::loadTree(kSceneFile);
     if (!root) return true;
-    addChild(root, root->getLocalZOrder());
+    addChild(root, root->zOrder());
 
     hand = takeOntoLayer("shou");
     shell::startFingerHint(hand);
@@ -70,7 +70,7 @@ bool CleanFace::init() {
     if (show) {
         show->setVisible(false);
         showTimeline = engine::SceneLoader::loadTimeline(kShowFile);
-        if (showTimeline) show->runAction(showTimeline);
+        if (showTimeline) show->run(showTimeline);
     }
     barNode.initBar(children().node("bar"));
     barNode.hideBar();
@@ -87,8 +87,8 @@ bool CleanFace::init() {
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     engine::EventDispatcher::instance().addSceneGraphListener(listener, this);
 
-    auto* audio = engine::AudioEngine::instance();
-    for (const char* sound : {kBubbles, kWater, kBrushing}) audio->preloadEffect(soundFile(sound));
+    auto& audio = engine::AudioEngine::instance();
+    for (const char* sound : {kBubbles, kWater, kBrushing}) audio.preloadEffect(soundFile(sound));
     return true;
 }
 
@@ -185,7 +185,7 @@ void CleanFace::enterWaiting(CleanState waiting) {
         case CLEAN_WAIT_4:
             if (Button* water = children().button("pt")) {
                 water->setVisible(true);
-                water->setTouchEnabled(true);
+                water->setTouchable(true);
             }
             offerButton("pt", CLEAN_RUB_4);
             break;
@@ -199,16 +199,16 @@ void CleanFace::offerButton(const std::string& name, CleanState next) {
     shell::bind(button, this, &CleanFace::btnEvent, next);
     if (!hand || !button) return;
     hand->setVisible(true);
-    hand->setPosition(button->getPositionX(), button->getPositionY() + kHandAboveButton);
+    hand->setPosition(button->positionX(), button->positionY() + kHandAboveButton);
 }
 
 void CleanFace::startRubbing(const std::string& sound) {
-    effectId = engine::AudioEngine::instance()->playEffect(soundFile(sound), true, 1.0f, 0.0f, 1.0f);
+    effectId = engine::AudioEngine::instance().playEffect(soundFile(sound), true, 1.0f, 0.0f, 1.0f);
     if (hand) hand->setVisible(false);
 }
 
 void CleanFace::endRubbing() {
-    if (effectId) engine::AudioEngine::instance()->stopEffect(effectId);
+    if (effectId) engine::AudioEngine::instance().stopEffect(effectId);
     effectId = 0;
 }
 
@@ -221,7 +221,7 @@ void CleanFace::btnEvent(engine::Ref*, TouchPhase phase, CleanState next) {
         button->setNormalImage(kUsedBrush);
         button->setPressedImage(kUsedBrush);
     }
-    button->setTouchEnabled(false);
+    button->setTouchable(false);
     setNodeByState(next);
 }
 
@@ -241,7 +241,7 @@ bool CleanFace::onTouchBegan(engine::Touch*, engine::Event*) {
 
 void CleanFace::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!touchActive || touchStage != state || !faceLayer) return;
-    faceLayer->setFaceData(touch->getLocation());
+    faceLayer->setFaceData(touch->location);
     float percent = faceLayer->getFacePercent() * 100;
     barNode.setBar(percent);
     if (percent < 100.0f) return;

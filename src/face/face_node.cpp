@@ -13,10 +13,10 @@ const int kSpotFade = 6;
 
 void FaceNode::initWithNode(engine::Node* faceNode, engine::Node* firstTool) {
     face = faceNode;
-    facePos = face ? face->getPosition() : engine::Vec2();
+    facePos = face ? face->position() : engine::Vec2();
     for (int i = 0; i < kSpots; ++i) {
-        ySpots[i] = face ? face->getChildByName('y' + std::to_string(i)) : nullptr;
-        xSpots[i] = face ? face->getChildByName('x' + std::to_string(i)) : nullptr;
+        ySpots[i] = face ? face->childNamed('y' + std::to_string(i)) : nullptr;
+        xSpots[i] = face ? face->childNamed('x' + std::to_string(i)) : nullptr;
     }
     changeClean(firstTool, nullptr, CLEAN_RUB_1);
 }
@@ -42,9 +42,9 @@ void FaceNode::setFaceData(engine::Vec2 point) {
 
 void FaceNode::rubSpots(std::array<engine::Node*, kSpots>& spots, engine::Vec2 point) {
     for (engine::Node*& spot : spots) {
-        if (!spot || !face::hits(facePos + spot->getPosition(), spot->getContentSize(), point)) continue;
+        if (!spot || !face::hits(facePos + spot->position(), spot->contentSize(), point)) continue;
         leftCount -= 1;
-        int opacity = int(spot->getOpacity()) - kSpotFade;
+        int opacity = int(spot->opacity()) - kSpotFade;
         if (opacity > 0) {
             spot->setOpacity(static_cast<std::uint8_t>(opacity));
         } else {
@@ -56,7 +56,7 @@ void FaceNode::rubSpots(std::array<engine::Node*, kSpots>& spots, engine::Vec2 p
 }
 
 void FaceNode::rubTarget(engine::Vec2 point) {
-    if (!target || !face::hits(target->getPosition(), target->getContentSize(), point)) return;
+    if (!target || !face::hits(target->position(), target->contentSize(), point)) return;
     leftCount -= 1;
     if (leftCount <= 0) {
         target->removeFromParent();
@@ -64,7 +64,7 @@ void FaceNode::rubTarget(engine::Vec2 point) {
         return;
     }
     // A target drawn faint must not wrap round to fully opaque.
-    target->setOpacity(static_cast<std::uint8_t>(std::max(0, int(target->getOpacity()) - 1)));
+    target->setOpacity(static_cast<std::uint8_t>(std::max(0, int(target->opacity()) - 1)));
 }
 
 float FaceNode::getFacePercent() const {

@@ -58,12 +58,12 @@ bool SoftRoom::init() {
         effectNode = children.node("tx");
         if (effectNode) {
             effectTimeline = engine::SceneLoader::loadTimeline(kEffectFile);
-            if (effectTimeline) effectNode->runAction(effectTimeline);
+            if (effectTimeline) effectNode->run(effectTimeline);
         }
         bindButtons(children);
         bindItems(children);
     }
-    engine::AudioEngine::instance()->preloadEffect(kClickSound);
+    engine::AudioEngine::instance().preloadEffect(kClickSound);
     return true;
 }
 
@@ -98,7 +98,7 @@ void SoftRoom::bindItems(const shell::SceneChildren& children) {
 }
 
 void SoftRoom::showItemNum() {
-    if (itemLabel) itemLabel->setString(std::to_string(itemNum));
+    if (itemLabel) itemLabel->setText(std::to_string(itemNum));
 }
 
 void SoftRoom::setItemNum() {
@@ -109,7 +109,7 @@ void SoftRoom::setItemNum() {
 }
 
 void SoftRoom::setAndPlay(engine::Vec2 point) {
-    engine::AudioEngine::instance()->playEffect(kClickSound);
+    engine::AudioEngine::instance().playEffect(kClickSound);
     if (!effectNode || !effectTimeline) return;
     effectNode->setPosition(point);
     effectTimeline->play(0, kEffectLastFrame, false);
@@ -118,15 +118,15 @@ void SoftRoom::setAndPlay(engine::Vec2 point) {
 void SoftRoom::btnEvent_0(engine::Ref*, TouchPhase type, Button* button) {
     if (!shell::released(type)) return;
     setItemNum();
-    setAndPlay(button->getPosition());
+    setAndPlay(button->position());
     button->removeFromParent();
 }
 
 void SoftRoom::btnEvent_1(engine::Ref*, TouchPhase type, Button* button, int index) {
     if (!shell::released(type)) return;
     setItemNum();
-    setAndPlay(button->getPosition());
-    button->setTouchEnabled(false);
+    setAndPlay(button->position());
+    button->setTouchable(false);
     button->setNormalImage(roomPicture(index));
     button->setPressedImage(roomPicture(index));
 }
@@ -134,7 +134,7 @@ void SoftRoom::btnEvent_1(engine::Ref*, TouchPhase type, Button* button, int ind
 void SoftRoom::btnEvent_2(engine::Ref*, TouchPhase type, Button* button, engine::Node* partner) {
     if (!shell::released(type)) return;
     setItemNum();
-    setAndPlay(button->getPosition());
+    setAndPlay(button->position());
     button->removeFromParent();
     if (partner) partner->setVisible(true);
 }
@@ -142,7 +142,7 @@ void SoftRoom::btnEvent_2(engine::Ref*, TouchPhase type, Button* button, engine:
 void SoftRoom::btnEvent_3(engine::Ref*, TouchPhase type, Button* button, engine::Sprite* picture) {
     if (!shell::released(type)) return;
     setItemNum();
-    setAndPlay(button->getPosition());
+    setAndPlay(button->position());
     button->removeFromParent();
     if (picture) picture->setImage(roomPicture(4));
 }
@@ -156,12 +156,12 @@ void SoftRoom::baoEvent(engine::Ref*, TouchPhase type) {
     packUp = PackUp::create();
     if (!packUp) return;
     addChild(packUp);
-    scheduleUpdate();
+    startUpdates();
 }
 
 void SoftRoom::update(float) {
     if (!packUp || !packUp->allPacked) return;
-    unscheduleUpdate();
+    stopUpdates();
     setItemNum();
 }
 
@@ -179,7 +179,7 @@ void SoftRoom::showBackEvent(engine::Ref*, TouchPhase type, engine::Node* overla
 void SoftRoom::takeDownBag() {
     if (!packUp) return;
     // Nothing may read the bag once it is gone, not even this frame's check.
-    unscheduleUpdate();
+    stopUpdates();
     std::exchange(packUp, nullptr)->removePackup();
 }
 

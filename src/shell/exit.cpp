@@ -10,7 +10,7 @@ namespace {
 
 // A picture that is there but does not decode is as good as missing; the
 // texture cache logs either once.
-bool pictureLoads(const std::string& file) { return engine::TextureCache::instance().addImage(file) != nullptr; }
+bool pictureLoads(const std::string& file) { return engine::TextureCache::instance().load(file) != nullptr; }
 
 Button* promptButton(const std::string& file) {
     if (!pictureLoads(file)) return nullptr;
@@ -53,7 +53,7 @@ void Exit::openPrompt() {
     canShowPrompt = false;
     // A finger already on the screen must not act under the prompt.
     engine::EventDispatcher::instance().cancelAllTouches();
-    engine::Size visible = engine::Director::instance()->getVisibleSize();
+    engine::Size visible = engine::Director::instance().visibleSize();
     engine::Vec2 centre(visible.width / 2, visible.height / 2);
 
     auto* prompt = engine::Node::create();
@@ -76,7 +76,7 @@ void Exit::openPrompt() {
         prompt->addChild(button);
         shell::bind(button, this, &Exit::exitEvent, choice.yes);
     }
-    engine::Director::instance()->pause();
+    engine::Director::instance().pause();
 }
 
 // A screen that goes while its prompt is open takes the pause with it, so the
@@ -84,19 +84,19 @@ void Exit::openPrompt() {
 void Exit::onExit() {
     if (!canShowPrompt) {
         canShowPrompt = true;
-        engine::Director::instance()->resume();
+        engine::Director::instance().resume();
     }
     engine::Node::onExit();
 }
 
 void Exit::closePrompt() {
     canShowPrompt = true;
-    if (engine::Node* prompt = hostLayer->getChildByName("exit")) hostLayer->removeChild(prompt, true);
-    engine::Director::instance()->resume();
+    if (engine::Node* prompt = hostLayer->childNamed("exit")) hostLayer->removeChild(prompt, true);
+    engine::Director::instance().resume();
 }
 
 void Exit::exitEvent(engine::Ref*, TouchPhase type, bool yes) {
     if (!shell::released(type)) return;
-    if (yes) engine::Director::instance()->end();
+    if (yes) engine::Director::instance().end();
     else closePrompt();
 }

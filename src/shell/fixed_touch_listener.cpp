@@ -5,7 +5,7 @@
 namespace shell {
 namespace {
 
-bool paused() { return engine::Director::instance()->isPaused(); }
+bool paused() { return engine::Director::instance().isPaused(); }
 
 void call(const FixedTouchListener::Other& callback, engine::Touch* touch) {
     if (callback) callback(touch);

@@ -13,20 +13,20 @@ void Game::contextAttributes() {
 }
 
 bool Game::launch() {
-    engine::Director* director = engine::Director::instance();
-    engine::View* view = director->view();
+    engine::Director& director = engine::Director::instance();
+    engine::View* view = director.view();
     if (!view) {
         view = engine::View::create("Zevrali", engine::Rect(0, 0, 800, 480), 1.0f);
-        director->setView(view);
+        director.setView(view);
     }
     view->setDesignSize(1136, 640, engine::ResolutionPolicy::ExactFit);
-    director->setStatsOverlay(false);
-    director->setFrameInterval(1.0f / 60);
+    director.setStatsOverlay(false);
+    director.setFrameInterval(1.0f / 60);
     engine::Files::instance().addSearchPath("res");
-    director->runWithScene(LoadingLayer::create());
+    director.runFirstScene(LoadingLayer::create());
     return true;
 }
 
-void Game::enterBackground() { engine::Director::instance()->stopFrameLoop(); }
+void Game::enterBackground() { engine::Director::instance().stopFrameLoop(); }
 
-void Game::enterForeground() { engine::Director::instance()->startFrameLoop(); }
+void Game::enterForeground() { engine::Director::instance().startFrameLoop(); }

@@ -35,19 +35,19 @@ bool HelloWorld::init() {
         shell::playTimeline(root, kSceneFile, 0, 40, true);
         bindButtons(shell::SceneChildren(root, screenNames().scenes[0]));
     }
-    auto* audio = engine::AudioEngine::instance();
-    audio->preloadEffect("sound/btn.mp3");
-    audio->preloadMusic("sound/bg.mp3");
-    if (!audio->isMusicPlaying()) audio->playMusic("sound/bg.mp3", true);
+    auto& audio = engine::AudioEngine::instance();
+    audio.preloadEffect("sound/btn.mp3");
+    audio.preloadMusic("sound/bg.mp3");
+    if (!audio.isMusicPlaying()) audio.playMusic("sound/bg.mp3", true);
     // By then the album's own pictures are ready (kept ahead from the first frame).
-    scheduleOnce([](float) { PhotoLayer::keepFirstPageAhead(); }, kAlbumPhotosAfter, "albumPhotosAhead");
+    runOnceAfter([](float) { PhotoLayer::keepFirstPageAhead(); }, kAlbumPhotosAfter, "albumPhotosAhead");
     return true;
 }
 
 void HelloWorld::bindButtons(const shell::SceneChildren& children) {
     if (Button* play = children.button("play")) {
         shell::bind(play, this, &HelloWorld::playEvent);
-        play->setPositionX(play->getPositionX() - 60);
+        play->setPositionX(play->positionX() - 60);
     }
     if (Button* more = children.button("more")) {
         more->setVisible(false);
@@ -63,15 +63,15 @@ void HelloWorld::bindButtons(const shell::SceneChildren& children) {
         zan->setVisible(false);
     }
     if (Button* look = children.button("look")) {
-        if (zan) look->setPosition(zan->getPosition());
+        if (zan) look->setPosition(zan->position());
         engine::Node* badge = children.node("look/new");
         shell::bind(look, this, &HelloWorld::lookEvent, badge);
-        if (badge) badge->setVisible(engine::Store::instance()->getBool(shell::keys::isHaveNew, false));
+        if (badge) badge->setVisible(engine::Store::instance().getBool(shell::keys::isHaveNew, false));
     }
 }
 
 void HelloWorld::playEvent(engine::Ref*, TouchPhase type) {
-    if (shell::pressed(type)) engine::Director::instance()->replaceScene(Select::createScene());
+    if (shell::pressed(type)) engine::Director::instance().replaceRunningScene(Select::createScene());
 }
 
 void HelloWorld::moreEvent(engine::Ref*, TouchPhase type) { shell::pressed(type); }
@@ -83,9 +83,9 @@ void HelloWorld::zanEvent(engine::Ref*, TouchPhase type) { shell::pressed(type);
 void HelloWorld::lookEvent(engine::Ref*, TouchPhase type, engine::Node* badge) {
     if (!shell::pressed(type)) return;
     unschedule("albumPhotosAhead");
-    auto* store = engine::Store::instance();
-    if (store->getBool(shell::keys::isHaveNew, false)) {
-        store->setBool(shell::keys::isHaveNew, false);
+    auto& store = engine::Store::instance();
+    if (store.getBool(shell::keys::isHaveNew, false)) {
+        store.setBool(shell::keys::isHaveNew, false);
         if (badge) badge->setVisible(false);
     }
     if (PhotoLayer* album = PhotoLayer::create()) addChild(album);

@@ -56,37 +56,37 @@ bool LoadingLayer::init() {
         timeline->onFrameEvent([this](FrameEvent* event) { onFrameEvent(event); });
     loadTotal = 0;
     loadedCount = 0;
-    scheduleOnce([this](float dt) { loadstart(dt); }, 0, "loadstart");
-    scheduleOnce([this](float dt) { isEndanimation(dt); }, 6.0f, "isEndanimation");
-    auto* audio = AudioEngine::instance();
-    audio->preloadEffect("Loading/sound/pellicotta.mp3");
-    audio->preloadEffect("Loading/sound/pellicot.mp3");
-    audio->playEffect("Loading/sound/gb.mp3", false, 1.0f, 0.0f, 1.0f);
+    runOnceAfter([this](float dt) { loadstart(dt); }, 0, "loadstart");
+    runOnceAfter([this](float dt) { isEndanimation(dt); }, 6.0f, "isEndanimation");
+    auto& audio = AudioEngine::instance();
+    audio.preloadEffect("Loading/sound/pellicotta.mp3");
+    audio.preloadEffect("Loading/sound/pellicot.mp3");
+    audio.playEffect("Loading/sound/gb.mp3", false, 1.0f, 0.0f, 1.0f);
     return true;
 }
 
 void LoadingLayer::onFrameEvent(FrameEvent* event) {
     if (!event || event->name() != "123") return;
     if (emblem) {
-        emblem->runAction(Sequence::create(Delay::create(1.7f),
+        emblem->run(Sequence::create(Delay::create(1.7f),
                                            NodeCallback::create([this](Node* node) { startEmblem(node); })));
     }
-    runAction(Sequence::create(Delay::create(1.8f), NodeCallback::create([this](Node* node) { playJingle(node); })));
+    run(Sequence::create(Delay::create(1.8f), NodeCallback::create([this](Node* node) { playJingle(node); })));
     schedule([this](float dt) { createZhi(dt); }, 0.096f, "createZhi");
 }
 
 void LoadingLayer::startEmblem(Node* emblem) {
     emblem->setVisible(true);
-    emblem->runAction(RepeatForever::create(Sequence::create(
+    emblem->run(RepeatForever::create(Sequence::create(
         ScaleTo::create(1.2f, 1.0f), RotateBy::create(0.3f, 10), RotateBy::create(0.3f, -10),
         RotateBy::create(0.3f, -10), RotateBy::create(0.3f, 10), Delay::create(0.5f))));
 }
 
 void LoadingLayer::playJingle(Node* scene) {
-    if (scene->getTag() != kJinglePlayedTag) {
-        AudioEngine::instance()->playEffect("Loading/sound/pellicot.mp3", false, 1.0f, 0.0f, 1.0f);
-        scene->runAction(Sequence::create(Delay::create(1.2f), Callback::create([] {
-            AudioEngine::instance()->playEffect("Loading/sound/pellicotta.mp3", false, 1.0f, 0.0f, 1.0f);
+    if (scene->tag() != kJinglePlayedTag) {
+        AudioEngine::instance().playEffect("Loading/sound/pellicot.mp3", false, 1.0f, 0.0f, 1.0f);
+        scene->run(Sequence::create(Delay::create(1.2f), Callback::create([] {
+            AudioEngine::instance().playEffect("Loading/sound/pellicotta.mp3", false, 1.0f, 0.0f, 1.0f);
         })));
     }
     scene->setTag(kJinglePlayedTag);
@@ -97,7 +97,7 @@ void LoadingLayer::createZhi(float) {
         burstCount = 0;
         unschedule("createZhi");
     }
-    Size visible = Director::instance()->getVisibleSize();
+    Size visible = Director::instance().visibleSize();
     for (int i = 0; i < 20; ++i) emitPiece(visible);
 }
 
@@ -118,11 +118,11 @@ void LoadingLayer::emitPiece(Size visible) {
     float height = float(std::rand() % 100 + 200);
     float x = float(std::rand() % 700 + 200);
     float y = float(std::rand() % 200 + 70);
-    piece->runAction(Spawn::create(
+    piece->run(Spawn::create(
         RotateTo::create(1.5f, 1500), OrbitFlip::create(0.5f, 10, 0, 45, 180, 90, 0),
         SineInOut::create(Sequence::create(JumpTo::create(1.5f, Vec2(x, y), height, 1),
                                                NodeCallback::create([](Node* node) { node->removeFromParent(); })))));
-    piece->runAction(Sequence::create(Delay::create(0.7f),
+    piece->run(Sequence::create(Delay::create(0.7f),
                                       NodeCallback::create([](Node* node) { node->setGlobalZOrder(10000); })));
 }
 
@@ -159,7 +159,7 @@ void LoadingLayer::isEndanimation(float) {
     animationEnded = true;
 }
 
-void LoadingLayer::switchingScenarios() { Director::instance()->replaceScene(HelloWorld::createScene()); }
+void LoadingLayer::switchingScenarios() { Director::instance().replaceRunningScene(HelloWorld::createScene()); }
 
 // The intro's idle seconds decode the pictures of the screens that follow it:
 // the main menu, the selection screen it leads to and the exit prompt both

@@ -32,7 +32,7 @@ engine::Node* nodeAtPath(engine::Node* root, const std::string& path) {
     engine::Node* node = root;
     std::stringstream parts(path);
     std::string name;
-    while (node && std::getline(parts, name, '/')) node = node->getChildByName(name);
+    while (node && std::getline(parts, name, '/')) node = node->childNamed(name);
     return node;
 }
 

@@ -19,7 +19,7 @@ bool pressed(engine::ui::TouchPhase phase) {
     return phase == engine::ui::TouchPhase::Ended;
 }
 
-void playButtonSound() { engine::AudioEngine::instance()->playEffect(std::string("sound/") + "btn.mp3"); }
+void playButtonSound() { engine::AudioEngine::instance().playEffect(std::string("sound/") + "btn.mp3"); }
 
 engine::Node* loadSceneInto(engine::Node* parent, const std::string& file, int localZOrder) {
     engine::Node* root = engine::SceneLoader::loadTree(file);
@@ -31,7 +31,7 @@ engine::Timeline* playTimeline(engine::Node* node, const std::string& file, int 
     if (!node) return nullptr;
     engine::Timeline* timeline = engine::SceneLoader::loadTimeline(file);
     if (!timeline) return nullptr;
-    node->runAction(timeline);
+    node->run(timeline);
     timeline->play(from, to, loop);
     return timeline;
 }
@@ -40,9 +40,9 @@ engine::Timeline* startFingerHint(engine::Node* shou) { return playTimeline(shou
 
 void finishActivity(engine::Node* screen, int index, const std::function<void()>& beforeLeaving,
                     const std::string& timerKey) {
-    engine::Store::instance()->setBool(keys::completion(index).c_str(), true);
+    engine::Store::instance().setBool(keys::completion(index), true);
     addAhead({&Select::screenNames()});
-    screen->scheduleOnce(
+    screen->runOnceAfter(
         [beforeLeaving](float) {
             if (beforeLeaving) beforeLeaving();
             leaveToSelection();
@@ -52,17 +52,17 @@ void finishActivity(engine::Node* screen, int index, const std::function<void()>
 
 void leaveToSelection() {
     engine::EventDispatcher::instance().removeAllListeners();
-    engine::Director::instance()->replaceScene(Select::createScene());
+    engine::Director::instance().replaceRunningScene(Select::createScene());
 }
 
 void goHome(const std::function<void()>& cleanUp) {
     AdmobHelper::displayInterstitial();
     if (cleanUp) cleanUp();
-    engine::Director::instance()->replaceScene(HelloWorld::createScene());
+    engine::Director::instance().replaceRunningScene(HelloWorld::createScene());
 }
 
 engine::ui::Button* addTouchCover(engine::Node* overlay, int localZOrder) {
-    engine::Size visible = engine::Director::instance()->getVisibleSize();
+    engine::Size visible = engine::Director::instance().visibleSize();
     auto* cover = engine::ui::Button::create();
     cover->setName("cover");
     cover->setContentSize(visible);

@@ -16,7 +16,7 @@ std::string completionPicture(int index) {
     return "image/" + std::string("select/0") + std::to_string(index + 1) + "_01.png";
 }
 
-bool isDone(int index) { return engine::Store::instance()->getBool(shell::keys::completion(index).c_str(), false); }
+bool isDone(int index) { return engine::Store::instance().getBool(shell::keys::completion(index), false); }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void Select::setActivityButton(const shell::SceneChildren& children, int index) 
     if (isDone(index - 1)) {
         if (engine::Node* lock = children.node(name + "/s")) lock->setVisible(false);
     } else {
-        button->setTouchEnabled(false);
+        button->setTouchable(false);
     }
 }
 
@@ -73,5 +73,5 @@ void Select::homeEvent(engine::Ref*, TouchPhase type) {
 
 void Select::playEvent(engine::Ref*, TouchPhase type, int index) {
     if (!shell::pressed(type)) return;
-    if (engine::Scene* scene = shell::activityScene(index)) engine::Director::instance()->replaceScene(scene);
+    if (engine::Scene* scene = shell::activityScene(index)) engine::Director::instance().replaceRunningScene(scene);
 }

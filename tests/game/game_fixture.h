@@ -102,7 +102,7 @@ public:
 
     void launchToSelect() { startAt<Select>(); }
 
-    engine::Store& store() { return *engine::Store::instance(); }
+    engine::Store& store() { return engine::Store::instance(); }
     engine::testing::Driver& driver() { return *driver_; }
 
     engine::Node* node(const std::string& path) {
@@ -118,10 +118,10 @@ public:
 
     // Files of the sounds started since the last call.
     std::vector<std::string> soundsPlayed() {
-        auto* audio = engine::AudioEngine::instance();
+        auto& audio = engine::AudioEngine::instance();
         std::vector<std::string> files;
-        for (const engine::SoundRecord& sound : audio->recordAfter(soundsSeen_)) files.push_back(sound.file);
-        soundsSeen_ = audio->soundsStarted();
+        for (const engine::SoundRecord& sound : audio.recordAfter(soundsSeen_)) files.push_back(sound.file);
+        soundsSeen_ = audio.soundsStarted();
         return files;
     }
 

@@ -26,14 +26,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Store::setFilePath(argv[1]);
-    engine::Store* store = engine::Store::instance();
+    engine::Store& store = engine::Store::instance();
     for (int i = 2; i < argc; i += 2) {
         std::string value = argv[i + 1];
         int number = 0;
-        if (value == "true" || value == "false") store->setBool(argv[i], value == "true");
-        else if (isInteger(value, number)) store->setInt(argv[i], number);
-        else store->setString(argv[i], value);
+        if (value == "true" || value == "false") store.setBool(argv[i], value == "true");
+        else if (isInteger(value, number)) store.setInt(argv[i], number);
+        else store.setString(argv[i], value);
     }
-    engine::Store::destroyInstance();
+    engine::Store::shutDown();
     return 0;
 }

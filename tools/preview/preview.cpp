@@ -58,9 +58,9 @@ public:
         files.addSearchPath("res");
     }
     ~EngineSession() {
-        engine::Director* director = engine::Director::instance();
-        director->setFrameRenderer(nullptr);
-        director->reset();
+        engine::Director& director = engine::Director::instance();
+        director.setFrameRenderer(nullptr);
+        director.reset();
         engine::AutoreleasePool::instance().drain();
         engine::SpriteFrameCache::instance().removeAll();
         engine::TextureCache::instance().removeAll();
@@ -108,27 +108,27 @@ Outcome renderPreview(const Options& options) {
     std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::offscreen(options.width, options.height);
     if (!renderer) return failure(log.lastLine("cannot create the offscreen renderer"));
 
-    engine::Director* director = engine::Director::instance();
+    engine::Director& director = engine::Director::instance();
     auto* view = engine::View::create("zevrali-preview",
                                                 engine::Rect(0, 0, float(options.width), float(options.height)));
     view->setDesignSize(1136, 640, engine::ResolutionPolicy::ExactFit);
-    director->setView(view);
-    director->setFrameRenderer(renderer.get());
+    director.setView(view);
+    director.setFrameRenderer(renderer.get());
 
     engine::Node* root = engine::SceneLoader::loadTree(options.scene);
     if (!root) return failure(log.lastLine(options.scene + ": cannot be loaded"));
     engine::Timeline* timeline = engine::SceneLoader::loadTimeline(options.scene);
     if (!timeline) return failure(log.lastLine(options.scene + ": its timeline cannot be loaded"));
-    if (options.frame > timeline->getDuration())
+    if (options.frame > timeline->duration())
         return failure(options.scene + ": timeline: frame " + std::to_string(options.frame) +
-                       " is past its last frame " + std::to_string(timeline->getDuration()));
+                       " is past its last frame " + std::to_string(timeline->duration()));
 
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(root);
-    director->runWithScene(scene);
-    root->runAction(timeline);
+    director.runFirstScene(scene);
+    root->run(timeline);
     timeline->showFrame(options.frame);
-    director->runFrame(director->frameInterval());
+    director.runFrame(director.frameInterval());
 
     if (!renderer->savePng(options.output)) return failure(log.lastLine("cannot write " + options.output));
     return {true, ""};

@@ -23,7 +23,7 @@ std::string boxText(const engine::Rect& box) {
 
 // The screen-aligned box the node's picture covers on the screen.
 engine::Rect drawnBox(const engine::Node* node) {
-    engine::Size size = node->getContentSize();
+    engine::Size size = node->contentSize();
     engine::Vec2 corners[4];
     engine::transformCorners(node->transformToWorld(), engine::Rect(0, 0, size.width, size.height), corners);
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
@@ -46,10 +46,10 @@ public:
     RubbingCheck(const std::string& file, engine::Node* tree) : file_(file), tree_(tree) {}
 
     std::vector<Problem> run(const RubbingUse& use) {
-        if (engine::Node* face = tree_->getChildByName(use.face))
+        if (engine::Node* face = tree_->childNamed(use.face))
             for (const SpotGroup& group : use.spotGroups) checkGroup(face, use.face, group);
         for (const std::string& name : use.targets)
-            if (engine::Node* target = tree_->getChildByName(name)) checkPicture(target, name, target->getPosition());
+            if (engine::Node* target = tree_->childNamed(name)) checkPicture(target, name, target->position());
         return std::move(problems_);
     }
 
@@ -59,15 +59,15 @@ private:
     void checkGroup(engine::Node* face, const std::string& facePath, const SpotGroup& group) {
         int hits = 0;
         for (const std::string& name : group.names) {
-            engine::Node* spot = face->getChildByName(name);
+            engine::Node* spot = face->childNamed(name);
             if (!spot) continue;
             std::string path = facePath + "/" + name;
-            checkPicture(spot, path, face->getPosition() + spot->getPosition());
+            checkPicture(spot, path, face->position() + spot->position());
             if (!spot->isVisibleInTree()) problem(path, "is hidden, so a child would rub what it cannot see");
-            if (spot->getOpacity() < 255)
-                problem(path, "is drawn at opacity " + std::to_string(spot->getOpacity()) +
+            if (spot->opacity() < 255)
+                problem(path, "is drawn at opacity " + std::to_string(spot->opacity()) +
                                   "; a spot starts fully opaque (255)");
-            hits += (spot->getOpacity() + kFadePerHit - 1) / kFadePerHit;
+            hits += (spot->opacity() + kFadePerHit - 1) / kFadePerHit;
         }
         if (hits < group.hitsNeeded)
             problem(facePath, "the spots " + group.names.front() + " to " + group.names.back() + " take " +
@@ -78,7 +78,7 @@ private:
     // The rectangle the screen rubs (content size around `centre`) must be
     // the box the picture is drawn in.
     void checkPicture(engine::Node* node, const std::string& path, engine::Vec2 centre) {
-        engine::Size size = node->getContentSize();
+        engine::Size size = node->contentSize();
         if (size.width <= 0 || size.height <= 0) return problem(path, "has no size, so no touch can rub it");
         engine::Rect rubbed = face::hitRect(centre, size);
         engine::Rect drawn = drawnBox(node);

@@ -68,7 +68,7 @@ engine::Node* findPath(engine::Node* root, const std::string& path) {
     while (node && begin <= path.size()) {
         size_t end = path.find('/', begin);
         if (end == std::string::npos) end = path.size();
-        node = node->getChildByName(path.substr(begin, end - begin));
+        node = node->childNamed(path.substr(begin, end - begin));
         begin = end + 1;
     }
     return node;
@@ -165,7 +165,7 @@ private:
             what = "picture " + inQuotes(name) + " not found";
         } else {
             std::string error;
-            if (!engine::TextureCache::instance().addImage(name, &error))
+            if (!engine::TextureCache::instance().load(name, &error))
                 what = "picture " + inQuotes(name) + " cannot be decoded: " + error;
         }
         return pictures_[name] = what;
@@ -189,7 +189,7 @@ private:
         std::string picture = sheetPicture(plist, *description);
         if (const std::string& what = pictureProblem(picture); !what.empty()) {
             problem(plist, "metadata/textureFileName", what);
-        } else if (engine::Texture* texture = engine::TextureCache::instance().addImage(picture)) {
+        } else if (engine::Texture* texture = engine::TextureCache::instance().load(picture)) {
             for (const auto& frame : description->frames)
                 if (frame.rect.maxX() > float(texture->width()) || frame.rect.maxY() > float(texture->height()))
                     problem(plist, "frames/" + frame.name,
@@ -333,9 +333,9 @@ private:
     void checkTimelineUse(const std::string& file, const Scene& scene, const TimelineUse& use, const std::string& by) {
         const std::string range = "frames 0 to " + std::to_string(use.lastFrame);
         if (!scene.refs || !scene.refs->hasTimeline) return problem(file, "timeline", "missing" + by + "plays " + range);
-        if (scene.timeline && scene.timeline->getDuration() < use.lastFrame)
+        if (scene.timeline && scene.timeline->duration() < use.lastFrame)
             problem(file, "timeline",
-                    "ends at frame " + std::to_string(scene.timeline->getDuration()) + by + "plays " + range);
+                    "ends at frame " + std::to_string(scene.timeline->duration()) + by + "plays " + range);
         for (const std::string& event : use.events) {
             std::vector<int> frames;
             for (const EventRef& ref : scene.refs->events)

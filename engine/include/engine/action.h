@@ -1,6 +1,6 @@
 // Actions that change a node over time: delays, sequences, spawns, endless
 // repeats, callbacks, moves, jumps, scaling, rotation, the orbit-camera depth
-// flip and sine easing. Run one with Node::runAction. The create() factories
+// flip and sine easing. Run one with Node::run. The create() factories
 // hand the new action to the auto-release pool; composite actions retain the
 // actions they are made of.
 #pragma once
@@ -18,7 +18,7 @@ namespace engine {
 // time: update(t) puts the target into its state at t in [0, 1].
 class TimedAction : public Action {
 public:
-    float getDuration() const { return duration_; }
+    float duration() const { return duration_; }
     virtual void update(float t) = 0;
 
 protected:
@@ -50,7 +50,7 @@ public:
     void step(float dt) override;
     bool isDone() const override { return finished_; }
     // Seconds stepped since the start; may pass the duration on the last step.
-    double getElapsed() const { return elapsed_; }
+    double elapsed() const { return elapsed_; }
 
 protected:
     explicit IntervalAction(float duration) : TimedAction(duration) {}

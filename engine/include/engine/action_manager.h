@@ -20,8 +20,8 @@ public:
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
     virtual void stop() { target_ = nullptr; }
-    Node* getTarget() const { return target_; }
-    int getTag() const { return tag_; }
+    Node* target() const { return target_; }
+    int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
 protected:
@@ -39,8 +39,8 @@ public:
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);
     void removeAllActions(Node* target);
-    void removeActionByTag(int tag, Node* target);
-    Action* getActionByTag(int tag, Node* target) const;
+    void removeActionTagged(int tag, Node* target);
+    Action* actionTagged(int tag, Node* target) const;
     size_t actionCount(Node* target) const;
     // Steps every action whose target is running; finished actions are dropped.
     void update(float dt);

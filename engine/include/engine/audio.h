@@ -36,9 +36,9 @@ struct SoundRecord {
 // and looping effects play until they are stopped.
 class AudioEngine {
 public:
-    static AudioEngine* instance();
+    static AudioEngine& instance();
     // Stops everything, frees the sounds, closes the device and drops the record.
-    static void end();
+    static void shutDown();
     // From now on sounds go to the silent backend (a host without sound);
     // stops what plays on the device. Ids and the record carry on.
     void useSilentBackend();

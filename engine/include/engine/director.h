@@ -21,14 +21,14 @@ public:
 
 class Director {
 public:
-    static Director* instance();
+    static Director& instance();
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
-    void runWithScene(Scene* scene);
+    void runFirstScene(Scene* scene);
     // Takes effect at the start of the next frame; the old scene is released.
-    void replaceScene(Scene* scene);
-    Scene* getRunningScene() const;
+    void replaceRunningScene(Scene* scene);
+    Scene* runningScene() const;
 
     void pause();
     void resume();
@@ -40,9 +40,7 @@ public:
     void setView(View* view);
     View* view() const;
     // The view's visible area in design points; empty while there is no view.
-    Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const;
-    Size getWinSize() const { return getVisibleSize(); }
+    Size visibleSize() const;
 
     void setFrameInterval(float seconds);
     float frameInterval() const;
@@ -57,14 +55,14 @@ public:
     // and timelines (unless paused), drawing, then the auto-release pool.
     void runFrame(float dt);
     // Frames run since the director was reset.
-    unsigned long getTotalFrames() const;
+    unsigned long totalFrames() const;
     // Game time in seconds advanced while not paused.
-    double getGameTime() const;
+    double gameTime() const;
 
-    Scheduler& getScheduler();
-    ActionManager& getActionManager();
+    Scheduler& scheduler();
+    ActionManager& actionManager();
     void setFrameRenderer(FrameRenderer* renderer);
-    FrameRenderer* getFrameRenderer() const;
+    FrameRenderer* frameRenderer() const;
 
     // Drops the scenes, timers, actions and view, as at process start (tests).
     void reset();
@@ -73,7 +71,7 @@ private:
     Director();
     ~Director();
     // True when another scene took over.
-    bool switchToNextScene();
+    bool enterNextScene();
 
     struct State;
     std::unique_ptr<State> state_;

@@ -18,9 +18,6 @@ struct Touch {
     Vec2 location;       // design points, y up
     Vec2 startLocation;  // where the touch began
     Vec2 previousLocation;
-    Vec2 getLocation() const { return location; }
-    Vec2 getStartLocation() const { return startLocation; }
-    Vec2 getPreviousLocation() const { return previousLocation; }
 };
 
 class Event {
@@ -40,7 +37,7 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
     Node* node() const { return node_; }
-    int getFixedPriority() const { return fixedPriority_; }
+    int fixedPriority() const { return fixedPriority_; }
     bool isRegistered() const { return registered_; }
     bool isInternal() const { return internal_; }
     // Internal listeners are the engine's own (not the game's, not the

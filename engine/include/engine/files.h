@@ -166,13 +166,13 @@ public:
 
     // Synchronous load, cached by full path. A missing or corrupt picture
     // returns nullptr and logs one line, the first time in a run.
-    Texture* addImage(const std::string& name);
+    Texture* load(const std::string& name);
     // The same, but a failure is described in `*error` instead of logged.
-    Texture* addImage(const std::string& name, std::string* error);
+    Texture* load(const std::string& name, std::string* error);
     // The same; with Detail::Full a copy cached reduced is decoded again with
     // all its pixels and takes its place in the cache (the nodes that show
     // the reduced copy keep it).
-    Texture* addImage(const std::string& name, Detail detail);
+    Texture* load(const std::string& name, Detail detail);
     // Decodes on a worker thread; `done` runs on the game thread exactly once
     // per call, from TaskQueue::runPending (never from within this call), with
     // the texture or nullptr when the load failed (logged).
@@ -180,7 +180,7 @@ public:
     // Decodes the pictures not cached yet side by side on worker threads and
     // caches them, so a screen's first frame does not decode them one by one.
     // Pictures that cannot be found or decoded are skipped silently; the
-    // addImage() that needs them reports them. With `largest`, each is
+    // load() that needs them reports them. With `largest`, each is
     // reduced while it is decoded to at most that many pixels on each axis
     // (never enlarged), for pictures shown smaller than their own size: it
     // keeps its own size, and is drawn over the same area with fewer pixels.
@@ -188,7 +188,7 @@ public:
     // Decodes the pictures not cached yet one after the other on the worker
     // and caches them (uploaded) on the game thread as each is done, so that
     // a later screen finds them ready. Pictures that cannot be loaded are
-    // left out silently; the addImage() that needs them reports them.
+    // left out silently; the load() that needs them reports them.
     // Those pictures are kept ahead: a screen change does not drop them even
     // once drawn, until keepAhead() names others.
     // With `largest`, each is reduced as preload() reduces it.

@@ -22,9 +22,9 @@ public:
     virtual bool init() { return true; }
 
     // Identity
-    const std::string& getName() const { return name_; }
+    const std::string& name() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
-    int getTag() const { return tag_; }
+    int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     // The class of the node as scripts and dumps name it ("Node", "Sprite", ...).
     virtual std::string typeName() const { return "Node"; }
@@ -43,49 +43,49 @@ public:
     void removeAllChildren() { removeAllChildren(true); }
     void removeAllChildren(bool cleanup);
     // Direct children only.
-    Node* getChildByName(const std::string& name) const;
-    Node* getChildByTag(int tag) const;
-    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
-    size_t getChildrenCount() const { return children_.size(); }
-    Node* getParent() const { return parent_; }
+    Node* childNamed(const std::string& name) const;
+    Node* childTagged(int tag) const;
+    const std::vector<RefPtr<Node>>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Node* parent() const { return parent_; }
     // Children in drawing order: z-order, then order of adding.
     std::vector<Node*> sortedChildren() const;
 
     // Order
-    int getLocalZOrder() const { return localZOrder_; }
-    void setLocalZOrder(int z);
-    float getGlobalZOrder() const { return globalZOrder_; }
+    int zOrder() const { return localZOrder_; }
+    void setZOrder(int z);
+    float globalZOrder() const { return globalZOrder_; }
     void setGlobalZOrder(float z) { globalZOrder_ = z; }
-    unsigned arrivalOrder() const { return orderOfArrival_; }
+    unsigned arrivalOrder() const { return arrivalOrder_; }
 
     // Look
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool visible) { visible_ = visible; }
-    uint8_t getOpacity() const { return opacity_; }
+    uint8_t opacity() const { return opacity_; }
     void setOpacity(uint8_t opacity) { opacity_ = opacity; }
-    Color getColor() const { return color_; }
+    Color color() const { return color_; }
     void setColor(Color color) { color_ = color; }
 
     // Geometry (design points, y up)
-    Vec2 getPosition() const { return position_; }
+    Vec2 position() const { return position_; }
     void setPosition(Vec2 p) { position_ = p; }
     void setPosition(float x, float y) { position_ = {x, y}; }
-    float getPositionX() const { return position_.x; }
-    float getPositionY() const { return position_.y; }
+    float positionX() const { return position_.x; }
+    float positionY() const { return position_.y; }
     void setPositionX(float x) { position_.x = x; }
     void setPositionY(float y) { position_.y = y; }
-    Vec2 getAnchorPoint() const { return anchor_; }
+    Vec2 anchorPoint() const { return anchor_; }
     void setAnchorPoint(Vec2 a) { anchor_ = a; }
-    virtual Size getContentSize() const { return contentSize_; }
+    virtual Size contentSize() const { return contentSize_; }
     virtual void setContentSize(Size s) { contentSize_ = s; }
-    float getScaleX() const { return scaleX_; }
-    float getScaleY() const { return scaleY_; }
-    float getScale() const { return scaleX_; }
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    float scale() const { return scaleX_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     // Degrees, clockwise on screen.
-    float getRotation() const { return rotation_; }
+    float rotation() const { return rotation_; }
     void setRotation(float degrees) { rotation_ = degrees; }
 
     // Depth flip of the orbit camera: the node is seen from a camera on a
@@ -96,7 +96,7 @@ public:
         float zAngle = 0;
         float xAngle = 0;
     };
-    const Orbit& getOrbit() const { return orbit_; }
+    const Orbit& orbit() const { return orbit_; }
     void setOrbit(const Orbit& orbit) { orbit_ = orbit; }
 
     // Local to parent coordinates (without the orbit flip).
@@ -106,7 +106,7 @@ public:
     Vec2 toWorld(Vec2 local) const { return transformToWorld().apply(local); }
     Vec2 fromWorld(Vec2 world) const { return transformFromWorld().apply(world); }
     // Box in the parent's coordinates from position, anchor, size, scale, rotation.
-    Rect getBoundingBox() const;
+    Rect boundingBox() const;
     // True when this node and every ancestor are visible.
     bool isVisibleInTree() const;
 
@@ -118,21 +118,21 @@ public:
     virtual void cleanup();
 
     // Actions
-    Action* runAction(Action* action);
+    Action* run(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
-    void stopActionByTag(int tag);
-    Action* getActionByTag(int tag) const;
-    size_t getNumberOfRunningActions() const;
+    void stopActionTagged(int tag);
+    Action* actionTagged(int tag) const;
+    size_t runningActionCount() const;
 
     // Timers (keys are per node)
     void schedule(const TimerCallback& callback, float interval, const std::string& key);
     void schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay, const std::string& key);
-    void scheduleOnce(const TimerCallback& callback, float delay, const std::string& key);
+    void runOnceAfter(const TimerCallback& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
-    void scheduleUpdate();
-    void unscheduleUpdate();
+    void startUpdates();
+    void stopUpdates();
     virtual void update(float /*dt*/) {}
 
     // Drawing: the renderer calls draw() for every visible node in order,
@@ -162,7 +162,7 @@ protected:
     Node* parent_ = nullptr;
     int localZOrder_ = 0;
     float globalZOrder_ = 0;
-    unsigned orderOfArrival_ = 0;
+    unsigned arrivalOrder_ = 0;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color color_;

@@ -19,10 +19,10 @@ struct JavaMethod {
 class JavaBridge {
 public:
     static void setJavaVM(JavaVM* vm);
-    static JavaVM* getJavaVM();
+    static JavaVM* javaVM();
     // The calling thread's environment, attaching the thread when needed
     // (it is detached again when the thread ends); nullptr without a JVM.
-    static JNIEnv* getEnv();
+    static JNIEnv* threadEnv();
 
     // Looks up a static method. On failure logs one line, clears any Java
     // exception and returns false.

@@ -15,7 +15,7 @@
 namespace engine {
 
 namespace scenefile {
-struct TimelineSpec;
+struct TimelineModel;
 }
 
 // A named event of a timeline's frame, handed to the frame-event callback.
@@ -43,7 +43,7 @@ private:
 // callback; a big step fires every crossed frame's events in order.
 class Timeline : public Action {
 public:
-    Timeline(std::shared_ptr<const scenefile::TimelineSpec> spec, std::string fileName);
+    Timeline(std::shared_ptr<const scenefile::TimelineModel> model, std::string fileName);
     ~Timeline() override;
 
     // From `start` to the last frame, looping.
@@ -60,15 +60,15 @@ public:
     bool isPlaying() const { return playing_; }
     bool isLooping() const { return loop_; }
 
-    int getCurrentFrame() const { return current_; }
-    int getStartFrame() const { return start_; }
-    int getEndFrame() const { return end_; }
+    int currentFrame() const { return current_; }
+    int startFrame() const { return start_; }
+    int endFrame() const { return end_; }
     // The last frame of the timeline.
-    int getDuration() const;
-    float getFrameRate() const;
+    int duration() const;
+    float frameRate() const;
     // Multiplies the frame rate; negative or non-finite values count as 0.
-    void setTimeSpeed(float speed);
-    float getTimeSpeed() const { return speed_; }
+    void setSpeed(float speed);
+    float speed() const { return speed_; }
 
     void onFrameEvent(std::function<void(FrameEvent*)> callback) { onFrameEvent_ = std::move(callback); }
     void clearFrameEvent() { onFrameEvent_ = nullptr; }
@@ -76,8 +76,8 @@ public:
     void clearLastFrame() { onLastFrame_ = nullptr; }
 
     // Names of the frame events, in frame order.
-    std::vector<std::string> getEventNames() const;
-    const std::string& getFileName() const { return fileName_; }
+    std::vector<std::string> eventNames() const;
+    const std::string& fileName() const { return fileName_; }
 
     void start(Node* target) override;
     void step(float dt) override;
@@ -95,7 +95,7 @@ private:
     bool fireEventsAt(int frame);
     void setRange(int start, int end);
 
-    std::shared_ptr<const scenefile::TimelineSpec> spec_;
+    std::shared_ptr<const scenefile::TimelineModel> model_;
     std::string fileName_;
     std::vector<BoundTrack> tracks_;
     std::vector<FrameEvent> eventFrames_;  // one per event of the file, same order
@@ -116,10 +116,6 @@ private:
     // from inside a callback).
     bool pendingLanding_ = false;
 };
-
-// Whether no array or object in the JSON text nests deeper than `limit`;
-// checked before parsing, since the parser recurses once per level.
-bool jsonNestingWithin(std::string_view text, int limit);
 
 class SceneLoader {
 public:

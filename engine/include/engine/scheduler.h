@@ -34,12 +34,12 @@ public:
     void schedule(const TimerCallback& callback, Node* target, float interval, unsigned repeat, float delay,
                   const std::string& key);
     void unschedule(const std::string& key, Node* target);
-    void unscheduleAllForTarget(Node* target);
+    void unscheduleAll(Node* target);
     bool isScheduled(const std::string& key, Node* target) const;
 
-    void scheduleUpdate(Node* target);
-    void unscheduleUpdate(Node* target);
-    bool isScheduledUpdate(Node* target) const;
+    void startUpdates(Node* target);
+    void stopUpdates(Node* target);
+    bool isUpdating(Node* target) const;
 
     // Per-frame updates first, then timers. Timers and updates added during
     // this call start with the next one.

@@ -26,7 +26,7 @@ public:
     bool setImage(const std::string& file, Detail detail);
     bool setFrame(const std::string& frameName);
     void setTexture(Texture* texture, const Rect& pixels);
-    Texture* getTexture() const { return texture_.get(); }
+    Texture* texture() const { return texture_.get(); }
     // The file or frame name last given, "" if none.
     const std::string& imageName() const { return imageName_; }
 

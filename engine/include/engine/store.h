@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,19 +25,20 @@ struct StoreProblem {
 // aside as "<name>.corrupt-<time>" for a fresh one.
 class Store {
 public:
-    static Store* instance();
-    static void destroyInstance();
+    static Store& instance();
+    // Closes the file; the next instance() opens it again.
+    static void shutDown();
     // Takes effect at the next instance() that creates the store. Default:
     // the writable folder + "store.sqlite".
     static void setFilePath(const std::string& path);
 
     // A missing key, or one stored with another type, answers the default.
-    bool getBool(const char* key, bool def = false);
-    void setBool(const char* key, bool value);
-    int getInt(const char* key, int def = 0);
-    void setInt(const char* key, int value);
-    std::string getString(const char* key, const std::string& def = "");
-    void setString(const char* key, const std::string& value);
+    bool getBool(std::string_view key, bool def = false);
+    void setBool(std::string_view key, bool value);
+    int getInt(std::string_view key, int def = 0);
+    void setInt(std::string_view key, int value);
+    std::string getString(std::string_view key, const std::string& def = "");
+    void setString(std::string_view key, const std::string& value);
 
     const std::string& filePath() const { return path_; }
 
@@ -58,14 +60,14 @@ private:
     bool openExisting(StoreProblem& problem);
     void closeDatabase();
     // The statement positioned on the row of `key` when it holds `type`.
-    sqlite3_stmt* findValue(const char* key, const char* type);
-    const Value* unsaved(const char* key) const;
-    void write(const char* key, Value value);
+    sqlite3_stmt* findValue(std::string_view key, const char* type);
+    const Value* unsaved(std::string_view key) const;
+    void write(std::string_view key, Value value);
     bool save(const std::string& key, const Value& value);
 
     std::string path_;
     // Set but not yet in the file; answers reads before the file does.
-    std::map<std::string, Value> unsaved_;
+    std::map<std::string, Value, std::less<>> unsaved_;
     bool saveFailing_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;

@@ -27,8 +27,8 @@ public:
     // scene-graph priority; turning it off unregisters it. A listener dropped
     // by removeAllListeners() comes back only when the widget enters the
     // running scene again.
-    void setTouchEnabled(bool on);
-    bool isTouchEnabled() const { return touchEnabled_; }
+    void setTouchable(bool on);
+    bool isTouchable() const { return touchEnabled_; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
     bool isHighlighted() const { return highlighted_; }
@@ -95,7 +95,7 @@ public:
     const std::string& imageName() const { return imageName_; }
     // Clamped to 0..100.
     void setPercent(float percent);
-    float getPercent() const { return percent_; }
+    float percent() const { return percent_; }
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
 
 private:
@@ -115,8 +115,8 @@ public:
     std::string typeName() const override { return "NumberLabel"; }
     void setAtlas(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                      const std::string& startChar);
-    void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
+    void setText(const std::string& text);
+    const std::string& text() const { return text_; }
     const std::string& imageName() const { return imageName_; }
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
 

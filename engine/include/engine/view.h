@@ -23,16 +23,15 @@ public:
     static void setContextAttributes(const ContextAttributes& attrs);
     static ContextAttributes contextAttributes();
 
-    const std::string& getTitle() const { return title_; }
-    Size getFrameSize() const { return frameSize_; }
+    const std::string& title() const { return title_; }
+    Size frameSize() const { return frameSize_; }
     void setFrameSize(Size s) { frameSize_ = s; }
-    float getFrameZoom() const { return frameZoom_; }
+    float frameZoom() const { return frameZoom_; }
     void setDesignSize(float width, float height, ResolutionPolicy policy);
     // Until the game sets one, the design area is the frame, point for pixel.
     Size designSize() const;
     // Exact fit: the whole design area always shows.
-    Size getVisibleSize() const { return designSize(); }
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    Size visibleSize() const { return designSize(); }
     // Screen pixel (top-left origin) to design point (bottom-left origin).
     Vec2 screenToDesign(Vec2 pixel) const;
     // Design point to screen pixel: the inverse of screenToDesign.

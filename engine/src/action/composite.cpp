@@ -17,13 +17,13 @@ void reportNulls(const std::vector<TimedAction*>& actions, const char* what) {
 
 float totalDuration(const std::vector<TimedAction*>& actions) {
     double sum = 0;
-    for (TimedAction* a : actions) sum += a ? a->getDuration() : 0;
+    for (TimedAction* a : actions) sum += a ? a->duration() : 0;
     return static_cast<float>(sum);
 }
 
 float longestDuration(const std::vector<TimedAction*>& actions) {
     float longest = 0;
-    for (TimedAction* a : actions) longest = std::max(longest, a ? a->getDuration() : 0);
+    for (TimedAction* a : actions) longest = std::max(longest, a ? a->duration() : 0);
     return longest;
 }
 
@@ -39,7 +39,7 @@ Sequence::Sequence(const std::vector<TimedAction*>& actions) : IntervalAction(to
     double begin = 0;
     for (TimedAction* a : actions) {
         if (!a) continue;
-        double end = begin + a->getDuration();
+        double end = begin + a->duration();
         actions_.push_back({a, begin, end});
         begin = end;
     }
@@ -56,7 +56,7 @@ void Sequence::start(Node* target) {
     currentStarted_ = false;
     // A first part that takes time starts now, so its state at t = 0 holds
     // from the start; instant parts wait for the first step.
-    if (!actions_.empty() && actions_.front().action->getDuration() > 0) {
+    if (!actions_.empty() && actions_.front().action->duration() > 0) {
         currentStarted_ = true;
         actions_.front().action->start(target);
     }
@@ -119,7 +119,7 @@ void Spawn::update(float t) {
         Part& part = actions_[i];
         if (part.finished) continue;
         TimedAction* action = part.action.get();
-        const double length = action->getDuration();
+        const double length = action->duration();
         const bool ends = t >= 1 || now >= length - endTolerance(length);
         part.finished = ends;
         action->update(ends ? 1.0f : static_cast<float>(now / length));
@@ -155,9 +155,9 @@ void RepeatForever::step(float dt) {
     // Bounds the work of one absurdly long step; rounds beyond it are dropped.
     constexpr int kMaxRoundsPerStep = 10000;
     for (int round = 0; target_ && inner_->isDone() && round < kMaxRoundsPerStep; ++round) {
-        const double leftover = inner_->getElapsed() - inner_->getDuration();
+        const double leftover = inner_->elapsed() - inner_->duration();
         inner_->start(target_);
-        if (inner_->getDuration() <= endTolerance(0)) break;
+        if (inner_->duration() <= endTolerance(0)) break;
         inner_->step(static_cast<float>(std::max(0.0, leftover)));
     }
 }
@@ -169,7 +169,7 @@ void RepeatForever::stop() {
 
 // ---------------------------------------------------------------- easing
 
-Ease::Ease(IntervalAction* action) : IntervalAction(action ? action->getDuration() : 0), inner_(action) {
+Ease::Ease(IntervalAction* action) : IntervalAction(action ? action->duration() : 0), inner_(action) {
     if (!action) logError("ease: no action to ease");
 }
 

@@ -19,7 +19,7 @@ MoveTo* MoveTo::create(float duration, Vec2 position) { return makeAutoreleased<
 
 void MoveTo::start(Node* target) {
     IntervalAction::start(target);
-    if (target) start_ = target->getPosition();
+    if (target) start_ = target->position();
 }
 
 void MoveTo::update(float t) {
@@ -30,7 +30,7 @@ MoveBy* MoveBy::create(float duration, Vec2 delta) { return makeAutoreleased<Mov
 
 void MoveBy::start(Node* target) {
     IntervalAction::start(target);
-    if (target) start_ = target->getPosition();
+    if (target) start_ = target->position();
 }
 
 void MoveBy::update(float t) {
@@ -46,7 +46,7 @@ JumpTo* JumpTo::create(float duration, Vec2 position, float height, int jumps) {
 
 void JumpTo::start(Node* target) {
     IntervalAction::start(target);
-    if (target) start_ = target->getPosition();
+    if (target) start_ = target->position();
 }
 
 void JumpTo::update(float t) {
@@ -70,8 +70,8 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
 void ScaleTo::start(Node* target) {
     IntervalAction::start(target);
     if (!target) return;
-    startX_ = target->getScaleX();
-    startY_ = target->getScaleY();
+    startX_ = target->scaleX();
+    startY_ = target->scaleY();
 }
 
 void ScaleTo::update(float t) {
@@ -84,7 +84,7 @@ RotateBy* RotateBy::create(float duration, float degrees) { return makeAutorelea
 
 void RotateBy::start(Node* target) {
     IntervalAction::start(target);
-    if (target) start_ = target->getRotation();
+    if (target) start_ = target->rotation();
 }
 
 void RotateBy::update(float t) {
@@ -95,7 +95,7 @@ RotateTo* RotateTo::create(float duration, float degrees) { return makeAutorelea
 
 void RotateTo::start(Node* target) {
     IntervalAction::start(target);
-    if (target) start_ = target->getRotation();
+    if (target) start_ = target->rotation();
 }
 
 void RotateTo::update(float t) {

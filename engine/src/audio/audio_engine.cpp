@@ -23,13 +23,13 @@ std::string AudioEngine::resolve(const std::string& file) {
     return path;
 }
 
-AudioEngine* AudioEngine::instance() {
+AudioEngine& AudioEngine::instance() {
     auto& slot = instanceSlot();
     if (!slot) slot.reset(new AudioEngine());
-    return slot.get();
+    return *slot;
 }
 
-void AudioEngine::end() { instanceSlot().reset(); }
+void AudioEngine::shutDown() { instanceSlot().reset(); }
 
 AudioEngine::AudioEngine() = default;
 

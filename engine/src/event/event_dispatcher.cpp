@@ -100,7 +100,7 @@ struct EventDispatcher::Impl {
         bool needTree = std::any_of(listeners.begin(), listeners.end(), [](const RefPtr<Listener>& l) {
             return l->node_ != nullptr && dynamic_cast<Kind*>(l.get()) != nullptr;
         });
-        Scene* scene = Director::instance()->getRunningScene();
+        Scene* scene = Director::instance().runningScene();
         if (needTree && scene) {
             std::vector<Node*> order = drawOrder(scene, false);
             for (size_t i = 0; i < order.size(); ++i) rankFromTop[order[i]] = static_cast<long>(order.size() - 1 - i);

@@ -38,7 +38,7 @@ void SpriteFrameCache::addSheet(const std::string& plist, const std::string& pic
     std::string pictureName = picture;
     if (pictureName.empty())
         pictureName = sheet->textureFileName.empty() ? pictureNextTo(plist) : folderOf(plist) + sheet->textureFileName;
-    Texture* texture = TextureCache::instance().addImage(pictureName, &error);
+    Texture* texture = TextureCache::instance().load(pictureName, &error);
     if (!texture) return complain(error);
     for (const auto& frame : sheet->frames)
         if (!fitsInside(frame.rect, *texture))

@@ -169,7 +169,7 @@ void TextureCache::preload(const std::vector<std::string>& names, PixelSize larg
         if (surfaces[i].surface) adopt(paths[i], surfaces[i]);
 }
 
-Texture* TextureCache::addImage(const std::string& name, std::string* error) {
+Texture* TextureCache::load(const std::string& name, std::string* error) {
     const std::string fullPath = Files::instance().fullPath(name);
     std::string reason;
     Texture* texture = nullptr;
@@ -194,15 +194,15 @@ Texture* TextureCache::addImage(const std::string& name, std::string* error) {
     return texture;
 }
 
-Texture* TextureCache::addImage(const std::string& name) { return addImage(name, nullptr); }
+Texture* TextureCache::load(const std::string& name) { return load(name, nullptr); }
 
-Texture* TextureCache::addImage(const std::string& name, Detail detail) {
+Texture* TextureCache::load(const std::string& name, Detail detail) {
     if (detail == Detail::Full) {
         // The reduced copy leaves the cache; the nodes that show it keep it.
         auto found = textures_.find(Files::instance().fullPath(name));
         if (found != textures_.end() && found->second->isReduced()) textures_.erase(found);
     }
-    return addImage(name, nullptr);
+    return load(name, nullptr);
 }
 
 AsyncLoader& TextureCache::loader() {

@@ -9,7 +9,7 @@ namespace {
 
 using MethodKey = std::tuple<std::string, std::string, std::string>;
 
-JavaVM*& javaVM() {
+JavaVM*& attachedVM() {
     static JavaVM* vm = nullptr;
     return vm;
 }
@@ -69,11 +69,11 @@ bool callHostMethod(const std::string& classPath, const std::string& method, con
 
 }  // namespace
 
-void JavaBridge::setJavaVM(JavaVM* vm) { javaVM() = vm; }
+void JavaBridge::setJavaVM(JavaVM* vm) { attachedVM() = vm; }
 
-JavaVM* JavaBridge::getJavaVM() { return javaVM(); }
+JavaVM* JavaBridge::javaVM() { return attachedVM(); }
 
-JNIEnv* JavaBridge::getEnv() {
+JNIEnv* JavaBridge::threadEnv() {
     JavaVM* vm = javaVM();
     if (!vm) return nullptr;
     void* env = nullptr;
@@ -105,7 +105,7 @@ bool JavaBridge::findStaticMethod(JavaMethod& info, const char* classPath, const
         logError("Java bridge: class path, method name and signature are required");
         return false;
     }
-    JNIEnv* env = getEnv();
+    JNIEnv* env = threadEnv();
     if (!env) {
         logError("Java bridge: no JVM for " + describe(classPath, method, signature));
         return false;

@@ -12,7 +12,7 @@ struct Placement {
 
 Placement placeUnder(const Placement* parent, const Node* node) {
     Affine local = node->drawTransformToParent();
-    float opacity = node->getOpacity() / 255.0f;
+    float opacity = node->opacity() / 255.0f;
     if (!parent) return {local, opacity};
     return {parent->world.concat(local), parent->alpha * opacity};
 }
@@ -27,7 +27,7 @@ public:
         if (auto found = known_.find(node); found != known_.end()) return found->second;
         std::vector<Node*> pending;
         const Placement* base = nullptr;
-        for (Node* n = node; n; n = n == root_ ? nullptr : n->getParent()) {
+        for (Node* n = node; n; n = n == root_ ? nullptr : n->parent()) {
             if (auto found = known_.find(n); found != known_.end()) {
                 base = &found->second;
                 break;

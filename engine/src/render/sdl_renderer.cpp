@@ -53,7 +53,7 @@ SDL_Rect toSdlRect(const Rect& r) {
 
 // Without a view (or with an empty one) design points are output pixels.
 Size designSizeOr(Size output) {
-    View* view = Director::instance()->view();
+    View* view = Director::instance().view();
     Size size = view ? view->designSize() : Size();
     if (size.width > 0 && size.height > 0) return size;
     return {std::max(output.width, 1.0f), std::max(output.height, 1.0f)};
@@ -81,8 +81,8 @@ SdlRenderer::SdlRenderer(std::unique_ptr<render::Surface> surface) : surface_(st
 }
 
 SdlRenderer::~SdlRenderer() {
-    Director* director = Director::instance();
-    if (director->getFrameRenderer() == this) director->setFrameRenderer(nullptr);
+    Director& director = Director::instance();
+    if (director.frameRenderer() == this) director.setFrameRenderer(nullptr);
     Texture::releaseGpuTextures(sdlRenderer());
 }
 

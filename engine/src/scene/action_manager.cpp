@@ -69,13 +69,13 @@ void ActionManager::removeAllActions(Node* target) {
     if (!state_->updating) state_->purge();
 }
 
-void ActionManager::removeActionByTag(int tag, Node* target) {
-    if (Action* action = getActionByTag(tag, target)) removeAction(action);
+void ActionManager::removeActionTagged(int tag, Node* target) {
+    if (Action* action = actionTagged(tag, target)) removeAction(action);
 }
 
-Action* ActionManager::getActionByTag(int tag, Node* target) const {
+Action* ActionManager::actionTagged(int tag, Node* target) const {
     for (auto& entry : state_->entries)
-        if (!entry.removed && entry.target == target && entry.action->getTag() == tag) return entry.action.get();
+        if (!entry.removed && entry.target == target && entry.action->tag() == tag) return entry.action.get();
     return nullptr;
 }
 

@@ -24,48 +24,48 @@ struct Director::State {
     bool paused = false;
     bool ended = false;
     bool animating = true;
-    bool displayStats = false;
+    bool statsOverlay = false;
     unsigned long totalFrames = 0;
     double gameTime = 0;
 };
 
-Director* Director::instance() {
+Director& Director::instance() {
     // Never destroyed: nodes alive at exit still reach it from their destructors.
     static auto* director = new Director();
-    return director;
+    return *director;
 }
 
 Director::Director() : state_(std::make_unique<State>()) {}
 
 Director::~Director() = default;
 
-void Director::runWithScene(Scene* scene) {
+void Director::runFirstScene(Scene* scene) {
     if (!scene) {
-        logError("Director::runWithScene: no scene given");
+        logError("Director::runFirstScene: no scene given");
         return;
     }
     if (state_->runningScene) {
-        logError("Director::runWithScene: a scene is already running; replacing it instead");
-        replaceScene(scene);
+        logError("Director::runFirstScene: a scene is already running; replacing it instead");
+        replaceRunningScene(scene);
         return;
     }
     state_->runningScene = scene;
     scene->onEnter();
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceRunningScene(Scene* scene) {
     if (!scene) {
-        logError("Director::replaceScene: no scene given");
+        logError("Director::replaceRunningScene: no scene given");
         return;
     }
     if (!state_->runningScene) {
-        runWithScene(scene);
+        runFirstScene(scene);
         return;
     }
     state_->nextScene = scene;
 }
 
-bool Director::switchToNextScene() {
+bool Director::enterNextScene() {
     RefPtr<Scene> next = std::move(state_->nextScene);
     state_->nextScene.reset();
     if (!next || next == state_->runningScene.get()) return false;
@@ -77,7 +77,7 @@ bool Director::switchToNextScene() {
     return true;
 }
 
-Scene* Director::getRunningScene() const { return state_->runningScene.get(); }
+Scene* Director::runningScene() const { return state_->runningScene.get(); }
 
 void Director::pause() { state_->paused = true; }
 
@@ -93,17 +93,16 @@ void Director::setView(View* view) { state_->view = view; }
 
 View* Director::view() const { return state_->view.get(); }
 
-Size Director::getVisibleSize() const { return state_->view ? state_->view->getVisibleSize() : Size(); }
+Size Director::visibleSize() const { return state_->view ? state_->view->visibleSize() : Size(); }
 
-Vec2 Director::getVisibleOrigin() const { return state_->view ? state_->view->getVisibleOrigin() : Vec2(); }
 
 void Director::setFrameInterval(float seconds) { state_->interval = seconds; }
 
 float Director::frameInterval() const { return state_->interval; }
 
-void Director::setStatsOverlay(bool on) { state_->displayStats = on; }
+void Director::setStatsOverlay(bool on) { state_->statsOverlay = on; }
 
-bool Director::hasStatsOverlay() const { return state_->displayStats; }
+bool Director::hasStatsOverlay() const { return state_->statsOverlay; }
 
 void Director::stopFrameLoop() { state_->animating = false; }
 
@@ -111,22 +110,22 @@ void Director::startFrameLoop() { state_->animating = true; }
 
 bool Director::isFrameLoopRunning() const { return state_->animating; }
 
-unsigned long Director::getTotalFrames() const { return state_->totalFrames; }
+unsigned long Director::totalFrames() const { return state_->totalFrames; }
 
-double Director::getGameTime() const { return state_->gameTime; }
+double Director::gameTime() const { return state_->gameTime; }
 
-Scheduler& Director::getScheduler() { return state_->scheduler; }
+Scheduler& Director::scheduler() { return state_->scheduler; }
 
-ActionManager& Director::getActionManager() { return state_->actionManager; }
+ActionManager& Director::actionManager() { return state_->actionManager; }
 
 void Director::setFrameRenderer(FrameRenderer* renderer) { state_->renderer = renderer; }
 
-FrameRenderer* Director::getFrameRenderer() const { return state_->renderer; }
+FrameRenderer* Director::frameRenderer() const { return state_->renderer; }
 
 void Director::runFrame(float dt) {
     State& s = *state_;
     TaskQueue::instance().runPending();
-    bool switched = s.nextScene && switchToNextScene();
+    bool switched = s.nextScene && enterNextScene();
     if (!s.paused) {
         s.actionManager.holdNewActions();
         s.scheduler.update(dt);
@@ -154,7 +153,7 @@ void Director::reset() {
     s.paused = false;
     s.ended = false;
     s.animating = true;
-    s.displayStats = false;
+    s.statsOverlay = false;
     s.totalFrames = 0;
     s.gameTime = 0;
     AutoreleasePool::instance().drain();

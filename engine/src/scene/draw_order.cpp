@@ -9,7 +9,7 @@ void visit(Node* node, bool visibleOnly, std::vector<Node*>& out) {
     if (visibleOnly && !node->isVisible()) return;
     std::vector<Node*> children = node->sortedChildren();
     auto firstInFront = std::find_if(children.begin(), children.end(),
-                                     [](const Node* c) { return c->getLocalZOrder() >= 0; });
+                                     [](const Node* c) { return c->zOrder() >= 0; });
     for (auto it = children.begin(); it != firstInFront; ++it) visit(*it, visibleOnly, out);
     out.push_back(node);
     for (auto it = firstInFront; it != children.end(); ++it) visit(*it, visibleOnly, out);
@@ -22,7 +22,7 @@ std::vector<Node*> drawOrder(Node* root, bool visibleOnly) {
     if (!root) return order;
     visit(root, visibleOnly, order);
     std::stable_sort(order.begin(), order.end(),
-                     [](const Node* l, const Node* r) { return l->getGlobalZOrder() < r->getGlobalZOrder(); });
+                     [](const Node* l, const Node* r) { return l->globalZOrder() < r->globalZOrder(); });
     return order;
 }
 

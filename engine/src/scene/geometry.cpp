@@ -27,7 +27,7 @@ Affine Node::transformToParent() const {
     float sinA = std::sin(angle);
     // Clockwise on screen with y up: x' = cos*x + sin*y, y' = -sin*x + cos*y.
     Affine rotateScale{cosA * scaleX_, -sinA * scaleX_, sinA * scaleY_, cosA * scaleY_, 0, 0};
-    Size size = getContentSize();
+    Size size = contentSize();
     Vec2 anchorPoints{anchor_.x * size.width, anchor_.y * size.height};
     return translation(position_).concat(rotateScale).concat(translation(anchorPoints * -1.0f));
 }
@@ -38,15 +38,15 @@ Affine Node::transformToWorld() const {
     return t;
 }
 
-Rect Node::getBoundingBox() const {
-    Size size = getContentSize();
+Rect Node::boundingBox() const {
+    Size size = contentSize();
     return transformToParent().applyToRect(Rect(0, 0, size.width, size.height));
 }
 
 Affine Node::drawTransformToParent() const {
     Affine local = transformToParent();
     if (!orbit_.active) return local;
-    Size size = getContentSize();
+    Size size = contentSize();
     Vec2 anchorPoints{anchor_.x * size.width, anchor_.y * size.height};
     return local.concat(translation(anchorPoints))
         .concat(orbitFlip(orbit_))

@@ -13,7 +13,7 @@ T* createInitialised() {
 
 void fillVisibleArea(Node& node) {
     node.setAnchorPoint({0, 0});
-    node.setContentSize(Director::instance()->getVisibleSize());
+    node.setContentSize(Director::instance().visibleSize());
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ Node::Node() = default;
 
 Node::~Node() {
     for (auto& child : children_) child->parent_ = nullptr;
-    Director* director = Director::instance();
-    director->getActionManager().removeAllActions(this);
-    director->getScheduler().unscheduleAllForTarget(this);
-    director->getScheduler().unscheduleUpdate(this);
+    Director& director = Director::instance();
+    director.actionManager().removeAllActions(this);
+    director.scheduler().unscheduleAll(this);
+    director.scheduler().stopUpdates(this);
     runCleanupHooks(this);
 }
 
@@ -81,7 +81,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     children_.emplace_back(child);
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
-    child->orderOfArrival_ = nextOrderOfArrival();
+    child->arrivalOrder_ = nextOrderOfArrival();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -107,14 +107,14 @@ void Node::removeAllChildren(bool cleanup) {
     for (auto& child : leaving) removeChild(child.get(), cleanup);
 }
 
-Node* Node::getChildByName(const std::string& name) const {
+Node* Node::childNamed(const std::string& name) const {
     if (name.empty()) return nullptr;
     for (auto& child : children_)
         if (child->name_ == name) return child.get();
     return nullptr;
 }
 
-Node* Node::getChildByTag(int tag) const {
+Node* Node::childTagged(int tag) const {
     if (tag == -1) return nullptr;
     for (auto& child : children_)
         if (child->tag_ == tag) return child.get();
@@ -127,14 +127,14 @@ std::vector<Node*> Node::sortedChildren() const {
     for (auto& child : children_) sorted.push_back(child.get());
     std::sort(sorted.begin(), sorted.end(), [](const Node* l, const Node* r) {
         if (l->localZOrder_ != r->localZOrder_) return l->localZOrder_ < r->localZOrder_;
-        return l->orderOfArrival_ < r->orderOfArrival_;
+        return l->arrivalOrder_ < r->arrivalOrder_;
     });
     return sorted;
 }
 
-void Node::setLocalZOrder(int z) {
+void Node::setZOrder(int z) {
     localZOrder_ = z;
-    orderOfArrival_ = nextOrderOfArrival();
+    arrivalOrder_ = nextOrderOfArrival();
 }
 
 bool Node::isVisibleInTree() const {
@@ -161,9 +161,9 @@ void Node::onExit() {
 
 void Node::cleanup() {
     stopAllActions();
-    Scheduler& scheduler = Director::instance()->getScheduler();
-    scheduler.unscheduleAllForTarget(this);
-    scheduler.unscheduleUpdate(this);
+    Scheduler& scheduler = Director::instance().scheduler();
+    scheduler.unscheduleAll(this);
+    scheduler.stopUpdates(this);
     runCleanupHooks(this);
     std::vector<RefPtr<Node>> children = children_;
     for (auto& child : children) child->cleanup();
@@ -175,24 +175,24 @@ void Node::addCleanupHook(CleanupHook hook) {
 
 // ---------------------------------------------------------------- actions
 
-Action* Node::runAction(Action* action) {
+Action* Node::run(Action* action) {
     if (!action) return nullptr;
-    Director::instance()->getActionManager().addAction(action, this);
+    Director::instance().actionManager().addAction(action, this);
     return action;
 }
 
-void Node::stopAllActions() { Director::instance()->getActionManager().removeAllActions(this); }
+void Node::stopAllActions() { Director::instance().actionManager().removeAllActions(this); }
 
-void Node::stopAction(Action* action) { Director::instance()->getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) { Director::instance().actionManager().removeAction(action); }
 
-void Node::stopActionByTag(int tag) { Director::instance()->getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionTagged(int tag) { Director::instance().actionManager().removeActionTagged(tag, this); }
 
-Action* Node::getActionByTag(int tag) const {
-    return Director::instance()->getActionManager().getActionByTag(tag, const_cast<Node*>(this));
+Action* Node::actionTagged(int tag) const {
+    return Director::instance().actionManager().actionTagged(tag, const_cast<Node*>(this));
 }
 
-size_t Node::getNumberOfRunningActions() const {
-    return Director::instance()->getActionManager().actionCount(const_cast<Node*>(this));
+size_t Node::runningActionCount() const {
+    return Director::instance().actionManager().actionCount(const_cast<Node*>(this));
 }
 
 // ---------------------------------------------------------------- timers
@@ -203,21 +203,21 @@ void Node::schedule(const TimerCallback& callback, float interval, const std::st
 
 void Node::schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    Director::instance()->getScheduler().schedule(callback, this, interval, repeat, delay, key);
+    Director::instance().scheduler().schedule(callback, this, interval, repeat, delay, key);
 }
 
-void Node::scheduleOnce(const TimerCallback& callback, float delay, const std::string& key) {
+void Node::runOnceAfter(const TimerCallback& callback, float delay, const std::string& key) {
     schedule(callback, 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::instance()->getScheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(key, this); }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::instance()->getScheduler().isScheduled(key, const_cast<Node*>(this));
+    return Director::instance().scheduler().isScheduled(key, const_cast<Node*>(this));
 }
 
-void Node::scheduleUpdate() { Director::instance()->getScheduler().scheduleUpdate(this); }
+void Node::startUpdates() { Director::instance().scheduler().startUpdates(this); }
 
-void Node::unscheduleUpdate() { Director::instance()->getScheduler().unscheduleUpdate(this); }
+void Node::stopUpdates() { Director::instance().scheduler().stopUpdates(this); }
 
 }  // namespace engine

@@ -67,7 +67,7 @@ void Scheduler::unschedule(const std::string& key, Node* target) {
     if (!state_->updating) state_->purge();
 }
 
-void Scheduler::unscheduleAllForTarget(Node* target) {
+void Scheduler::unscheduleAll(Node* target) {
     for (auto& timer : state_->timers)
         if (timer->target == target) timer->removed = true;
     if (!state_->updating) state_->purge();
@@ -77,11 +77,11 @@ bool Scheduler::isScheduled(const std::string& key, Node* target) const {
     return state_->findTimer(key, target) != nullptr;
 }
 
-void Scheduler::scheduleUpdate(Node* target) {
-    if (target && !isScheduledUpdate(target)) state_->updateTargets.push_back(target);
+void Scheduler::startUpdates(Node* target) {
+    if (target && !isUpdating(target)) state_->updateTargets.push_back(target);
 }
 
-void Scheduler::unscheduleUpdate(Node* target) {
+void Scheduler::stopUpdates(Node* target) {
     auto it = std::find(state_->updateTargets.begin(), state_->updateTargets.end(), target);
     if (!target || it == state_->updateTargets.end()) return;
     if (state_->updating)
@@ -90,7 +90,7 @@ void Scheduler::unscheduleUpdate(Node* target) {
         state_->updateTargets.erase(it);
 }
 
-bool Scheduler::isScheduledUpdate(Node* target) const {
+bool Scheduler::isUpdating(Node* target) const {
     const auto& targets = state_->updateTargets;
     return target && std::find(targets.begin(), targets.end(), target) != targets.end();
 }

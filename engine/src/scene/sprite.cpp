@@ -26,7 +26,7 @@ Sprite* Sprite::createWithFrame(const std::string& frameName) {
 bool Sprite::setImage(const std::string& file) { return setImage(file, Detail::AsCached); }
 
 bool Sprite::setImage(const std::string& file, Detail detail) {
-    Texture* texture = TextureCache::instance().addImage(file, detail);
+    Texture* texture = TextureCache::instance().load(file, detail);
     if (!texture) return false;
     setTexture(texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
     imageName_ = file;
@@ -53,7 +53,7 @@ void Sprite::setTexture(Texture* texture, const Rect& pixels) {
 
 void Sprite::draw(Canvas& canvas, const Affine& world, float alpha) {
     if (!texture_) return;
-    Size size = getContentSize();
+    Size size = contentSize();
     Vec2 corners[4];
     transformCorners(world, Rect(0, 0, size.width, size.height), corners);
     canvas.drawTexture(texture_.get(), pixels_, corners, color_, alpha);

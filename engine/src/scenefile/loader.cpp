@@ -40,16 +40,16 @@ public:
     std::vector<std::string> take() { return std::move(pictures_); }
 
 private:
-    void collectNode(const scenefile::NodeSpec& spec) {
-        for (const std::string* name : {&spec.image, &spec.normal, &spec.pressed, &spec.disabled, &spec.charMap})
+    void collectNode(const scenefile::NodeModel& model) {
+        for (const std::string* name : {&model.image, &model.normal, &model.pressed, &model.disabled, &model.charMap})
             if (!name->empty()) pictures_.push_back(*name);
-        if (spec.type == scenefile::NodeType::Instance && !visited_.count(spec.file)) {
+        if (model.type == scenefile::NodeType::Instance && !visited_.count(model.file)) {
             try {
-                collect(*scenefile::loadDocument(spec.file));
+                collect(*scenefile::loadDocument(model.file));
             } catch (const std::exception&) {
             }
         }
-        for (const scenefile::NodeSpec& child : spec.children) collectNode(child);
+        for (const scenefile::NodeModel& child : model.children) collectNode(child);
     }
 
     std::vector<std::string> pictures_;

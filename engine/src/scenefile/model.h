@@ -32,7 +32,7 @@ std::string errorLine(const std::string& file, const std::string& where, const s
 
 enum class NodeType { Node, Layer, Sprite, Button, LoadingBar, AtlasLabel, Instance };
 
-struct NodeSpec {
+struct NodeModel {
     NodeType type = NodeType::Node;
     std::string path;  // for messages: "root/look/new"
     std::optional<std::string> name;
@@ -58,7 +58,7 @@ struct NodeSpec {
     std::string startChar = "0";
     std::string text;
     std::string file;  // instance
-    std::vector<NodeSpec> children;
+    std::vector<NodeModel> children;
 };
 
 enum class Property { Position, Scale, Rotation, Opacity, Visible, Image, Color };
@@ -78,23 +78,23 @@ struct Track {
     std::vector<Key> keys;  // frames strictly increasing, at least one
 };
 
-struct EventSpec {
+struct EventModel {
     int frame = 0;
     std::string name;
 };
 
-struct TimelineSpec {
+struct TimelineModel {
     float fps = 60;
     int duration = 0;
     std::vector<Track> tracks;
-    std::vector<EventSpec> events;  // sorted by frame; file order within a frame
+    std::vector<EventModel> events;  // sorted by frame; file order within a frame
 };
 
 struct Document {
     std::string file;
     std::vector<std::string> spriteSheets;
-    NodeSpec root;
-    std::shared_ptr<const TimelineSpec> timeline;  // empty timeline when the file has none
+    NodeModel root;
+    std::shared_ptr<const TimelineModel> timeline;  // empty timeline when the file has none
 };
 
 // Throws LoadError naming the file and the place of the first problem.

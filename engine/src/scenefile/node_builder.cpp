@@ -20,61 +20,61 @@ ui::ImageSource resTypeOf(const std::string& image) {
                                                                      : ui::ImageSource::File;
 }
 
-Node* createButton(const NodeSpec& spec) {
+Node* createButton(const NodeModel& model) {
     ui::Button* button = ui::Button::create();
     if (!button) return nullptr;
-    if (!spec.normal.empty()) button->setNormalImage(spec.normal, resTypeOf(spec.normal));
-    if (!spec.pressed.empty()) button->setPressedImage(spec.pressed, resTypeOf(spec.pressed));
-    if (!spec.disabled.empty()) button->setDisabledImage(spec.disabled, resTypeOf(spec.disabled));
-    button->setTouchEnabled(spec.touchEnabled);
+    if (!model.normal.empty()) button->setNormalImage(model.normal, resTypeOf(model.normal));
+    if (!model.pressed.empty()) button->setPressedImage(model.pressed, resTypeOf(model.pressed));
+    if (!model.disabled.empty()) button->setDisabledImage(model.disabled, resTypeOf(model.disabled));
+    button->setTouchable(model.touchEnabled);
     return button;
 }
 
-Node* createLoadingBar(const NodeSpec& spec) {
-    ui::LoadingBar* bar = spec.image.empty() ? ui::LoadingBar::create() : ui::LoadingBar::create(spec.image);
-    if (bar) bar->setPercent(spec.percent);
+Node* createLoadingBar(const NodeModel& model) {
+    ui::LoadingBar* bar = model.image.empty() ? ui::LoadingBar::create() : ui::LoadingBar::create(model.image);
+    if (bar) bar->setPercent(model.percent);
     return bar;
 }
 
-Node* createSprite(const NodeSpec& spec) {
+Node* createSprite(const NodeModel& model) {
     Sprite* sprite = Sprite::create();
     if (!sprite) return nullptr;
-    if (!spec.frame.empty()) sprite->setFrame(spec.frame);
-    else if (!spec.image.empty()) sprite->setImage(spec.image);
+    if (!model.frame.empty()) sprite->setFrame(model.frame);
+    else if (!model.image.empty()) sprite->setImage(model.image);
     return sprite;
 }
 
-Node* createOfType(const NodeSpec& spec) {
-    switch (spec.type) {
+Node* createOfType(const NodeModel& model) {
+    switch (model.type) {
         case NodeType::Node: return Node::create();
         case NodeType::Layer: return Layer::create();
-        case NodeType::Sprite: return createSprite(spec);
-        case NodeType::Button: return createButton(spec);
-        case NodeType::LoadingBar: return createLoadingBar(spec);
+        case NodeType::Sprite: return createSprite(model);
+        case NodeType::Button: return createButton(model);
+        case NodeType::LoadingBar: return createLoadingBar(model);
         case NodeType::AtlasLabel:
-            return ui::NumberLabel::create(spec.text, spec.charMap, spec.itemWidth, spec.itemHeight, spec.startChar);
+            return ui::NumberLabel::create(model.text, model.charMap, model.itemWidth, model.itemHeight, model.startChar);
         case NodeType::Instance: return nullptr;
     }
     return nullptr;
 }
 
 // Sets every property the file gives for the node; the rest keep what the node has.
-void applyGivenProperties(Node* node, const NodeSpec& spec) {
-    if (spec.name) node->setName(*spec.name);
-    if (spec.tag) node->setTag(*spec.tag);
-    if (spec.position) node->setPosition(*spec.position);
-    if (spec.anchor) node->setAnchorPoint(*spec.anchor);
-    if (spec.size) node->setContentSize(*spec.size);
-    if (spec.scale) {
-        node->setScaleX(spec.scale->x);
-        node->setScaleY(spec.scale->y);
+void applyGivenProperties(Node* node, const NodeModel& model) {
+    if (model.name) node->setName(*model.name);
+    if (model.tag) node->setTag(*model.tag);
+    if (model.position) node->setPosition(*model.position);
+    if (model.anchor) node->setAnchorPoint(*model.anchor);
+    if (model.size) node->setContentSize(*model.size);
+    if (model.scale) {
+        node->setScaleX(model.scale->x);
+        node->setScaleY(model.scale->y);
     }
-    if (spec.rotation) node->setRotation(*spec.rotation);
-    if (spec.z) node->setLocalZOrder(*spec.z);
-    if (spec.globalZ) node->setGlobalZOrder(*spec.globalZ);
-    if (spec.visible) node->setVisible(*spec.visible);
-    if (spec.opacity) node->setOpacity(static_cast<uint8_t>(*spec.opacity));
-    if (spec.color) node->setColor(*spec.color);
+    if (model.rotation) node->setRotation(*model.rotation);
+    if (model.z) node->setZOrder(*model.z);
+    if (model.globalZ) node->setGlobalZOrder(*model.globalZ);
+    if (model.visible) node->setVisible(*model.visible);
+    if (model.opacity) node->setOpacity(static_cast<uint8_t>(*model.opacity));
+    if (model.color) node->setColor(*model.color);
 }
 
 void applyTypeDefaults(Node* node, NodeType type) {
@@ -96,39 +96,39 @@ void NodeBuilder::loadSpriteSheets(const Document& doc) {
     for (const std::string& sheet : doc.spriteSheets) SpriteFrameCache::instance().addSheet(sheet);
 }
 
-Node* NodeBuilder::buildNode(const NodeSpec& spec, const std::string& file) {
+Node* NodeBuilder::buildNode(const NodeModel& model, const std::string& file) {
     if (++nodesBuilt_ > kMaxNodesBuilt)
-        throw LoadError(errorLine(file, spec.path, "the tree grows past " + std::to_string(kMaxNodesBuilt) +
+        throw LoadError(errorLine(file, model.path, "the tree grows past " + std::to_string(kMaxNodesBuilt) +
                                                        " nodes through its instances"));
     Node* node = nullptr;
-    if (spec.type == NodeType::Instance) {
-        node = buildInstance(spec, file);
-        applyGivenProperties(node, spec);
+    if (model.type == NodeType::Instance) {
+        node = buildInstance(model, file);
+        applyGivenProperties(node, model);
     } else {
-        node = createOfType(spec);
-        if (!node) throw LoadError(errorLine(file, spec.path, "the node could not be created"));
-        applyTypeDefaults(node, spec.type);
-        applyGivenProperties(node, spec);
+        node = createOfType(model);
+        if (!node) throw LoadError(errorLine(file, model.path, "the node could not be created"));
+        applyTypeDefaults(node, model.type);
+        applyGivenProperties(node, model);
     }
-    for (const NodeSpec& childSpec : spec.children) {
-        Node* child = buildNode(childSpec, file);
-        node->addChild(child, child->getLocalZOrder());
+    for (const NodeModel& childModel : model.children) {
+        Node* child = buildNode(childModel, file);
+        node->addChild(child, child->zOrder());
     }
     return node;
 }
 
-Node* NodeBuilder::buildInstance(const NodeSpec& spec, const std::string& file) {
-    if (std::find(fileStack_.begin(), fileStack_.end(), spec.file) != fileStack_.end()) {
+Node* NodeBuilder::buildInstance(const NodeModel& model, const std::string& file) {
+    if (std::find(fileStack_.begin(), fileStack_.end(), model.file) != fileStack_.end()) {
         std::string chain;
         for (const std::string& f : fileStack_) chain += f + " -> ";
-        throw LoadError(errorLine(file, spec.path, "instance cycle: " + chain + spec.file));
+        throw LoadError(errorLine(file, model.path, "instance cycle: " + chain + model.file));
     }
     if (static_cast<int>(fileStack_.size()) >= kMaxInstanceDepth)
-        throw LoadError(errorLine(file, spec.path, "instances nested deeper than " +
+        throw LoadError(errorLine(file, model.path, "instances nested deeper than " +
                                                        std::to_string(kMaxInstanceDepth) + " files"));
-    if (!Files::instance().exists(spec.file))
-        throw LoadError(errorLine(file, spec.path, "instance file \"" + spec.file + "\" not found"));
-    return build(*loadDocument(spec.file));
+    if (!Files::instance().exists(model.file))
+        throw LoadError(errorLine(file, model.path, "instance file \"" + model.file + "\" not found"));
+    return build(*loadDocument(model.file));
 }
 
 }  // namespace engine::scenefile

@@ -18,8 +18,8 @@ public:
 
 private:
     void loadSpriteSheets(const Document& doc);
-    Node* buildNode(const NodeSpec& spec, const std::string& file);
-    Node* buildInstance(const NodeSpec& spec, const std::string& file);
+    Node* buildNode(const NodeModel& model, const std::string& file);
+    Node* buildInstance(const NodeModel& model, const std::string& file);
 
     std::vector<std::string> fileStack_;
     int nodesBuilt_ = 0;

@@ -128,18 +128,20 @@ private:
     std::string where_;
 };
 
-// Rejects deep nesting before the JSON parser and its destructor recurse into it.
-void checkNesting(std::string_view text, const std::string& file) {
-    if (!jsonNestingWithin(text, kMaxJsonNesting))
-        throw LoadError(errorLine(file, "document", "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels"));
-}
-
 json parseJson(std::string_view text, const std::string& file) {
     if (text.size() > kMaxFileBytes)
         throw LoadError(errorLine(file, "document", "larger than " + std::to_string(kMaxFileBytes) + " bytes"));
-    checkNesting(text, file);
+    // The parser hands each value its depth; a file nested deeper than any
+    // scene needs is refused there, before it is built.
+    const json::parser_callback_t refuseDeepNesting = [&file](int depth, json::parse_event_t event, json&) {
+        const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+        if (opens && depth >= kMaxJsonNesting)
+            throw LoadError(
+                errorLine(file, "document", "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels"));
+        return true;
+    };
     try {
-        return json::parse(text.begin(), text.end());
+        return json::parse(text.begin(), text.end(), refuseDeepNesting);
     } catch (const json::exception& e) {
         std::string what = e.what();
         auto pos = what.find("] ");
@@ -163,68 +165,68 @@ class NodeParser {
 public:
     explicit NodeParser(const std::string& file) : file_(file) {}
 
-    NodeSpec parse(const json& j, const std::string& path, int depth) {
+    NodeModel parse(const json& j, const std::string& path, int depth) {
         Fields f(j, file_, path);
         if (!j.is_object()) f.fail("a node must be an object");
         if (depth > kMaxNodeDepth) f.fail("nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels");
         if (++count_ > kMaxNodesPerFile) f.fail("more than " + std::to_string(kMaxNodesPerFile) + " nodes in one file");
 
-        NodeSpec spec;
-        spec.path = path;
+        NodeModel model;
+        model.path = path;
         std::string typeName = f.string(f.require("type"), "type");
         auto type = nodeTypeFromName(typeName);
         if (!type) f.fail("unknown node type " + inQuotes(typeName));
-        spec.type = *type;
-        readCommon(f, spec);
-        readTypeSpecific(f, spec);
-        readChildren(f, spec, depth);
-        return spec;
+        model.type = *type;
+        readCommon(f, model);
+        readTypeSpecific(f, model);
+        readChildren(f, model, depth);
+        return model;
     }
 
 private:
-    static void readCommon(const Fields& f, NodeSpec& spec) {
-        spec.name = f.optString("name");
-        spec.tag = f.optInteger("tag", kMinInt, kMaxInt);
-        spec.position = f.optPair("position", -kMaxCoordinate, kMaxCoordinate);
-        spec.anchor = f.optPair("anchor", -1e3, 1e3);
-        if (auto size = f.optPair("size", 0, kMaxCoordinate)) spec.size = Size(size->x, size->y);
-        if (const json* s = f.find("scale")) spec.scale = f.scale(*s, "scale");
-        if (auto r = f.optNumber("rotation", -kMaxCoordinate, kMaxCoordinate)) spec.rotation = static_cast<float>(*r);
-        spec.z = f.optInteger("z", -1e9, 1e9);
-        if (auto g = f.optNumber("globalZ", -1e9, 1e9)) spec.globalZ = static_cast<float>(*g);
-        spec.visible = f.optBool("visible");
-        spec.opacity = f.optInteger("opacity", 0, 255);
-        if (const json* c = f.find("color")) spec.color = f.color(*c, "color");
+    static void readCommon(const Fields& f, NodeModel& model) {
+        model.name = f.optString("name");
+        model.tag = f.optInteger("tag", kMinInt, kMaxInt);
+        model.position = f.optPair("position", -kMaxCoordinate, kMaxCoordinate);
+        model.anchor = f.optPair("anchor", -1e3, 1e3);
+        if (auto size = f.optPair("size", 0, kMaxCoordinate)) model.size = Size(size->x, size->y);
+        if (const json* s = f.find("scale")) model.scale = f.scale(*s, "scale");
+        if (auto r = f.optNumber("rotation", -kMaxCoordinate, kMaxCoordinate)) model.rotation = static_cast<float>(*r);
+        model.z = f.optInteger("z", -1e9, 1e9);
+        if (auto g = f.optNumber("globalZ", -1e9, 1e9)) model.globalZ = static_cast<float>(*g);
+        model.visible = f.optBool("visible");
+        model.opacity = f.optInteger("opacity", 0, 255);
+        if (const json* c = f.find("color")) model.color = f.color(*c, "color");
     }
 
-    static void readTypeSpecific(const Fields& f, NodeSpec& spec) {
-        switch (spec.type) {
+    static void readTypeSpecific(const Fields& f, NodeModel& model) {
+        switch (model.type) {
             case NodeType::Sprite:
-                spec.image = f.optString("image").value_or("");
-                spec.frame = f.optString("frame").value_or("");
-                if (!spec.image.empty() && !spec.frame.empty()) f.fail("a sprite takes \"image\" or \"frame\", not both");
+                model.image = f.optString("image").value_or("");
+                model.frame = f.optString("frame").value_or("");
+                if (!model.image.empty() && !model.frame.empty()) f.fail("a sprite takes \"image\" or \"frame\", not both");
                 break;
             case NodeType::Button:
-                spec.normal = f.optString("normal").value_or("");
-                spec.pressed = f.optString("pressed").value_or("");
-                spec.disabled = f.optString("disabled").value_or("");
-                spec.touchEnabled = f.optBool("touchEnabled").value_or(true);
+                model.normal = f.optString("normal").value_or("");
+                model.pressed = f.optString("pressed").value_or("");
+                model.disabled = f.optString("disabled").value_or("");
+                model.touchEnabled = f.optBool("touchEnabled").value_or(true);
                 break;
             case NodeType::LoadingBar:
-                spec.image = f.optString("image").value_or("");
-                spec.percent = static_cast<float>(f.optNumber("percent", 0, 100).value_or(0));
+                model.image = f.optString("image").value_or("");
+                model.percent = static_cast<float>(f.optNumber("percent", 0, 100).value_or(0));
                 break;
             case NodeType::AtlasLabel:
-                spec.charMap = f.string(f.require("charMap"), "charMap");
-                spec.itemWidth = f.integer(f.require("itemWidth"), "itemWidth", 1, 4096);
-                spec.itemHeight = f.integer(f.require("itemHeight"), "itemHeight", 1, 4096);
-                spec.startChar = f.optString("startChar").value_or("0");
-                if (spec.startChar.size() != 1) f.fail("\"startChar\" must be a string of one character");
-                spec.text = f.optString("text").value_or("");
+                model.charMap = f.string(f.require("charMap"), "charMap");
+                model.itemWidth = f.integer(f.require("itemWidth"), "itemWidth", 1, 4096);
+                model.itemHeight = f.integer(f.require("itemHeight"), "itemHeight", 1, 4096);
+                model.startChar = f.optString("startChar").value_or("0");
+                if (model.startChar.size() != 1) f.fail("\"startChar\" must be a string of one character");
+                model.text = f.optString("text").value_or("");
                 break;
             case NodeType::Instance:
-                spec.file = f.string(f.require("file"), "file");
-                if (spec.file.empty()) f.fail("\"file\" must name a scene file");
+                model.file = f.string(f.require("file"), "file");
+                if (model.file.empty()) f.fail("\"file\" must name a scene file");
                 break;
             case NodeType::Node:
             case NodeType::Layer:
@@ -232,10 +234,10 @@ private:
         }
     }
 
-    void readChildren(const Fields& f, NodeSpec& spec, int depth) {
+    void readChildren(const Fields& f, NodeModel& model, int depth) {
         const json* children = f.optArray("children");
         if (!children) return;
-        spec.children.reserve(children->size());
+        model.children.reserve(children->size());
         for (size_t i = 0; i < children->size(); ++i) {
             const json& child = (*children)[i];
             std::string segment = '#' + std::to_string(i);
@@ -244,7 +246,7 @@ private:
                 if (name != child.end() && name->is_string() && !name->get<std::string>().empty())
                     segment = name->get<std::string>();
             }
-            spec.children.push_back(parse(child, spec.path + "/" + segment, depth + 1));
+            model.children.push_back(parse(child, model.path + "/" + segment, depth + 1));
         }
     }
 
@@ -340,21 +342,21 @@ Track parseTrack(const json& j, const std::string& file, const std::string& wher
     return track;
 }
 
-EventSpec parseEvent(const json& j, const std::string& file, const std::string& where) {
+EventModel parseEvent(const json& j, const std::string& file, const std::string& where) {
     Fields f(j, file, where);
     if (!j.is_object()) f.fail("an event must be an object");
-    EventSpec event;
+    EventModel event;
     event.frame = f.integer(f.require("frame"), "frame", 0, kMaxFrame);
     event.name = f.string(f.require("name"), "name");
     if (event.name.empty()) f.fail("\"name\" must not be empty");
     return event;
 }
 
-std::shared_ptr<TimelineSpec> parseTimeline(const json& j, const std::string& file) {
+std::shared_ptr<TimelineModel> parseTimeline(const json& j, const std::string& file) {
     const std::string where = "timeline";
     Fields f(j, file, where);
     if (!j.is_object()) f.fail("the timeline must be an object");
-    auto timeline = std::make_shared<TimelineSpec>();
+    auto timeline = std::make_shared<TimelineModel>();
     timeline->fps = static_cast<float>(f.optNumber("fps", 0, 1000).value_or(60));
     if (timeline->fps <= 0) f.fail("\"fps\" must be above 0");
     int lastFrame = 0;
@@ -371,7 +373,7 @@ std::shared_ptr<TimelineSpec> parseTimeline(const json& j, const std::string& fi
         }
     }
     std::stable_sort(timeline->events.begin(), timeline->events.end(),
-                     [](const EventSpec& a, const EventSpec& b) { return a.frame < b.frame; });
+                     [](const EventModel& a, const EventModel& b) { return a.frame < b.frame; });
     timeline->duration = f.optInteger("duration", 0, kMaxFrame).value_or(lastFrame);
     return timeline;
 }
@@ -394,32 +396,8 @@ Document parseDocument(std::string_view text, const std::string& file) {
     NodeParser nodes(file);
     doc.root = nodes.parse(f.require("root"), "root", 0);
     if (const json* timeline = f.find("timeline")) doc.timeline = parseTimeline(*timeline, file);
-    else doc.timeline = std::make_shared<TimelineSpec>();
+    else doc.timeline = std::make_shared<TimelineModel>();
     return doc;
 }
 
 }  // namespace engine::scenefile
-
-namespace engine {
-
-bool jsonNestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
-}  // namespace engine

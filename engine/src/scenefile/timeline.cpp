@@ -27,7 +27,7 @@ Node* findByPath(Node* root, const std::string& path) {
         size_t end = path.find('/', begin);
         if (end == std::string::npos) end = path.size();
         std::string segment = path.substr(begin, end - begin);
-        if (!segment.empty() && segment != ".") node = node->getChildByName(segment);
+        if (!segment.empty() && segment != ".") node = node->childNamed(segment);
         begin = end + 1;
     }
     return node;
@@ -82,25 +82,25 @@ struct Timeline::BoundTrack {
     size_t shownImageKey = SIZE_MAX;
 };
 
-Timeline::Timeline(std::shared_ptr<const scenefile::TimelineSpec> spec, std::string fileName)
-    : spec_(spec ? std::move(spec) : std::make_shared<scenefile::TimelineSpec>()), fileName_(std::move(fileName)) {
-    end_ = spec_->duration;
-    eventFrames_.reserve(spec_->events.size());
-    for (const auto& event : spec_->events) eventFrames_.emplace_back(nullptr, event.frame, event.name);
+Timeline::Timeline(std::shared_ptr<const scenefile::TimelineModel> model, std::string fileName)
+    : model_(model ? std::move(model) : std::make_shared<scenefile::TimelineModel>()), fileName_(std::move(fileName)) {
+    end_ = model_->duration;
+    eventFrames_.reserve(model_->events.size());
+    for (const auto& event : model_->events) eventFrames_.emplace_back(nullptr, event.frame, event.name);
 }
 
 Timeline::~Timeline() = default;
 
-int Timeline::getDuration() const { return spec_->duration; }
-float Timeline::getFrameRate() const { return spec_->fps; }
+int Timeline::duration() const { return model_->duration; }
+float Timeline::frameRate() const { return model_->fps; }
 
-std::vector<std::string> Timeline::getEventNames() const {
+std::vector<std::string> Timeline::eventNames() const {
     std::vector<std::string> names;
-    for (const auto& event : spec_->events) names.push_back(event.name);
+    for (const auto& event : model_->events) names.push_back(event.name);
     return names;
 }
 
-void Timeline::setTimeSpeed(float speed) { speed_ = std::isfinite(speed) && speed > 0 ? speed : 0; }
+void Timeline::setSpeed(float speed) { speed_ = std::isfinite(speed) && speed > 0 ? speed : 0; }
 
 void Timeline::setRange(int start, int end) {
     if (start < 0 || end < start) {
@@ -113,9 +113,9 @@ void Timeline::setRange(int start, int end) {
     end_ = end;
 }
 
-void Timeline::play(int start) { play(start, spec_->duration, true); }
+void Timeline::play(int start) { play(start, model_->duration, true); }
 
-void Timeline::play(int start, bool loop) { play(start, spec_->duration, loop); }
+void Timeline::play(int start, bool loop) { play(start, model_->duration, loop); }
 
 void Timeline::play(int start, int end, bool loop) {
     setRange(start, end);
@@ -179,12 +179,12 @@ void Timeline::stop() {
 void Timeline::bindTracks() {
     tracks_.clear();
     std::set<std::string> reported;
-    for (const Track& track : spec_->tracks) {
+    for (const Track& track : model_->tracks) {
         Node* node = findByPath(target_, track.nodePath);
         if (!node) {
             if (reported.insert(track.nodePath).second)
                 logError(scenefile::errorLine(fileName_, "timeline",
-                                              "no node \"" + track.nodePath + "\" under \"" + target_->getName() +
+                                              "no node \"" + track.nodePath + "\" under \"" + target_->name() +
                                                   "\"; its tracks are skipped"));
             continue;
         }
@@ -236,17 +236,17 @@ void Timeline::applyFrame(int frame) {
 }
 
 int Timeline::nextEventFrame(int from, int to) const {
-    auto it = std::lower_bound(spec_->events.begin(), spec_->events.end(), from,
-                               [](const scenefile::EventSpec& e, int f) { return e.frame < f; });
-    return it != spec_->events.end() && it->frame <= to ? it->frame : -1;
+    auto it = std::lower_bound(model_->events.begin(), model_->events.end(), from,
+                               [](const scenefile::EventModel& e, int f) { return e.frame < f; });
+    return it != model_->events.end() && it->frame <= to ? it->frame : -1;
 }
 
 // Fires the events of `frame`; false when a callback changed playback or stopped the timeline.
 bool Timeline::fireEventsAt(int frame) {
     const unsigned generation = generation_;
-    const auto& events = spec_->events;
+    const auto& events = model_->events;
     auto first = std::lower_bound(events.begin(), events.end(), frame,
-                                  [](const scenefile::EventSpec& e, int f) { return e.frame < f; });
+                                  [](const scenefile::EventModel& e, int f) { return e.frame < f; });
     for (auto it = first; it != events.end() && it->frame == frame; ++it) {
         if (!onFrameEvent_) continue;
         auto callback = onFrameEvent_;  // the callback may replace itself
@@ -309,7 +309,7 @@ void Timeline::step(float dt) {
         if (!land(current_)) return;
     }
     if (!playing_ || !(dt > 0)) return;
-    frameFraction_ += static_cast<double>(dt) * speed_ * spec_->fps;
+    frameFraction_ += static_cast<double>(dt) * speed_ * model_->fps;
     // Float game time of n ticks of 1/fps must give n frames, not n - 1.
     double whole = std::floor(frameFraction_ + 1e-4);
     if (whole < 1) return;

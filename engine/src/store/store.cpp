@@ -134,16 +134,16 @@ bool hasValidSchema(sqlite3* db, StoreProblem& problem) {
 
 }  // namespace
 
-Store* Store::instance() {
+Store& Store::instance() {
     auto& slot = instanceSlot();
     if (!slot) {
         std::string path = configuredPath().empty() ? defaultPath() : configuredPath();
         slot.reset(new Store(std::move(path)));
     }
-    return slot.get();
+    return *slot;
 }
 
-void Store::destroyInstance() { instanceSlot().reset(); }
+void Store::shutDown() { instanceSlot().reset(); }
 
 void Store::setFilePath(const std::string& path) { configuredPath() = path; }
 
@@ -209,24 +209,23 @@ void Store::closeDatabase() {
     db_ = nullptr;
 }
 
-const Store::Value* Store::unsaved(const char* key) const {
+const Store::Value* Store::unsaved(std::string_view key) const {
     auto it = unsaved_.find(key);
     return it == unsaved_.end() ? nullptr : &it->second;
 }
 
-sqlite3_stmt* Store::findValue(const char* key, const char* type) {
-    if (!select_ || !key) return nullptr;
+sqlite3_stmt* Store::findValue(std::string_view key, const char* type) {
+    if (!select_) return nullptr;
     sqlite3_reset(select_);
-    sqlite3_bind_text(select_, 1, key, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(select_, 2, type, -1, SQLITE_STATIC);
     if (sqlite3_step(select_) == SQLITE_ROW) return select_;
     sqlite3_reset(select_);
     return nullptr;
 }
 
-void Store::write(const char* key, Value value) {
-    if (!key) return;
-    unsaved_[key] = std::move(value);
+void Store::write(std::string_view key, Value value) {
+    unsaved_.insert_or_assign(std::string(key), std::move(value));
     if (!upsert_ && !open(true)) return;
     bool failed = false;
     bool savedAny = false;
@@ -260,7 +259,7 @@ bool Store::save(const std::string& key, const Value& value) {
     return saved;
 }
 
-bool Store::getBool(const char* key, bool def) {
+bool Store::getBool(std::string_view key, bool def) {
     if (const Value* value = unsaved(key)) return value->type == kBool ? value->number != 0 : def;
     sqlite3_stmt* row = findValue(key, kBool);
     if (!row) return def;
@@ -270,9 +269,9 @@ bool Store::getBool(const char* key, bool def) {
     return value;
 }
 
-void Store::setBool(const char* key, bool value) { write(key, {kBool, value ? 1 : 0, {}}); }
+void Store::setBool(std::string_view key, bool value) { write(key, {kBool, value ? 1 : 0, {}}); }
 
-int Store::getInt(const char* key, int def) {
+int Store::getInt(std::string_view key, int def) {
     if (const Value* value = unsaved(key)) return value->type == kInteger ? static_cast<int>(value->number) : def;
     sqlite3_stmt* row = findValue(key, kInteger);
     if (!row) return def;
@@ -285,9 +284,9 @@ int Store::getInt(const char* key, int def) {
     return value;
 }
 
-void Store::setInt(const char* key, int value) { write(key, {kInteger, value, {}}); }
+void Store::setInt(std::string_view key, int value) { write(key, {kInteger, value, {}}); }
 
-std::string Store::getString(const char* key, const std::string& def) {
+std::string Store::getString(std::string_view key, const std::string& def) {
     if (const Value* value = unsaved(key)) return value->type == kString ? value->text : def;
     sqlite3_stmt* row = findValue(key, kString);
     if (!row) return def;
@@ -300,6 +299,6 @@ std::string Store::getString(const char* key, const std::string& def) {
     return value;
 }
 
-void Store::setString(const char* key, const std::string& value) { write(key, {kString, 0, value}); }
+void Store::setString(std::string_view key, const std::string& value) { write(key, {kString, 0, value}); }
 
 }  // namespace engine

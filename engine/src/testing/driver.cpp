@@ -18,7 +18,7 @@
 namespace engine::testing {
 
 void resetEngineState() {
-    Director::instance()->reset();
+    Director::instance().reset();
     EventDispatcher::instance().reset();
     TextureCache::instance().waitForAsyncLoads();
     CaptureQueue::instance().waitIdle();
@@ -28,8 +28,8 @@ void resetEngineState() {
     AutoreleasePool::instance().drain();
     TextureCache::instance().removeAll();
     SpriteFrameCache::instance().removeAll();
-    Store::destroyInstance();
-    AudioEngine::end();
+    Store::shutDown();
+    AudioEngine::shutDown();
 }
 
 namespace {
@@ -37,8 +37,8 @@ namespace {
 // True when the chain of names from the scene down to `node` ends with `parts`.
 bool chainEndsWith(const Node* node, const std::vector<std::string>& parts) {
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
-        if (!node || node->getName() != *part) return false;
-        node = node->getParent();
+        if (!node || node->name() != *part) return false;
+        node = node->parent();
     }
     return true;
 }
@@ -55,7 +55,7 @@ std::string pictureOf(const Node* node) {
     if (auto* sprite = dynamic_cast<const Sprite*>(node)) return sprite->imageName();
     if (auto* button = dynamic_cast<const ui::Button*>(node)) return button->currentImage();
     if (auto* bar = dynamic_cast<const ui::LoadingBar*>(node)) return bar->imageName();
-    if (auto* atlas = dynamic_cast<const ui::NumberLabel*>(node)) return atlas->imageName() + " \"" + atlas->getString() + "\"";
+    if (auto* atlas = dynamic_cast<const ui::NumberLabel*>(node)) return atlas->imageName() + " \"" + atlas->text() + "\"";
     return "";
 }
 
@@ -78,7 +78,7 @@ Driver::Driver(const DriverOptions& options) {
         files.setAssetRoot(options.assetRoot);
     }
     if (!options.dataDir.empty()) files.setWritableFolder(options.dataDir);
-    if (options.recordSounds) AudioEngine::instance()->setRecordLimit(kSoundRecordLimit);
+    if (options.recordSounds) AudioEngine::instance().setRecordLimit(kSoundRecordLimit);
 
     frameTimer_ = options.frameTimer;
     stopRequested_ = options.stopRequested;
@@ -88,15 +88,15 @@ Driver::Driver(const DriverOptions& options) {
         renderer_ = ownRenderer_.get();
     }
     auto* view = View::create("Zevrali", Rect(0, 0, float(options.width), float(options.height)));
-    Director::instance()->setView(view);
-    Director::instance()->setFrameRenderer(renderer_);
+    Director::instance().setView(view);
+    Director::instance().setFrameRenderer(renderer_);
 }
 
 bool Driver::ensureRenderer() {
     if (renderer_) return true;
     if (surfaceFailed_) return false;
-    Director* director = Director::instance();
-    View* view = director->view();
+    Director& director = Director::instance();
+    View* view = director.view();
     Size design = view ? view->designSize() : Size();
     if (!(design.width >= 1 && design.height >= 1)) {
         if (!noSurfaceLogged_)
@@ -111,12 +111,12 @@ bool Driver::ensureRenderer() {
         return false;
     }
     view->setFrameSize(design);
-    director->setFrameRenderer(renderer_);
+    director.setFrameRenderer(renderer_);
     return true;
 }
 
 Driver::~Driver() {
-    Director::instance()->setFrameRenderer(nullptr);
+    Director::instance().setFrameRenderer(nullptr);
     resetEngineState();
     ownRenderer_.reset();
 }
@@ -134,7 +134,7 @@ bool Driver::launch() {
 }
 
 void Driver::startAt(Scene* scene) {
-    Director::instance()->replaceScene(scene);
+    Director::instance().replaceRunningScene(scene);
     step();
 }
 
@@ -160,7 +160,7 @@ int LogCapture::count(const std::string& part) const {
 
 Timeline* timelineOf(Node* node) {
     // Timelines keep the default tag; the node's first such action is its timeline.
-    return dynamic_cast<Timeline*>(Director::instance()->getActionManager().getActionByTag(-1, node));
+    return dynamic_cast<Timeline*>(Director::instance().actionManager().actionTagged(-1, node));
 }
 
 namespace {
@@ -182,8 +182,8 @@ void Driver::startFrameWork() {
 }
 
 void Driver::step() {
-    Director* director = Director::instance();
-    if (director->hasEnded() || !director->isFrameLoopRunning() || stopRequested()) {
+    Director& director = Director::instance();
+    if (director.hasEnded() || !director.isFrameLoopRunning() || stopRequested()) {
         frameWorkStart_.reset();
         return;
     }
@@ -194,7 +194,7 @@ void Driver::step() {
     FrameTime waitStart = now();
     TextureCache::instance().waitForAsyncLoads();
     FrameTime waited = now() - waitStart;
-    director->runFrame(director->frameInterval());
+    director.runFrame(director.frameInterval());
     ++frameCount_;
     if (frameTimer_) frameTimer_(now() - *frameWorkStart_ - waited);
     frameWorkStart_.reset();
@@ -205,7 +205,7 @@ void Driver::frames(int count) {
 }
 
 void Driver::wait(double seconds) {
-    double interval = Director::instance()->frameInterval();
+    double interval = Director::instance().frameInterval();
     frames(static_cast<int>(std::lround(seconds / interval)));
 }
 
@@ -249,7 +249,7 @@ void Driver::tap(Vec2 point) {
 
 void Driver::drag(Vec2 from, Vec2 to, double seconds) {
     press(from);
-    double interval = Director::instance()->frameInterval();
+    double interval = Director::instance().frameInterval();
     int steps = std::max(1, static_cast<int>(std::lround(seconds / interval)));
     for (int i = 1; i <= steps; ++i) {
         float t = float(i) / float(steps);
@@ -273,13 +273,13 @@ void Driver::foreground() {
     if (Application* app = Application::instance()) app->enterForeground();
 }
 
-Scene* Driver::runningScene() { return Director::instance()->getRunningScene(); }
+Scene* Driver::runningScene() { return Director::instance().runningScene(); }
 
 std::string Driver::screenName() {
     Scene* scene = runningScene();
     if (!scene) return "";
     if (!isEngineType(scene->typeName())) return scene->typeName();
-    for (const auto& child : scene->getChildren())
+    for (const auto& child : scene->children())
         if (!isEngineType(child->typeName())) return child->typeName();
     return scene->typeName();
 }
@@ -302,15 +302,15 @@ Node* Driver::findVisible(const std::string& path) {
 }
 
 Vec2 Driver::worldCentre(const Node* node) {
-    Rect box = node->getBoundingBox();
+    Rect box = node->boundingBox();
     Vec2 centre(box.midX(), box.midY());
-    Node* parent = node->getParent();
+    Node* parent = node->parent();
     return parent ? parent->toWorld(centre) : centre;
 }
 
 std::string Driver::pathOf(const Node* node) {
     std::vector<std::string> names;
-    for (; node && node->getParent(); node = node->getParent()) names.push_back(node->getName());
+    for (; node && node->parent(); node = node->parent()) names.push_back(node->name());
     std::string path;
     for (auto it = names.rbegin(); it != names.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
     return path;
@@ -325,7 +325,7 @@ bool Driver::shot(const std::string& path) {
     // The capture is taken by the next drawn frame and written on a worker;
     // its callback arrives through the task queue of a later frame.
     for (int i = 0; i < 600 && !result; ++i) {
-        if (Director::instance()->hasEnded() || !Director::instance()->isFrameLoopRunning()) {
+        if (Director::instance().hasEnded() || !Director::instance().isFrameLoopRunning()) {
             renderer_->renderFrame(runningScene());
             CaptureQueue::instance().waitIdle();
             TaskQueue::instance().runPending();
@@ -348,8 +348,8 @@ std::string Driver::dump() const {
     Scene* scene = runningScene();
     if (!scene) return "";
     for (Node* node : drawOrder(scene, false)) {
-        Vec2 p = node->getPosition();
-        Size s = node->getContentSize();
+        Vec2 p = node->position();
+        Size s = node->contentSize();
         std::string path = node == scene ? "/" : pathOf(node);
         // An unnamed node under the scene still gets a first field.
         out << (path.empty() ? "\"\"" : path) << ' ' << node->typeName() << ' '

@@ -4,7 +4,7 @@ namespace engine::ui {
 
 Button* Button::create() {
     auto* button = makeAutoreleased<Button>();
-    button->setTouchEnabled(true);
+    button->setTouchable(true);
     return button;
 }
 
@@ -51,7 +51,7 @@ bool Button::loadFace(Face& face, std::string& name, const std::string& file, Im
         }
         face = {frame->texture, frame->rect};
     } else {
-        Texture* texture = TextureCache::instance().addImage(file);
+        Texture* texture = TextureCache::instance().load(file);
         if (!texture) return false;
         face = {texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()))};
     }
@@ -71,12 +71,12 @@ void Button::draw(Canvas& canvas, const Affine& world, float alpha) {
     else if (highlighted_ && pressed_.texture) face = &pressed_;
     if (!face->texture) return;
     // Each face keeps its own size, centred on the button.
-    Size size = getContentSize();
+    Size size = contentSize();
     Size own = face->pixels.size;
     Rect quad((size.width - own.width) / 2, (size.height - own.height) / 2, own.width, own.height);
     Vec2 corners[4];
     transformCorners(world, quad, corners);
-    canvas.drawTexture(face->texture.get(), face->pixels, corners, getColor(), alpha);
+    canvas.drawTexture(face->texture.get(), face->pixels, corners, color(), alpha);
 }
 
 }  // namespace engine::ui

@@ -24,7 +24,7 @@ void LoadingBar::setImage(const std::string& file, ImageSource type) {
         texture_ = frame->texture;
         pixels_ = frame->rect;
     } else {
-        Texture* texture = TextureCache::instance().addImage(file);
+        Texture* texture = TextureCache::instance().load(file);
         if (!texture) return;
         texture_ = texture;
         pixels_ = Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
@@ -41,11 +41,11 @@ void LoadingBar::setPercent(float percent) {
 void LoadingBar::draw(Canvas& canvas, const Affine& world, float alpha) {
     if (!texture_ || percent_ <= 0) return;
     float part = percent_ / 100;
-    Size size = getContentSize();
+    Size size = contentSize();
     Rect source(pixels_.origin.x, pixels_.origin.y, pixels_.size.width * part, pixels_.size.height);
     Vec2 corners[4];
     transformCorners(world, Rect(0, 0, size.width * part, size.height), corners);
-    canvas.drawTexture(texture_.get(), source, corners, getColor(), alpha);
+    canvas.drawTexture(texture_.get(), source, corners, color(), alpha);
 }
 
 }  // namespace engine::ui

@@ -18,15 +18,15 @@ void NumberLabel::setAtlas(const std::string& text, const std::string& charMapFi
                  " for \"" + charMapFile + "\" is not positive");
         itemWidth = itemHeight = 0;
     }
-    texture_ = charMapFile.empty() ? nullptr : TextureCache::instance().addImage(charMapFile);
+    texture_ = charMapFile.empty() ? nullptr : TextureCache::instance().load(charMapFile);
     imageName_ = charMapFile;
     itemWidth_ = itemWidth;
     itemHeight_ = itemHeight;
     startChar_ = startChar.empty() ? '0' : startChar[0];
-    setString(text);
+    setText(text);
 }
 
-void NumberLabel::setString(const std::string& text) {
+void NumberLabel::setText(const std::string& text) {
     text_ = text;
     setContentSize({static_cast<float>(text_.size() * itemWidth_), static_cast<float>(itemHeight_)});
 }
@@ -46,7 +46,7 @@ void NumberLabel::draw(Canvas& canvas, const Affine& world, float alpha) {
         Rect cell(static_cast<float>(i * itemWidth_), 0, static_cast<float>(itemWidth_), static_cast<float>(itemHeight_));
         Vec2 corners[4];
         transformCorners(world, cell, corners);
-        canvas.drawTexture(texture_.get(), source, corners, getColor(), alpha);
+        canvas.drawTexture(texture_.get(), source, corners, color(), alpha);
     }
 }
 

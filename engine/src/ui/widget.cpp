@@ -13,7 +13,7 @@ Widget::~Widget() {
     EventDispatcher::instance().removeListener(listener_.get());
 }
 
-void Widget::setTouchEnabled(bool on) {
+void Widget::setTouchable(bool on) {
     if (on == touchEnabled_) return;
     touchEnabled_ = on;
     if (on) {
@@ -42,7 +42,7 @@ void Widget::onEnter() {
 }
 
 bool Widget::hitTest(Vec2 world) const {
-    Size size = getContentSize();
+    Size size = contentSize();
     return Rect(0, 0, size.width, size.height).containsPoint(fromWorld(world));
 }
 
@@ -53,7 +53,7 @@ void Widget::setHighlighted(bool on) {
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
-    if (!touchEnabled_ || !enabled_ || !isVisibleInTree() || !hitTest(touch->getLocation())) return false;
+    if (!touchEnabled_ || !enabled_ || !isVisibleInTree() || !hitTest(touch->location)) return false;
     RefPtr<Widget> keepAlive(this);
     setHighlighted(true);
     fire(TouchPhase::Began);
@@ -62,14 +62,14 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
     RefPtr<Widget> keepAlive(this);
-    setHighlighted(hitTest(touch->getLocation()));
+    setHighlighted(hitTest(touch->location));
     fire(TouchPhase::Moved);
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
     RefPtr<Widget> keepAlive(this);
     setHighlighted(false);
-    bool inside = enabled_ && hitTest(touch->getLocation());
+    bool inside = enabled_ && hitTest(touch->location);
     fire(inside ? TouchPhase::Ended : TouchPhase::Cancelled);
 }
 

@@ -13,14 +13,14 @@ inline constexpr float kFrame = 1.0f / 60;
 class ActionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        director()->reset();
+        director().reset();
         scene = Scene::create();
-        director()->runWithScene(scene);
+        director().runFirstScene(scene);
         node = addNode();
     }
-    void TearDown() override { director()->reset(); }
+    void TearDown() override { director().reset(); }
 
-    static Director* director() { return Director::instance(); }
+    static Director& director() { return Director::instance(); }
 
     Node* addNode() {
         Node* n = Node::create();
@@ -29,7 +29,7 @@ protected:
     }
 
     void frames(int count, float dt = kFrame) {
-        for (int i = 0; i < count; ++i) director()->runFrame(dt);
+        for (int i = 0; i < count; ++i) director().runFrame(dt);
     }
 
     // Runs `action` on a fresh node, prepared by `prepare`, and advances one
@@ -37,8 +37,8 @@ protected:
     Node* sample(TimedAction* action, float t, const std::function<void(Node*)>& prepare = {}) {
         Node* n = addNode();
         if (prepare) prepare(n);
-        n->runAction(action);
-        director()->runFrame(t * action->getDuration());
+        n->run(action);
+        director().runFrame(t * action->duration());
         return n;
     }
 

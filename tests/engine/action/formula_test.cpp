@@ -9,8 +9,8 @@ namespace {
 constexpr float kTolerance = 1e-3f;
 
 void expectAt(Node* n, Vec2 expected, float t) {
-    EXPECT_NEAR(n->getPositionX(), expected.x, kTolerance) << "at t = " << t;
-    EXPECT_NEAR(n->getPositionY(), expected.y, kTolerance) << "at t = " << t;
+    EXPECT_NEAR(n->positionX(), expected.x, kTolerance) << "at t = " << t;
+    EXPECT_NEAR(n->positionY(), expected.y, kTolerance) << "at t = " << t;
 }
 
 TEST_F(ActionTest, MoveToAndMoveByGoStraightFromWhereTheNodeIs) {
@@ -44,7 +44,7 @@ TEST_F(ActionTest, JumpToArcsOverTheStraightLineAndLands) {
     for (const Row& row : rows) expectAt(sample(JumpTo::create(1, {100, 50}, 40, 2), row.t), row.expected, row.t);
 
     Node* landed = sample(JumpTo::create(1.5f, {333.3f, 77.7f}, 250, 1), 1);
-    EXPECT_EQ(landed->getPosition(), Vec2(333.3f, 77.7f));
+    EXPECT_EQ(landed->position(), Vec2(333.3f, 77.7f));
 }
 
 TEST_F(ActionTest, ScaleToBlendsEachAxisFromTheStartScale) {
@@ -58,11 +58,11 @@ TEST_F(ActionTest, ScaleToBlendsEachAxisFromTheStartScale) {
     auto start = [](Node* n) { n->setScaleX(0.5f); n->setScaleY(0.5f); };
     for (const Row& row : rows) {
         Node* uniform = sample(ScaleTo::create(1.2f, 1.0f), row.t, start);
-        EXPECT_NEAR(uniform->getScaleX(), row.uniform, kTolerance) << row.t;
-        EXPECT_NEAR(uniform->getScaleY(), row.uniform, kTolerance) << row.t;
+        EXPECT_NEAR(uniform->scaleX(), row.uniform, kTolerance) << row.t;
+        EXPECT_NEAR(uniform->scaleY(), row.uniform, kTolerance) << row.t;
         Node* apart = sample(ScaleTo::create(1, 3.0f, 0.5f), row.t, start);
-        EXPECT_NEAR(apart->getScaleX(), row.x, kTolerance) << row.t;
-        EXPECT_NEAR(apart->getScaleY(), row.y, kTolerance) << row.t;
+        EXPECT_NEAR(apart->scaleX(), row.x, kTolerance) << row.t;
+        EXPECT_NEAR(apart->scaleY(), row.y, kTolerance) << row.t;
     }
 }
 
@@ -76,11 +76,11 @@ TEST_F(ActionTest, RotateByAddsAndRotateToTurnsTheWholeWay) {
         {1.0f, -60, 1500, 10},
     };
     for (const Row& row : rows) {
-        EXPECT_NEAR(sample(RotateBy::create(0.3f, -90), row.t, [](Node* n) { n->setRotation(30); })->getRotation(),
+        EXPECT_NEAR(sample(RotateBy::create(0.3f, -90), row.t, [](Node* n) { n->setRotation(30); })->rotation(),
                     row.by, kTolerance) << row.t;
-        EXPECT_NEAR(sample(RotateTo::create(1.5f, 1500), row.t, [](Node* n) { n->setRotation(10); })->getRotation(),
+        EXPECT_NEAR(sample(RotateTo::create(1.5f, 1500), row.t, [](Node* n) { n->setRotation(10); })->rotation(),
                     row.toFar, kTolerance) << row.t;
-        EXPECT_NEAR(sample(RotateTo::create(1, 10), row.t, [](Node* n) { n->setRotation(350); })->getRotation(),
+        EXPECT_NEAR(sample(RotateTo::create(1, 10), row.t, [](Node* n) { n->setRotation(350); })->rotation(),
                     row.toAcrossZero, kTolerance) << row.t;
     }
 }
@@ -94,8 +94,8 @@ TEST_F(ActionTest, OrbitCameraMovesEveryOrbitFieldByItsDelta) {
         {1.0f, {true, 10, 225, 90}, {true, 6, 90, 30}},
     };
     for (const Row& row : rows) {
-        const Node::Orbit flip = sample(OrbitFlip::create(0.5f, 10, 0, 45, 180, 90, 0), row.t)->getOrbit();
-        const Node::Orbit mixed = sample(OrbitFlip::create(2, 4, 2, 0, 90, 0, 30), row.t)->getOrbit();
+        const Node::Orbit flip = sample(OrbitFlip::create(0.5f, 10, 0, 45, 180, 90, 0), row.t)->orbit();
+        const Node::Orbit mixed = sample(OrbitFlip::create(2, 4, 2, 0, 90, 0, 30), row.t)->orbit();
         for (auto [got, expected] : {std::pair{flip, row.flip}, std::pair{mixed, row.mixed}}) {
             EXPECT_TRUE(got.active) << row.t;
             EXPECT_NEAR(got.radius, expected.radius, kTolerance) << row.t;
@@ -106,13 +106,13 @@ TEST_F(ActionTest, OrbitCameraMovesEveryOrbitFieldByItsDelta) {
 }
 
 TEST_F(ActionTest, OrbitCameraFlipsTheNodeAsSoonAsItRuns) {
-    node->runAction(OrbitFlip::create(0.5f, 1, 0, 270, 90, 0, 0));
-    EXPECT_TRUE(node->getOrbit().active);
-    EXPECT_FLOAT_EQ(node->getOrbit().zAngle, 270);
+    node->run(OrbitFlip::create(0.5f, 1, 0, 270, 90, 0, 0));
+    EXPECT_TRUE(node->orbit().active);
+    EXPECT_FLOAT_EQ(node->orbit().zAngle, 270);
     frames(30);
-    EXPECT_FLOAT_EQ(node->getOrbit().zAngle, 360);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-    EXPECT_TRUE(node->getOrbit().active) << "the end state stays";
+    EXPECT_FLOAT_EQ(node->orbit().zAngle, 360);
+    EXPECT_EQ(node->runningActionCount(), 0u);
+    EXPECT_TRUE(node->orbit().active) << "the end state stays";
 }
 
 TEST_F(ActionTest, EaseSineInOutReshapesTheTimeOfItsAction) {
@@ -121,9 +121,9 @@ TEST_F(ActionTest, EaseSineInOutReshapesTheTimeOfItsAction) {
     for (const Row& row : rows) {
         EXPECT_NEAR(SineInOut::create(Delay::create(1))->ease(row.t), row.eased, 1e-6f);
         Node* n = sample(SineInOut::create(MoveTo::create(1.5f, {200, 0})), row.t);
-        EXPECT_NEAR(n->getPositionX(), 200 * row.eased, kTolerance) << row.t;
+        EXPECT_NEAR(n->positionX(), 200 * row.eased, kTolerance) << row.t;
     }
-    EXPECT_FLOAT_EQ(SineInOut::create(MoveTo::create(1.5f, {200, 0}))->getDuration(), 1.5f);
+    EXPECT_FLOAT_EQ(SineInOut::create(MoveTo::create(1.5f, {200, 0}))->duration(), 1.5f);
 }
 
 }  // namespace

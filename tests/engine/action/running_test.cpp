@@ -10,7 +10,7 @@ namespace {
 TEST_F(ActionTest, CallFuncNReceivesTheNodeItRunsOn) {
     Node* other = addNode();
     Node* seen = nullptr;
-    other->runAction(Sequence::create(Delay::create(0.1f), NodeCallback::create([&](Node* n) { seen = n; })));
+    other->run(Sequence::create(Delay::create(0.1f), NodeCallback::create([&](Node* n) { seen = n; })));
     frames(5);
     EXPECT_EQ(seen, nullptr);
     frames(1);
@@ -20,21 +20,21 @@ TEST_F(ActionTest, CallFuncNReceivesTheNodeItRunsOn) {
 TEST_F(ActionTest, AHalfSecondGlideEndsOnTheThirtiethFrame) {
     bool returning = true;
     node->setPosition(300, 200);
-    node->runAction(Sequence::create(MoveTo::create(0.5f, {40, 60}), Callback::create([&] { returning = false; })));
+    node->run(Sequence::create(MoveTo::create(0.5f, {40, 60}), Callback::create([&] { returning = false; })));
     frames(29);
     EXPECT_TRUE(returning);
-    EXPECT_NE(node->getPosition(), Vec2(40, 60));
+    EXPECT_NE(node->position(), Vec2(40, 60));
     frames(1);
     EXPECT_FALSE(returning);
-    EXPECT_EQ(node->getPosition(), Vec2(40, 60));
+    EXPECT_EQ(node->position(), Vec2(40, 60));
 }
 
 TEST_F(ActionTest, EveryPartEndsOnTheFrameItsTimeIsUp) {
     // Frame time adds up with rounding noise; it must not push a part's end,
     // or what follows it, to a later frame. Two rounds of the intro's sway.
     std::vector<unsigned long> endFrames;
-    auto mark = [&] { return Callback::create([&] { endFrames.push_back(director()->getTotalFrames() + 1); }); };
-    node->runAction(RepeatForever::create(Sequence::create(
+    auto mark = [&] { return Callback::create([&] { endFrames.push_back(director().totalFrames() + 1); }); };
+    node->run(RepeatForever::create(Sequence::create(
         ScaleTo::create(1.2f, 1), mark(), RotateBy::create(0.3f, 10), mark(), RotateBy::create(0.3f, -10), mark(),
         RotateBy::create(0.3f, -10), mark(), RotateBy::create(0.3f, 10), mark(), Delay::create(0.5f), mark())));
     frames(2 * 174);
@@ -47,51 +47,51 @@ TEST_F(ActionTest, ACallbackMayRemoveItsNodeMidSequence) {
     bool ranAfter = false;
     auto* piece = makeAutoreleased<WatchedNode>(&destroyed);
     scene->addChild(piece);
-    piece->runAction(Sequence::create(MoveTo::create(0.1f, {10, 10}),
+    piece->run(Sequence::create(MoveTo::create(0.1f, {10, 10}),
                                       NodeCallback::create([](Node* n) { n->removeFromParent(); }),
                                       Callback::create([&] { ranAfter = true; }), MoveTo::create(0.1f, {20, 20})));
-    piece->runAction(RotateBy::create(1, 90));
+    piece->run(RotateBy::create(1, 90));
     frames(6);
     EXPECT_TRUE(destroyed);
     EXPECT_FALSE(ranAfter) << "removal stops the node's actions";
-    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(scene->childCount(), 1u);
     frames(60);
 }
 
 TEST_F(ActionTest, ACallbackMayStopTheActionsOfItsNode) {
     int ranAfter = 0;
-    node->runAction(RepeatForever::create(Sequence::create(Delay::create(0.05f),
+    node->run(RepeatForever::create(Sequence::create(Delay::create(0.05f),
                                                            NodeCallback::create([](Node* n) { n->stopAllActions(); }),
                                                            Callback::create([&] { ++ranAfter; }))));
-    node->runAction(MoveTo::create(1, {100, 0}));
+    node->run(MoveTo::create(1, {100, 0}));
     Node* other = addNode();
-    other->runAction(Sequence::create(NodeCallback::create([](Node* n) { n->stopAllActions(); }),
+    other->run(Sequence::create(NodeCallback::create([](Node* n) { n->stopAllActions(); }),
                                       Callback::create([&] { ++ranAfter; })));
     frames(2);
-    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(other->runningActionCount(), 0u);
+    EXPECT_EQ(node->runningActionCount(), 2u);
     frames(10);
     EXPECT_EQ(ranAfter, 0);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-    const float stoppedAt = node->getPositionX();
+    EXPECT_EQ(node->runningActionCount(), 0u);
+    const float stoppedAt = node->positionX();
     EXPECT_GT(stoppedAt, 0);
     frames(10);
-    EXPECT_EQ(node->getPositionX(), stoppedAt);
+    EXPECT_EQ(node->positionX(), stoppedAt);
 }
 
 TEST_F(ActionTest, ActionsFreezeWhileTheDirectorIsPaused) {
-    node->runAction(MoveTo::create(1, {100, 0}));
-    node->runAction(RepeatForever::create(RotateBy::create(1, 360)));
+    node->run(MoveTo::create(1, {100, 0}));
+    node->run(RepeatForever::create(RotateBy::create(1, 360)));
     frames(30);
-    EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
-    director()->pause();
+    EXPECT_NEAR(node->positionX(), 50, 1e-3);
+    director().pause();
     frames(90);
-    EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
-    EXPECT_NEAR(node->getRotation(), 180, 1e-2);
-    director()->resume();
+    EXPECT_NEAR(node->positionX(), 50, 1e-3);
+    EXPECT_NEAR(node->rotation(), 180, 1e-2);
+    director().resume();
     frames(30);
-    EXPECT_EQ(node->getPosition(), Vec2(100, 0));
-    EXPECT_NEAR(node->getRotation(), 360, 1e-2);
+    EXPECT_EQ(node->position(), Vec2(100, 0));
+    EXPECT_NEAR(node->rotation(), 360, 1e-2);
 }
 
 TEST_F(ActionTest, AnEasedJumpThenRemovalFliesThePieceAndFreesIt) {
@@ -100,25 +100,25 @@ TEST_F(ActionTest, AnEasedJumpThenRemovalFliesThePieceAndFreesIt) {
     auto* piece = makeAutoreleased<WatchedNode>(&destroyed);
     scene->addChild(piece);
     piece->setPosition(568, 340);
-    piece->runAction(RotateTo::create(1.5f, 1500));
-    piece->runAction(OrbitFlip::create(0.5f, 10, 0, 45, 180, 90, 0));
-    piece->runAction(SineInOut::create(Sequence::create(JumpTo::create(1.5f, {300, 100}, 250, 1),
+    piece->run(RotateTo::create(1.5f, 1500));
+    piece->run(OrbitFlip::create(0.5f, 10, 0, 45, 180, 90, 0));
+    piece->run(SineInOut::create(Sequence::create(JumpTo::create(1.5f, {300, 100}, 250, 1),
                                                             NodeCallback::create([](Node* n) { n->removeFromParent(); }))));
-    piece->runAction(Sequence::create(Delay::create(0.7f),
+    piece->run(Sequence::create(Delay::create(0.7f),
                                       NodeCallback::create([](Node* n) { n->setGlobalZOrder(10000); })));
     frames(30);  // 0.5 s: eased time 0.25 of the jump
-    EXPECT_FLOAT_EQ(piece->getOrbit().zAngle, 225);
-    EXPECT_EQ(piece->getNumberOfRunningActions(), 3u);
-    EXPECT_NEAR(piece->getPositionY(), 340 + (100 - 340) * 0.25f + 250 * 4 * 0.25f * 0.75f, 1e-2);
-    EXPECT_NEAR(piece->getRotation(), 500, 0.1f);
+    EXPECT_FLOAT_EQ(piece->orbit().zAngle, 225);
+    EXPECT_EQ(piece->runningActionCount(), 3u);
+    EXPECT_NEAR(piece->positionY(), 340 + (100 - 340) * 0.25f + 250 * 4 * 0.25f * 0.75f, 1e-2);
+    EXPECT_NEAR(piece->rotation(), 500, 0.1f);
     frames(12);
-    EXPECT_EQ(piece->getGlobalZOrder(), 10000);
+    EXPECT_EQ(piece->globalZOrder(), 10000);
     frames(47);
     EXPECT_FALSE(destroyed) << "89 frames";
-    EXPECT_NEAR(piece->getRotation(), 1500 * 89 / 90.0f, 0.5f);
+    EXPECT_NEAR(piece->rotation(), 1500 * 89 / 90.0f, 0.5f);
     frames(1);
     EXPECT_TRUE(destroyed) << "removed after exactly 1.5 s";
-    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(scene->childCount(), 1u);
 }
 
 }  // namespace

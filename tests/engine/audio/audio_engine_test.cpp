@@ -56,12 +56,12 @@ protected:
         });
     }
     void TearDown() override {
-        AudioEngine::end();
+        AudioEngine::shutDown();
         engine::setLogSink(nullptr);
         engine::Files::instance().reset();
         fs::remove_all(root_);
     }
-    AudioEngine& audio() { return *AudioEngine::instance(); }
+    AudioEngine& audio() { return AudioEngine::instance(); }
     // SDL's dummy audio device plays on a thread of its own; a build without
     // threads (WebAssembly under node) has no device to test.
     static bool noDeviceHere() { return !engine::kHasThreads; }

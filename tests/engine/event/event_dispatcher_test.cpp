@@ -15,14 +15,14 @@ namespace {
 class DispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::instance()->reset();
+        Director::instance().reset();
         dispatcher().reset();
         scene = Scene::create();
-        Director::instance()->runWithScene(scene);
+        Director::instance().runFirstScene(scene);
     }
     void TearDown() override {
         dispatcher().reset();
-        Director::instance()->reset();
+        Director::instance().reset();
     }
 
     static EventDispatcher& dispatcher() { return EventDispatcher::instance(); }
@@ -162,9 +162,9 @@ TEST_F(DispatcherTest, OnlyClaimingListenersSeeMovesAndTheEnd) {
     EXPECT_EQ(calls, (Calls{"a:began", "b:began", "c:began", "a:moved", "c:moved", "a:moved", "c:moved", "a:ended",
                             "c:ended"}));
     EXPECT_EQ(seen.id, 7);
-    EXPECT_EQ(seen.getStartLocation(), Vec2(10, 20));
-    EXPECT_EQ(seen.getPreviousLocation(), Vec2(15, 25));
-    EXPECT_EQ(seen.getLocation(), Vec2(30, 40));
+    EXPECT_EQ(seen.startLocation, Vec2(10, 20));
+    EXPECT_EQ(seen.previousLocation, Vec2(15, 25));
+    EXPECT_EQ(seen.location, Vec2(30, 40));
 }
 
 TEST_F(DispatcherTest, CancelReachesClaimersAndPhasesOfUnknownTouchesAreIgnored) {
@@ -358,7 +358,7 @@ TEST_F(DispatcherTest, ListenerRemovedAndAddedAgainDuringADispatchWaitsForTheNex
     auto* mover = recorder("mover", false);
     mover->onTouchBegan = [this, moved](Touch*, Event*) {
         calls.push_back("mover:began");
-        if (moved->getFixedPriority() == 2) {
+        if (moved->fixedPriority() == 2) {
             dispatcher().removeListener(moved);
             dispatcher().addFixedPriorityListener(moved, 3);
         }
@@ -438,8 +438,8 @@ TEST_F(DispatcherTest, ReplacingTheSceneDropsItsListeners) {
     dispatcher().addSceneGraphListener(recorder("old"), child(scene));
     Scene* next = Scene::create();
     dispatcher().addSceneGraphListener(recorder("new"), child(next));
-    Director::instance()->replaceScene(next);
-    Director::instance()->runFrame(1.0f / 60);
+    Director::instance().replaceRunningScene(next);
+    Director::instance().runFrame(1.0f / 60);
     tap();
     EXPECT_EQ(calls, (Calls{"new:began", "new:ended"}));
     EXPECT_EQ(dispatcher().listenerCount(), 1u);
@@ -489,7 +489,7 @@ TEST_F(DispatcherTest, BadRegistrationsAreRefusedWithoutHarm) {
     tap();
     EXPECT_EQ(calls, (Calls{"once:began", "once:ended"}));
     EXPECT_EQ(errors.size(), 4u);
-    EXPECT_EQ(l->getFixedPriority(), 1);
+    EXPECT_EQ(l->fixedPriority(), 1);
 }
 
 // ---------------------------------------------------------------- keys

@@ -87,7 +87,7 @@ TEST_F(AsyncLoadTest, AFailingPictureIsLoggedOncePerRun) {
 }
 
 TEST_F(AsyncLoadTest, CachedPictureCompletesOnTheNextRunWithTheCachedTexture) {
-    Texture* cached = TextureCache::instance().addImage("a.png");
+    Texture* cached = TextureCache::instance().load("a.png");
     ASSERT_NE(cached, nullptr);
     Completion done;
     start("a.png", done);

@@ -6,7 +6,7 @@
 namespace engine::testing_files {
 namespace {
 
-class FileUtilsTest : public FilesTest {
+class SearchPathTest : public FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(FileUtilsTest, ResolvesInTheFirstSearchPathHoldingTheFile) {
+TEST_F(SearchPathTest, ResolvesInTheFirstSearchPathHoldingTheFile) {
     const std::string r = root_.string();
     struct Case {
         std::string name;
@@ -51,7 +51,7 @@ TEST_F(FileUtilsTest, ResolvesInTheFirstSearchPathHoldingTheFile) {
     }
 }
 
-TEST_F(FileUtilsTest, SearchPathOrderPutsTheRootFirstAndFrontPathsBeforeIt) {
+TEST_F(SearchPathTest, SearchPathOrderPutsTheRootFirstAndFrontPathsBeforeIt) {
     const std::string r = root_.string();
     EXPECT_EQ(Files::instance().searchPaths(), (std::vector<std::string>{r + "/assets/", r + "/assets/res/"}));
 
@@ -65,7 +65,7 @@ TEST_F(FileUtilsTest, SearchPathOrderPutsTheRootFirstAndFrontPathsBeforeIt) {
     EXPECT_EQ(Files::instance().fullPath("both.png"), r + "/assets/patch/both.png");
 }
 
-TEST_F(FileUtilsTest, GetContentsReadsTheWholeFileAsBytes) {
+TEST_F(SearchPathTest, GetContentsReadsTheWholeFileAsBytes) {
     const std::string bytes("a\0b\r\n\xff", 6);
     writeFile(root_ / "assets/res/data.bin", bytes);
     EXPECT_EQ(Files::instance().readFile("data.bin"), bytes);

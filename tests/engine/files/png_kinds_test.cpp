@@ -52,7 +52,7 @@ TEST_F(FilesTest, WrittenPngIsReadBackByAnotherDecoderAsWritten) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 9; ++x) expected.push_back(pixelAt(x, y));
     EXPECT_EQ(referencePixels(root_ / "assets/written.png"), expected);
-    EXPECT_EQ(enginePixels(TextureCache::instance().addImage("written.png")), expected);
+    EXPECT_EQ(enginePixels(TextureCache::instance().load("written.png")), expected);
 }
 
 #if ZEVRALI_TEST_LIBPNG
@@ -158,7 +158,7 @@ TEST_P(PngKinds, DecodeToTheSamePixelsAsSdlImage) {
     std::vector<uint32_t> expected = referencePixels(path);
     ASSERT_EQ(expected.size(), size_t(kWidth * kHeight)) << IMG_GetError();
 
-    Texture* texture = TextureCache::instance().addImage("kind.png");
+    Texture* texture = TextureCache::instance().load("kind.png");
     ASSERT_NE(texture, nullptr) << allLogs();
     EXPECT_EQ(texture->width(), kWidth);
     EXPECT_EQ(texture->height(), kHeight);

@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(sharedJvm(), nullptr) << "cannot start a JVM";
         JavaBridge::setJavaVM(sharedJvm());
-        env_ = JavaBridge::getEnv();
+        env_ = JavaBridge::threadEnv();
         ASSERT_NE(env_, nullptr);
     }
     void TearDown() override {
@@ -92,7 +92,7 @@ TEST_F(JavaBridgeTest, ThreadNotYetAttachedIsAttachedForTheCall) {
     int before = interstitialCalls();
     bool called = false;
     std::thread worker([&] {
-        JavaVM* vm = JavaBridge::getJavaVM();
+        JavaVM* vm = JavaBridge::javaVM();
         void* env = nullptr;
         ASSERT_EQ(vm->GetEnv(&env, JNI_VERSION_1_6), JNI_EDETACHED);
         called = JavaBridge::callStaticVoid(kProbe, "displayInterstitial");
@@ -190,7 +190,7 @@ TEST_F(HostBridgeTest, NewRegistrationReplacesAndClearRemoves) {
 TEST_F(HostBridgeTest, MethodInfoWithoutJvmFailsWithOneLine) {
     JavaMethod info;
     EXPECT_FALSE(JavaBridge::findStaticMethod(info, "a/B", "m", "()V"));
-    EXPECT_EQ(JavaBridge::getEnv(), nullptr);
+    EXPECT_EQ(JavaBridge::threadEnv(), nullptr);
     EXPECT_EQ(log_.lines().size(), 1u);
 }
 

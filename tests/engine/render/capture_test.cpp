@@ -42,7 +42,7 @@ TEST_F(CaptureTest, RequestedCaptureWritesTheNextFrameAsDrawn) {
         captureScreen([&reported](bool ok, const std::string& path) { reported.emplace(ok, path); }, "shot.png");
         EXPECT_FALSE(reported);
 
-        Director::instance()->runFrame(1.0f / 60);
+        Director::instance().runFrame(1.0f / 60);
         CaptureQueue::instance().waitIdle();
         TaskQueue::instance().runPending();
 
@@ -64,7 +64,7 @@ TEST_F(CaptureTest, RequestedCaptureWritesTheNextFrameAsDrawn) {
 TEST_F(CaptureTest, FrameWithoutRequestWritesNothing) {
     useOutput(568, 320);
     buildScene();
-    Director::instance()->runFrame(1.0f / 60);
+    Director::instance().runFrame(1.0f / 60);
     CaptureQueue::instance().waitIdle();
     EXPECT_FALSE(CaptureQueue::instance().busy());
     EXPECT_FALSE(std::filesystem::exists(Files::instance().writableFolder() + "shot.png"));
@@ -73,7 +73,7 @@ TEST_F(CaptureTest, FrameWithoutRequestWritesNothing) {
 TEST_F(CaptureTest, SavePngWritesWhatReadPixelsReturns) {
     useOutput(568, 320);
     buildScene();
-    renderer_->renderFrame(Director::instance()->getRunningScene());
+    renderer_->renderFrame(Director::instance().runningScene());
     std::string path = assetRoot_ + "/saved.png";
     ASSERT_TRUE(renderer_->savePng(path));
     std::optional<CapturedPixels> written = loadPng(path);
@@ -87,7 +87,7 @@ TEST_F(CaptureTest, SavePngWritesWhatReadPixelsReturns) {
 TEST_F(CaptureTest, SavePngIntoAMissingFolderFailsAndSaysWhere) {
     useOutput(568, 320);
     buildScene();
-    renderer_->renderFrame(Director::instance()->getRunningScene());
+    renderer_->renderFrame(Director::instance().runningScene());
     engine::testing::LogCapture log;
     std::string path = assetRoot_ + "/no/such/folder/saved.png";
     EXPECT_FALSE(renderer_->savePng(path));

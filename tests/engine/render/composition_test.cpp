@@ -19,8 +19,8 @@ public:
     }
     void draw(Canvas& canvas, const Affine& world, float alpha) override {
         Vec2 corners[4];
-        transformCorners(world, Rect(0, 0, getContentSize().width, getContentSize().height), corners);
-        canvas.fillQuad(corners, getColor(), alpha);
+        transformCorners(world, Rect(0, 0, contentSize().width, contentSize().height), corners);
+        canvas.fillQuad(corners, color(), alpha);
     }
 };
 
@@ -143,10 +143,10 @@ TEST_F(RenderTest, LocalAndGlobalZOrderDecideWhatIsOnTop) {
         SCOPED_TRACE(c.name);
         Scene* scene = freshScene();
         Sprite* red = spriteAt(scene, "red.png", {200, 200});
-        red->setLocalZOrder(c.redZ);
+        red->setZOrder(c.redZ);
         red->setGlobalZOrder(c.redGlobalZ);
         Sprite* green = spriteAt(scene, "green.png", {200, 200});
-        green->setLocalZOrder(c.greenZ);
+        green->setZOrder(c.greenZ);
         green->setGlobalZOrder(c.greenGlobalZ);
         EXPECT_TRUE(colorNear(atDesign(drawFrame(), {200, 200}), c.onTop, 2));
     }

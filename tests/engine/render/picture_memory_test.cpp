@@ -20,7 +20,7 @@ bool isLive(const Texture* texture) {
 TEST_F(RenderTest, APictureLoadedWhileARendererDrawsIsUploadedAtOnceAndHeldOnce) {
     writeQuadrantPng("quads.png", 64);
     useOutput(1136, 640);
-    Texture* texture = TextureCache::instance().addImage("quads.png");
+    Texture* texture = TextureCache::instance().load("quads.png");
     ASSERT_NE(texture, nullptr);
     EXPECT_FALSE(texture->holdsSurface());
     SDL_Surface* pixels = texture->copyPixels();
@@ -56,7 +56,7 @@ TEST_F(RenderTest, APictureMadeInMemoryOutlivesTheRendererThatDrewIt) {
     scene->addChild(sprite);
     EXPECT_EQ(atDesign(drawFrame(), {568, 320}), kBlue);
     useOutput(200, 200);
-    Director::instance()->setFrameRenderer(renderer_.get());
+    Director::instance().setFrameRenderer(renderer_.get());
     EXPECT_EQ(atDesign(drawFrame(), {568, 320}), kBlue);
 }
 
@@ -65,7 +65,7 @@ TEST_F(RenderTest, LeavingAScreenReleasesThePicturesOnlyItDrewAndKeepsThoseLoade
     useOutput(1136, 640);
     Scene* oldScreen = freshScene();
     for (const char* name : {"old.png", "kept.png"}) oldScreen->addChild(Sprite::create(name));
-    Director::instance()->runFrame(1.0f / 60);
+    Director::instance().runFrame(1.0f / 60);
     TextureCache& cache = TextureCache::instance();
     Texture* old = cache.cached("old.png");
     ASSERT_TRUE(old && old->wasDrawn());
@@ -75,8 +75,8 @@ TEST_F(RenderTest, LeavingAScreenReleasesThePicturesOnlyItDrewAndKeepsThoseLoade
 
     Scene* newScreen = Scene::create();
     newScreen->addChild(Sprite::create("new.png"));
-    Director::instance()->replaceScene(newScreen);
-    Director::instance()->runFrame(1.0f / 60);
+    Director::instance().replaceRunningScene(newScreen);
+    Director::instance().runFrame(1.0f / 60);
 
     EXPECT_FALSE(isLive(old));
     EXPECT_EQ(cache.cached("old.png"), nullptr);
@@ -103,9 +103,9 @@ TEST_F(RenderTest, PicturesKeptAheadSurviveAScreenChangeUntilTheListNamesOthers)
 
     // Drawn on one screen, then left: kept, since the list still names it.
     freshScene()->addChild(Sprite::create("shown.png"));
-    Director::instance()->runFrame(1.0f / 60);
-    Director::instance()->replaceScene(Scene::create());
-    Director::instance()->runFrame(1.0f / 60);
+    Director::instance().runFrame(1.0f / 60);
+    Director::instance().replaceRunningScene(Scene::create());
+    Director::instance().runFrame(1.0f / 60);
     EXPECT_NE(cache.cached("shown.png"), nullptr);
 
     RefPtr<Texture> held(cache.cached("named.png"));

@@ -103,7 +103,7 @@ TEST_F(RenderTest, ExactFitFillsEveryPixelCornerToCornerWithoutBars) {
 TEST_F(RenderTest, DesignSizeOfTheViewDecidesTheStretch) {
     writeSolidPng("white.png", 10, 10, kWhite);
     useOutput(800, 480);
-    Director::instance()->view()->setDesignSize(400, 240, ResolutionPolicy::ExactFit);
+    Director::instance().view()->setDesignSize(400, 240, ResolutionPolicy::ExactFit);
     Scene* scene = runScene();
     Sprite* sprite = Sprite::create("white.png");
     sprite->setAnchorPoint({0, 0});
@@ -176,9 +176,9 @@ TEST_F(RenderTest, WithoutADesignSizeAPointIsAPixel) {
     useOutput(400, 200);
     for (bool withView : {false, true}) {
         SCOPED_TRACE(withView ? "a view without a design size" : "no view");
-        Director::instance()->reset();
-        if (withView) Director::instance()->setView(View::create("render test", Rect(0, 0, 400, 200)));
-        Director::instance()->setFrameRenderer(renderer_.get());
+        Director::instance().reset();
+        if (withView) Director::instance().setView(View::create("render test", Rect(0, 0, 400, 200)));
+        Director::instance().setFrameRenderer(renderer_.get());
         Sprite* sprite = Sprite::create("red.png");
         sprite->setAnchorPoint({0, 0});
         runScene()->addChild(sprite);

@@ -43,8 +43,8 @@ TEST_P(ReducedSizes, KeepTheirOwnSizeWithFewerPixels) {
 
     Sprite* sprite = Sprite::create("pic.png");
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->getTexture(), texture) << "a sprite takes the cached copy";
-    EXPECT_EQ(sprite->getContentSize(), Size(float(c.width), float(c.height)));
+    EXPECT_EQ(sprite->texture(), texture) << "a sprite takes the cached copy";
+    EXPECT_EQ(sprite->contentSize(), Size(float(c.width), float(c.height)));
 }
 
 // Each pixel of the reduced copy is the mean of the block it covers, the
@@ -85,7 +85,7 @@ TEST_F(RenderTest, AReducedPictureIsDrawnOverTheSameAreaAsTheWholeOne) {
         sprite->setPosition({x, 320});
         scene->addChild(sprite);
     }
-    EXPECT_EQ(reduced->getBoundingBox().size, whole->getBoundingBox().size);
+    EXPECT_EQ(reduced->boundingBox().size, whole->boundingBox().size);
     CapturedPixels frame = drawFrame();
     // The frame is 800x480 for 1136x640 points: compare well inside each
     // quarter and just outside the picture.
@@ -107,23 +107,23 @@ TEST_F(RenderTest, AFullLoadReplacesTheReducedCopyInTheCache) {
     Sprite* thumbnail = Sprite::create("photo.png");
     ASSERT_NE(thumbnail, nullptr);
     RefPtr<Sprite> keep(thumbnail);
-    Texture* reduced = thumbnail->getTexture();
+    Texture* reduced = thumbnail->texture();
     ASSERT_TRUE(reduced && reduced->isReduced());
 
     Sprite* enlarged = Sprite::create();
     ASSERT_TRUE(enlarged->setImage("photo.png", Detail::Full));
-    Texture* full = enlarged->getTexture();
+    Texture* full = enlarged->texture();
     ASSERT_NE(full, reduced);
     EXPECT_FALSE(full->isReduced());
     EXPECT_EQ(full->pixelWidth(), 200);
     EXPECT_EQ(cache.cached("photo.png"), full);
-    EXPECT_EQ(thumbnail->getTexture(), reduced);
-    EXPECT_EQ(enlarged->getContentSize(), thumbnail->getContentSize());
+    EXPECT_EQ(thumbnail->texture(), reduced);
+    EXPECT_EQ(enlarged->contentSize(), thumbnail->contentSize());
 
     // Preloading again with a limit leaves the whole picture as it is.
     cache.preload({"photo.png"}, {20, 20});
     EXPECT_EQ(cache.cached("photo.png"), full);
-    EXPECT_EQ(cache.addImage("photo.png", Detail::Full), full);
+    EXPECT_EQ(cache.load("photo.png", Detail::Full), full);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ void RenderTest::SetUp() {
 void RenderTest::installView() {
     View* view = View::create("render test", Rect(0, 0, 800, 480));
     view->setDesignSize(1136, 640, ResolutionPolicy::ExactFit);
-    Director::instance()->setView(view);
+    Director::instance().setView(view);
 }
 
 void RenderTest::TearDown() {
@@ -106,25 +106,25 @@ void RenderTest::useOutput(int width, int height) {
     renderer_.reset();
     renderer_ = SdlRenderer::offscreen(width, height);
     ASSERT_NE(renderer_, nullptr);
-    Director::instance()->setFrameRenderer(renderer_.get());
+    Director::instance().setFrameRenderer(renderer_.get());
 }
 
 Scene* RenderTest::runScene() {
     Scene* scene = Scene::create();
-    Director::instance()->runWithScene(scene);
+    Director::instance().runFirstScene(scene);
     return scene;
 }
 
 Scene* RenderTest::freshScene() {
-    Director::instance()->reset();
+    Director::instance().reset();
     AutoreleasePool::instance().drain();
     installView();
-    Director::instance()->setFrameRenderer(renderer_.get());
+    Director::instance().setFrameRenderer(renderer_.get());
     return runScene();
 }
 
 CapturedPixels RenderTest::drawFrame() {
-    renderer_->renderFrame(Director::instance()->getRunningScene());
+    renderer_->renderFrame(Director::instance().runningScene());
     return renderer_->readPixels();
 }
 

@@ -68,7 +68,7 @@ TEST_P(WindowRendererTest, DrawsThroughTheSamePath) {
         EXPECT_EQ(lines.back(), "the window draws with SDL's software renderer");
         EXPECT_EQ(renderer->outputWidth(), 800);
         EXPECT_EQ(renderer->outputHeight(), 480);
-        Director::instance()->setFrameRenderer(renderer.get());
+        Director::instance().setFrameRenderer(renderer.get());
         Scene* scene = runScene();
         Sprite* sprite = Sprite::create("quad.png");
         sprite->setPosition(300, 300);
@@ -77,7 +77,7 @@ TEST_P(WindowRendererTest, DrawsThroughTheSamePath) {
         std::optional<bool> captured;
         std::string path = assetRoot_ + "/window.png";
         captureScreen([&captured](bool ok, const std::string&) { captured = ok; }, path);
-        Director::instance()->runFrame(1.0f / 60);
+        Director::instance().runFrame(1.0f / 60);
         CaptureQueue::instance().waitIdle();
         TaskQueue::instance().runPending();
         ASSERT_EQ(captured, std::optional<bool>(true));
@@ -88,7 +88,7 @@ TEST_P(WindowRendererTest, DrawsThroughTheSamePath) {
         EXPECT_TRUE(colorNear(atDesign(*written, {290, 310}), kRed, 2));
         EXPECT_TRUE(colorNear(atDesign(*written, {310, 290}), kWhite, 2));
         EXPECT_TRUE(colorNear(atDesign(*written, {330, 300}), kBlack, 2));
-        Director::instance()->reset();
+        Director::instance().reset();
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -155,7 +155,7 @@ TEST_F(RenderTest, SoftwareWindowDrawsTheOffscreenPixelsAtEverySize) {
         EXPECT_EQ(drawn.height, 320);
         EXPECT_TRUE(drawn.rgba == small.rgba) << "the resized window's frame differs from the offscreen one";
     }
-    Director::instance()->reset();
+    Director::instance().reset();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -175,11 +175,11 @@ TEST_F(RenderTest, DestroyedRendererLeavesTheDirectorAndItsTexturesBehindCleanly
     sprite->setPosition(200, 200);
     scene->addChild(sprite);
     drawFrame();
-    ASSERT_EQ(Director::instance()->getFrameRenderer(), renderer_.get());
+    ASSERT_EQ(Director::instance().frameRenderer(), renderer_.get());
 
     renderer_.reset();
-    EXPECT_EQ(Director::instance()->getFrameRenderer(), nullptr);
-    Director::instance()->runFrame(1.0f / 60);
+    EXPECT_EQ(Director::instance().frameRenderer(), nullptr);
+    Director::instance().runFrame(1.0f / 60);
 
     // The same picture, uploaded again for a new renderer.
     useOutput(1136, 640);

@@ -55,7 +55,7 @@ TEST_F(RenderTest, LoadingBarFillsFromTheLeftByItsPercent) {
     EXPECT_TRUE(colorNear(atDesign(pixels, {302, 300}), kBlack, 2));
 }
 
-TEST_F(RenderTest, TextAtlasDrawsEachDigitFromItsCellOfTheStrip) {
+TEST_F(RenderTest, NumberLabelDrawsEachDigitFromItsCellOfTheStrip) {
     // Cells for '0'..'3', 10x20 pixels each.
     const Rgba cells[] = {kRed, kGreen, kBlue, kWhite};
     writePng("digits.png", 40, 20, [&cells](int x, int) { return cells[x / 10]; });

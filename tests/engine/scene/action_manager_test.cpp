@@ -16,17 +16,17 @@ TEST_F(SceneActionManagerTest, RunActionStartsItAndFinishedActionsAreStoppedAndR
     Node* node = runningNode();
     auto destroyed = flag();
     TimedAction* action = TimedAction::create(0.05f, destroyed);
-    node->runAction(action);
+    node->run(action);
     EXPECT_EQ(action->starts, 1);
-    EXPECT_EQ(action->getTarget(), node);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(action->target(), node);
+    EXPECT_EQ(node->runningActionCount(), 1u);
 
     frames(2, 0.02f);
     ASSERT_FALSE(*destroyed) << "the manager keeps the action alive while it runs";
     EXPECT_EQ(action->steps, 2);
     EXPECT_EQ(action->stops, 0);
     frames(1, 0.02f);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->runningActionCount(), 0u);
     EXPECT_TRUE(*destroyed);
 }
 
@@ -34,10 +34,10 @@ TEST_F(SceneActionManagerTest, ActionsOfATargetOutsideTheRunningSceneWait) {
     runScene();
     RefPtr<Node> offstage(Node::create());
     RefPtr<TimedAction> action(TimedAction::create(1));
-    offstage->runAction(action.get());
+    offstage->run(action.get());
     frames(3);
     EXPECT_EQ(action->steps, 0);
-    director().getRunningScene()->addChild(offstage.get());
+    director().runningScene()->addChild(offstage.get());
     frames(1);
     EXPECT_EQ(action->steps, 1);
 }
@@ -47,27 +47,27 @@ TEST_F(SceneActionManagerTest, StopByTagAndByPointer) {
     RefPtr<TimedAction> tagged(TimedAction::create(10));
     tagged->setTag(5);
     RefPtr<TimedAction> plain(TimedAction::create(10));
-    node->runAction(tagged.get());
-    node->runAction(plain.get());
-    EXPECT_EQ(node->getActionByTag(5), tagged.get());
-    EXPECT_EQ(node->getActionByTag(6), nullptr);
+    node->run(tagged.get());
+    node->run(plain.get());
+    EXPECT_EQ(node->actionTagged(5), tagged.get());
+    EXPECT_EQ(node->actionTagged(6), nullptr);
 
     int heldWhileRunning = tagged->referenceCount();
-    node->stopActionByTag(5);
+    node->stopActionTagged(5);
     EXPECT_EQ(tagged->stops, 1);
-    EXPECT_EQ(node->getActionByTag(5), nullptr);
+    EXPECT_EQ(node->actionTagged(5), nullptr);
     node->stopAction(plain.get());
     EXPECT_EQ(plain->stops, 1);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->runningActionCount(), 0u);
     EXPECT_EQ(tagged->referenceCount(), heldWhileRunning - 1) << "the manager let go of it";
 }
 
 TEST_F(SceneActionManagerTest, SameActionIsNotRunTwice) {
     Node* node = runningNode();
     TimedAction* action = TimedAction::create(1);
-    node->runAction(action);
-    node->runAction(action);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    node->run(action);
+    node->run(action);
+    EXPECT_EQ(node->runningActionCount(), 1u);
     frames(1);
     EXPECT_EQ(action->steps, 1);
 }
@@ -80,12 +80,12 @@ TEST_F(SceneActionManagerTest, StepMayAddAndRemoveActions) {
     actor->onStep = [&] {
         if (actor->steps == 1) {
             node->stopAction(victim.get());
-            node->runAction(added.get());
+            node->run(added.get());
             node->stopAction(actor.get());
         }
     };
-    node->runAction(actor.get());
-    node->runAction(victim.get());
+    node->run(actor.get());
+    node->run(victim.get());
     frames(3);
     EXPECT_EQ(actor->steps, 1);
     EXPECT_EQ(victim->steps, 0);
@@ -97,7 +97,7 @@ TEST_F(SceneActionManagerTest, StepMayRemoveItsOwnTarget) {
     auto actionDestroyed = flag();
     TimedAction* action = TimedAction::create(10, actionDestroyed);
     action->onStep = [node] { node->removeFromParent(); };
-    node->runAction(action);
+    node->run(action);
     frames(1);
     EXPECT_TRUE(*actionDestroyed) << "removal with clean-up stops and releases the action";
     frames(2);
@@ -106,20 +106,20 @@ TEST_F(SceneActionManagerTest, StepMayRemoveItsOwnTarget) {
 TEST_F(SceneActionManagerTest, PausedDirectorFreezesActionsAndTimers) {
     Node* node = runningNode();
     RefPtr<TimedAction> action(TimedAction::create(10));
-    node->runAction(action.get());
+    node->run(action.get());
     int fires = 0;
     node->schedule([&](float) { ++fires; }, 0.1f, "t");
     frames(6, 0.05f);
     EXPECT_EQ(fires, 3);
     EXPECT_EQ(action->steps, 6);
-    double timeBefore = director().getGameTime();
+    double timeBefore = director().gameTime();
 
     director().pause();
     frames(20, 0.05f);
     EXPECT_EQ(fires, 3);
     EXPECT_EQ(action->steps, 6);
-    EXPECT_EQ(director().getGameTime(), timeBefore);
-    EXPECT_EQ(director().getTotalFrames(), 26u) << "frames still run and draw while paused";
+    EXPECT_EQ(director().gameTime(), timeBefore);
+    EXPECT_EQ(director().totalFrames(), 26u) << "frames still run and draw while paused";
 
     director().resume();
     frames(2, 0.05f);

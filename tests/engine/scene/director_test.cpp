@@ -20,8 +20,8 @@ public:
 
 TEST_F(SceneDirectorLoopTest, RunWithSceneEntersAtOnce) {
     Scene* scene = Scene::create();
-    director().runWithScene(scene);
-    EXPECT_EQ(director().getRunningScene(), scene);
+    director().runFirstScene(scene);
+    EXPECT_EQ(director().runningScene(), scene);
     EXPECT_TRUE(scene->isRunning());
 }
 
@@ -32,20 +32,20 @@ TEST_F(SceneDirectorLoopTest, ReplaceSceneFromATimerTakesEffectOnTheNextFrame) {
     Scene* second = Scene::create();
     RefPtr<Scene> keepSecond(second);
     int fires = 0;
-    node->scheduleOnce(
+    node->runOnceAfter(
         [&](float) {
             ++fires;
-            director().replaceScene(second);
-            EXPECT_EQ(director().getRunningScene(), first);
+            director().replaceRunningScene(second);
+            EXPECT_EQ(director().runningScene(), first);
             EXPECT_TRUE(first->isRunning());
         },
         0.1f, "leave");
     frames(6);
     ASSERT_EQ(fires, 1);
-    EXPECT_EQ(director().getRunningScene(), first);
+    EXPECT_EQ(director().runningScene(), first);
     EXPECT_FALSE(second->isRunning());
     frames(1);
-    EXPECT_EQ(director().getRunningScene(), second);
+    EXPECT_EQ(director().runningScene(), second);
     EXPECT_TRUE(second->isRunning());
     EXPECT_EQ(fires, 1);
 }
@@ -56,10 +56,10 @@ TEST_F(SceneDirectorLoopTest, LastReplaceInAFrameWinsAndTheOtherNeverEnters) {
     Scene* skipped = Scene::create();
     skipped->addChild(scenetest::WatchedNode::create(skippedDestroyed));
     Scene* chosen = Scene::create();
-    director().replaceScene(skipped);
-    director().replaceScene(chosen);
+    director().replaceRunningScene(skipped);
+    director().replaceRunningScene(chosen);
     frames(1);
-    EXPECT_EQ(director().getRunningScene(), chosen);
+    EXPECT_EQ(director().runningScene(), chosen);
     EXPECT_TRUE(*skippedDestroyed);
 }
 
@@ -68,14 +68,14 @@ TEST_F(SceneDirectorLoopTest, FrameRunsTasksThenSwitchesThenTicksThenDrawsThenDr
     director().setFrameRenderer(&renderer);
     Scene* first = runScene();
     Scene* second = Scene::create();
-    director().replaceScene(second);
+    director().replaceRunningScene(second);
 
     std::vector<std::string> order;
     TaskQueue::instance().post([&] {
-        order.push_back(director().getRunningScene() == first ? "task before switch" : "task after switch");
+        order.push_back(director().runningScene() == first ? "task before switch" : "task after switch");
     });
-    second->scheduleOnce(
-        [&](float) { order.push_back(director().getRunningScene() == second ? "timer in new scene" : "timer early"); },
+    second->runOnceAfter(
+        [&](float) { order.push_back(director().runningScene() == second ? "timer in new scene" : "timer early"); },
         0, "t");
     Node::create();  // something for the pool
     frames(1);
@@ -86,8 +86,8 @@ TEST_F(SceneDirectorLoopTest, FrameRunsTasksThenSwitchesThenTicksThenDrawsThenDr
     EXPECT_EQ(renderer.scenes[0], second);
     EXPECT_GT(renderer.poolSizes[0], 0u) << "drawing comes before the pool drains";
     EXPECT_EQ(AutoreleasePool::instance().size(), 0u);
-    EXPECT_EQ(director().getTotalFrames(), 1u);
-    EXPECT_NEAR(director().getGameTime(), 1.0 / 60, 1e-9);
+    EXPECT_EQ(director().totalFrames(), 1u);
+    EXPECT_NEAR(director().gameTime(), 1.0 / 60, 1e-9);
 }
 
 TEST_F(SceneDirectorLoopTest, FlagsOfTheFrameLoop) {
@@ -104,15 +104,13 @@ TEST_F(SceneDirectorLoopTest, FlagsOfTheFrameLoop) {
 }
 
 TEST_F(SceneDirectorLoopTest, VisibleSizeComesFromTheViewsDesignSize) {
-    EXPECT_EQ(director().getVisibleSize(), Size()) << "no view";
+    EXPECT_EQ(director().visibleSize(), Size()) << "no view";
     View* view = View::create("Zevrali", Rect(0, 0, 800, 480), 1.0f);
     view->setDesignSize(1024, 768, ResolutionPolicy::ExactFit);
     director().setView(view);
     frames(1);
     ASSERT_EQ(director().view(), view) << "the director keeps the view alive";
-    EXPECT_EQ(director().getVisibleSize(), Size(1024, 768));
-    EXPECT_EQ(director().getWinSize(), Size(1024, 768));
-    EXPECT_EQ(director().getVisibleOrigin(), Vec2(0, 0));
+    EXPECT_EQ(director().visibleSize(), Size(1024, 768));
 }
 
 TEST_F(SceneDirectorLoopTest, ResetTakesDownTheRunningSceneAndEveryFlag) {
@@ -130,13 +128,13 @@ TEST_F(SceneDirectorLoopTest, ResetTakesDownTheRunningSceneAndEveryFlag) {
 
     director().reset();
     EXPECT_TRUE(*destroyed);
-    EXPECT_EQ(director().getRunningScene(), nullptr);
+    EXPECT_EQ(director().runningScene(), nullptr);
     EXPECT_EQ(director().view(), nullptr);
     EXPECT_FALSE(director().isPaused());
     EXPECT_FALSE(director().hasEnded());
     EXPECT_TRUE(director().isFrameLoopRunning());
-    EXPECT_EQ(director().getTotalFrames(), 0u);
-    EXPECT_EQ(director().getGameTime(), 0.0);
+    EXPECT_EQ(director().totalFrames(), 0u);
+    EXPECT_EQ(director().gameTime(), 0.0);
     frames(2);
     EXPECT_EQ(fires, 0);
 }

@@ -50,7 +50,7 @@ TEST_F(SceneGeometryTest, BoundingBoxFollowsPositionAnchorScaleAndRotation) {
         node->setScaleX(c.scaleX);
         node->setScaleY(c.scaleY);
         node->setRotation(c.rotation);
-        expectRectNear(node->getBoundingBox(), c.expected, c.what);
+        expectRectNear(node->boundingBox(), c.expected, c.what);
     }
 }
 
@@ -105,24 +105,24 @@ TEST_F(SceneGeometryTest, OrbitFlipFoldsTheNodeAroundItsAnchor) {
     Affine drawn = node->drawTransformToParent();
     EXPECT_EQ(drawn.a, plain.a);
     EXPECT_EQ(drawn.tx, plain.tx);
-    EXPECT_EQ(node->getBoundingBox(), Rect(80, 90, 40, 20)) << "the flip never changes the box";
+    EXPECT_EQ(node->boundingBox(), Rect(80, 90, 40, 20)) << "the flip never changes the box";
 }
 
 TEST_F(SceneGeometryTest, LayerAndSceneCoverTheVisibleAreaFromTheCorner) {
-    EXPECT_EQ(Layer::create()->getContentSize(), Size()) << "no view, no visible area";
+    EXPECT_EQ(Layer::create()->contentSize(), Size()) << "no view, no visible area";
 
     View* view = View::create("Zevrali", Rect(0, 0, 800, 480));
     director().setView(view);
-    EXPECT_EQ(Layer::create()->getContentSize(), Size(800, 480)) << "no design size: the frame";
+    EXPECT_EQ(Layer::create()->contentSize(), Size(800, 480)) << "no design size: the frame";
 
     view->setDesignSize(1024, 768, ResolutionPolicy::ExactFit);
     Layer* layer = Layer::create();
-    EXPECT_EQ(layer->getContentSize(), Size(1024, 768));
-    EXPECT_EQ(layer->getAnchorPoint(), Vec2(0, 0));
-    EXPECT_EQ(layer->getBoundingBox(), Rect(0, 0, 1024, 768));
+    EXPECT_EQ(layer->contentSize(), Size(1024, 768));
+    EXPECT_EQ(layer->anchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(layer->boundingBox(), Rect(0, 0, 1024, 768));
     Scene* scene = Scene::create();
-    EXPECT_EQ(scene->getContentSize(), Size(1024, 768));
-    EXPECT_EQ(scene->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(scene->contentSize(), Size(1024, 768));
+    EXPECT_EQ(scene->anchorPoint(), Vec2(0, 0));
 }
 
 }  // namespace

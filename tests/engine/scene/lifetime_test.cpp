@@ -30,7 +30,7 @@ TEST_F(SceneLifetimeTest, ChildLivesWithItsParentAndDiesAfterTheFrameItWasRemove
 
     scene->removeChild(child);
     EXPECT_FALSE(*destroyed) << "a removed child must stay usable until the frame ends";
-    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(child->parent(), nullptr);
     EXPECT_FALSE(child->isRunning());
     frames(1);
     EXPECT_TRUE(*destroyed);
@@ -62,14 +62,14 @@ TEST_F(SceneLifetimeTest, CleanupStopsTimersUpdatesAndActionsOfTheWholeSubtree) 
     parent->addChild(grandchild);
     scene->addChild(parent);
     grandchild->schedule([](float) {}, 0.5f, "blink");
-    grandchild->scheduleUpdate();
-    grandchild->runAction(scenetest::TimedAction::create(10));
+    grandchild->startUpdates();
+    grandchild->run(scenetest::TimedAction::create(10));
     RefPtr<Node> keep(grandchild);
 
     scene->removeChild(parent);
     EXPECT_FALSE(grandchild->isScheduled("blink"));
-    EXPECT_FALSE(director().getScheduler().isScheduledUpdate(grandchild));
-    EXPECT_EQ(grandchild->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(director().scheduler().isUpdating(grandchild));
+    EXPECT_EQ(grandchild->runningActionCount(), 0u);
 }
 
 TEST_F(SceneLifetimeTest, ReplacedSceneIsTakenDownWithItsChildrenAndTheirTimers) {
@@ -86,10 +86,10 @@ TEST_F(SceneLifetimeTest, ReplacedSceneIsTakenDownWithItsChildrenAndTheirTimers)
     ASSERT_EQ(fires, 2);
 
     Scene* second = Scene::create();
-    director().replaceScene(second);
-    EXPECT_EQ(director().getRunningScene(), first) << "the switch waits for the next frame";
+    director().replaceRunningScene(second);
+    EXPECT_EQ(director().runningScene(), first) << "the switch waits for the next frame";
     frames(1);
-    EXPECT_EQ(director().getRunningScene(), second);
+    EXPECT_EQ(director().runningScene(), second);
     EXPECT_TRUE(second->isRunning());
     EXPECT_TRUE(*sceneDestroyed);
     EXPECT_TRUE(*childDestroyed);
@@ -124,10 +124,10 @@ TEST_F(SceneLifetimeTest, AChildCannotHaveTwoParents) {
     Node* child = Node::create();
     a->addChild(child);
     b->addChild(child);
-    EXPECT_EQ(child->getParent(), a);
-    EXPECT_EQ(b->getChildrenCount(), 0u);
+    EXPECT_EQ(child->parent(), a);
+    EXPECT_EQ(b->childCount(), 0u);
     a->addChild(a);
-    EXPECT_EQ(a->getChildrenCount(), 1u);
+    EXPECT_EQ(a->childCount(), 1u);
 }
 
 TEST_F(SceneLifetimeTest, CleanupHooksSeeEveryNodeOfARemovedSubtree) {
@@ -166,7 +166,7 @@ TEST_F(SceneLifetimeTest, RemoveAllChildrenTakesEveryChildOutOfTheRunningScene) 
     scene->addChild(second);
     frames(1);
     scene->removeAllChildren();
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(scene->childCount(), 0u);
     EXPECT_FALSE(first->isRunning());
     EXPECT_FALSE(second->isRunning());
     frames(1);
@@ -181,7 +181,7 @@ TEST_F(SceneLifetimeTest, DestroyedNodeLeavesNoTimerOrActionBehind) {
         RefPtr<Node> node(Node::create());
         scene->addChild(node.get());
         node->schedule([](float) { FAIL() << "timer of a destroyed node fired"; }, 0.1f, "late");
-        node->runAction(scenetest::TimedAction::create(10, actionDestroyed));
+        node->run(scenetest::TimedAction::create(10, actionDestroyed));
         frames(1);
         // Taken out without clean-up, then let go: only the destructor can tidy up.
         node->removeFromParent(false);

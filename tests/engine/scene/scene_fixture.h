@@ -14,17 +14,17 @@ namespace scenetest {
 
 class DirectorTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Director::instance()->reset(); }
-    void TearDown() override { engine::Director::instance()->reset(); }
+    void SetUp() override { engine::Director::instance().reset(); }
+    void TearDown() override { engine::Director::instance().reset(); }
 
-    engine::Director& director() { return *engine::Director::instance(); }
+    engine::Director& director() { return engine::Director::instance(); }
     void frames(int count, float dt = 1.0f / 60) {
         for (int i = 0; i < count; ++i) director().runFrame(dt);
     }
     // A running scene, as the launch leaves it.
     engine::Scene* runScene() {
         engine::Scene* scene = engine::Scene::create();
-        director().runWithScene(scene);
+        director().runFirstScene(scene);
         return scene;
     }
     // A new node in the running scene (started on first use).

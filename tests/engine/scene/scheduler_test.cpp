@@ -126,10 +126,10 @@ TEST_F(SceneSchedulerTest, TimersAndUpdatesOfANodeOutsideTheRunningSceneWait) {
     runScene();
     RefPtr<Node> offstage(Node::create());
     int fires = 0;
-    offstage->scheduleOnce([&](float) { ++fires; }, 0.5f, "later");
+    offstage->runOnceAfter([&](float) { ++fires; }, 0.5f, "later");
     tick(60);
     EXPECT_EQ(fires, 0);
-    director().getRunningScene()->addChild(offstage.get());
+    director().runningScene()->addChild(offstage.get());
     tick(29);
     EXPECT_EQ(fires, 0) << "waiting time does not count";
     tick(1);
@@ -150,8 +150,8 @@ public:
 TEST_F(SceneSchedulerTest, UpdateRunsOncePerFrameWhileRunningAndNotPaused) {
     Scene* scene = runScene();
     RefPtr<CountingNode> node(CountingNode::create());
-    node->scheduleUpdate();
-    node->scheduleUpdate();
+    node->startUpdates();
+    node->startUpdates();
     tick(3);
     EXPECT_EQ(node->updates, 0) << "not in the running scene yet";
     scene->addChild(node.get());
@@ -164,7 +164,7 @@ TEST_F(SceneSchedulerTest, UpdateRunsOncePerFrameWhileRunningAndNotPaused) {
     tick(1);
     EXPECT_EQ(node->updates, 4);
     EXPECT_NEAR(node->total, 4 * kFrame, 1e-6);
-    node->unscheduleUpdate();
+    node->stopUpdates();
     tick(1);
     EXPECT_EQ(node->updates, 4);
 }
@@ -184,9 +184,9 @@ TEST_F(SceneSchedulerTest, TimerScheduledFromAnUpdateStartsCountingOnTheNextFram
     Scene* scene = runScene();
     StartingNode* node = StartingNode::create();
     scene->addChild(node);
-    node->scheduleUpdate();
+    node->startUpdates();
     tick(2);
-    node->onUpdate = [&] { node->scheduleOnce(recordFrame(), 1.0f, "done"); };
+    node->onUpdate = [&] { node->runOnceAfter(recordFrame(), 1.0f, "done"); };
     tick(100);
     EXPECT_EQ(fired, (std::vector<int>{3 + 60}));
 }
@@ -198,9 +198,9 @@ TEST_F(SceneSchedulerTest, ActionStartedFromATimerTakesItsFirstStepOnTheNextFram
     flight->onStep = [&] {
         if (flight->isDone()) endFrame = frame;
     };
-    node->scheduleOnce([&](float) {
+    node->runOnceAfter([&](float) {
         startFrame = frame;
-        node->runAction(flight.get());
+        node->run(flight.get());
     }, 0.5f, "throw");
     tick(200);
     EXPECT_EQ(startFrame, 30);
@@ -231,9 +231,9 @@ TEST_F(SceneSchedulerTest, TimerRescheduledFromItsOwnCallbackStartsAfresh) {
     std::vector<int> frames;
     std::function<void(float)> again = [&](float) {
         frames.push_back(frame);
-        if (frames.size() < 3) node->scheduleOnce(again, 0.5f, "again");
+        if (frames.size() < 3) node->runOnceAfter(again, 0.5f, "again");
     };
-    node->scheduleOnce(again, 0.5f, "again");
+    node->runOnceAfter(again, 0.5f, "again");
     tick(200);
     EXPECT_EQ(frames, (std::vector<int>{30, 60, 90}));
 }
@@ -251,7 +251,7 @@ TEST_F(SceneSchedulerTest, NodeMayRemoveItselfFromItsOwnTimer) {
             node->removeFromParent();
             // Still alive until the frame ends: the callback may go on using it.
             node->setName("gone");
-            childCountInCallback = static_cast<int>(scene->getChildrenCount());
+            childCountInCallback = static_cast<int>(scene->childCount());
         },
         0, "bye");
     tick(1);
@@ -277,7 +277,7 @@ TEST_F(SceneSchedulerTest, TimerMayRemoveTheNodeOfALaterTimer) {
 
 TEST_F(SceneSchedulerTest, GlobalTimerWithoutANodeAlwaysRuns) {
     int fires = 0;
-    director().getScheduler().schedule([&](float) { ++fires; }, nullptr, 0, 2, 0, "global");
+    director().scheduler().schedule([&](float) { ++fires; }, nullptr, 0, 2, 0, "global");
     tick(5);
     EXPECT_EQ(fires, 3);
 }

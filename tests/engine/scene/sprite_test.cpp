@@ -100,9 +100,9 @@ protected:
 TEST_F(SceneSpriteTest, SpriteTakesThePictureSizeAndDrawsItsQuadThroughTheTransform) {
     Sprite* sprite = Sprite::create("wide.png");
     ASSERT_NE(sprite, nullptr);
-    ASSERT_NE(sprite->getTexture(), nullptr) << loggedErrors();
-    EXPECT_EQ(sprite->getContentSize(), Size(30, 20));
-    EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    ASSERT_NE(sprite->texture(), nullptr) << loggedErrors();
+    EXPECT_EQ(sprite->contentSize(), Size(30, 20));
+    EXPECT_EQ(sprite->anchorPoint(), Vec2(0.5f, 0.5f));
     EXPECT_EQ(sprite->imageName(), "wide.png");
     EXPECT_EQ(sprite->typeName(), "Sprite");
 
@@ -112,7 +112,7 @@ TEST_F(SceneSpriteTest, SpriteTakesThePictureSizeAndDrawsItsQuadThroughTheTransf
     sprite->draw(canvas, sprite->transformToParent(), 0.5f);
     ASSERT_EQ(canvas.calls.size(), 1u);
     const DrawCall& call = canvas.calls[0];
-    EXPECT_EQ(call.texture, sprite->getTexture());
+    EXPECT_EQ(call.texture, sprite->texture());
     EXPECT_EQ(call.source, Rect(0, 0, 30, 20));
     EXPECT_EQ(call.corners[0], Vec2(85, 40));
     EXPECT_EQ(call.corners[1], Vec2(115, 40));
@@ -125,8 +125,8 @@ TEST_F(SceneSpriteTest, SpriteTakesThePictureSizeAndDrawsItsQuadThroughTheTransf
 TEST_F(SceneSpriteTest, MissingPictureGivesASpriteThatDrawsNothing) {
     Sprite* sprite = Sprite::create("absent.png");
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->getTexture(), nullptr);
-    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+    EXPECT_EQ(sprite->texture(), nullptr);
+    EXPECT_EQ(sprite->contentSize(), Size(0, 0));
     EXPECT_TRUE(loggedAbout("absent.png")) << "the cache names the missing file";
     RecordingCanvas canvas;
     sprite->draw(canvas, Affine{}, 1);
@@ -136,13 +136,13 @@ TEST_F(SceneSpriteTest, MissingPictureGivesASpriteThatDrawsNothing) {
 TEST_F(SceneSpriteTest, ReplacingThePictureResizesAndAFailedReplacementKeepsTheOld) {
     Sprite* sprite = Sprite::create("wide.png");
     ASSERT_TRUE(sprite->setImage("tall.png"));
-    EXPECT_EQ(sprite->getContentSize(), Size(8, 40));
+    EXPECT_EQ(sprite->contentSize(), Size(8, 40));
     EXPECT_EQ(sprite->imageName(), "tall.png");
-    Texture* tall = sprite->getTexture();
+    Texture* tall = sprite->texture();
 
     EXPECT_FALSE(sprite->setImage("absent.png"));
-    EXPECT_EQ(sprite->getTexture(), tall);
-    EXPECT_EQ(sprite->getContentSize(), Size(8, 40));
+    EXPECT_EQ(sprite->texture(), tall);
+    EXPECT_EQ(sprite->contentSize(), Size(8, 40));
     EXPECT_EQ(sprite->imageName(), "tall.png");
 }
 
@@ -150,8 +150,8 @@ TEST_F(SceneSpriteTest, SheetFrameDrawsItsPartOfThePicture) {
     SpriteFrameCache::instance().addSheet("sheet.plist", "sheet.png");
     Sprite* sprite = Sprite::createWithFrame("star.png");
     ASSERT_NE(sprite, nullptr);
-    ASSERT_NE(sprite->getTexture(), nullptr);
-    EXPECT_EQ(sprite->getContentSize(), Size(10, 12));
+    ASSERT_NE(sprite->texture(), nullptr);
+    EXPECT_EQ(sprite->contentSize(), Size(10, 12));
     EXPECT_EQ(sprite->imageName(), "star.png");
     RecordingCanvas canvas;
     sprite->draw(canvas, Affine{}, 1);
@@ -169,8 +169,8 @@ TEST_F(SceneSpriteTest, SpriteKeepsItsPictureAliveAfterTheCacheLetsGo) {
     RefPtr<Sprite> keep(sprite);
     TextureCache::instance().removeAll();
     frames(1);
-    ASSERT_NE(sprite->getTexture(), nullptr);
-    EXPECT_EQ(sprite->getTexture()->width(), 30);
+    ASSERT_NE(sprite->texture(), nullptr);
+    EXPECT_EQ(sprite->texture()->width(), 30);
 }
 
 }  // namespace

@@ -10,14 +10,14 @@ class SceneTreeTest : public scenetest::DirectorTest {};
 Node* named(const std::string& name, int z = 0, float globalZ = 0) {
     Node* n = Node::create();
     n->setName(name);
-    n->setLocalZOrder(z);
+    n->setZOrder(z);
     n->setGlobalZOrder(globalZ);
     return n;
 }
 
 std::vector<std::string> names(const std::vector<Node*>& nodes) {
     std::vector<std::string> out;
-    for (Node* n : nodes) out.push_back(n->getName());
+    for (Node* n : nodes) out.push_back(n->name());
     return out;
 }
 
@@ -32,28 +32,28 @@ TEST_F(SceneTreeTest, LookUpByNameAndTagSeesDirectChildrenOnly) {
     Node* twin = named("play");
     root->addChild(twin);
 
-    EXPECT_EQ(root->getChildByName("play"), button) << "the first of equal names wins";
-    EXPECT_EQ(root->getChildByName("deep"), nullptr);
-    EXPECT_EQ(button->getChildByName("deep"), deep);
-    EXPECT_EQ(root->getChildByTag(7), button);
-    EXPECT_EQ(root->getChildByTag(8), nullptr);
-    EXPECT_EQ(root->getChildByName("missing"), nullptr);
-    EXPECT_EQ(root->getChildByName(""), nullptr);
-    EXPECT_EQ(root->getChildByTag(-1), nullptr) << "-1 is no tag";
+    EXPECT_EQ(root->childNamed("play"), button) << "the first of equal names wins";
+    EXPECT_EQ(root->childNamed("deep"), nullptr);
+    EXPECT_EQ(button->childNamed("deep"), deep);
+    EXPECT_EQ(root->childTagged(7), button);
+    EXPECT_EQ(root->childTagged(8), nullptr);
+    EXPECT_EQ(root->childNamed("missing"), nullptr);
+    EXPECT_EQ(root->childNamed(""), nullptr);
+    EXPECT_EQ(root->childTagged(-1), nullptr) << "-1 is no tag";
 }
 
 TEST_F(SceneTreeTest, AddChildWithNameAndZOrderSetsBoth) {
     Node* root = named("root");
     Node* child = Node::create();
     root->addChild(child, 9999, "exit");
-    EXPECT_EQ(child->getName(), "exit");
-    EXPECT_EQ(child->getLocalZOrder(), 9999);
-    EXPECT_EQ(root->getChildByName("exit"), child);
+    EXPECT_EQ(child->name(), "exit");
+    EXPECT_EQ(child->zOrder(), 9999);
+    EXPECT_EQ(root->childNamed("exit"), child);
 
     Node* kept = Node::create();
-    kept->setLocalZOrder(-3);
+    kept->setZOrder(-3);
     root->addChild(kept);
-    EXPECT_EQ(kept->getLocalZOrder(), -3) << "plain addChild keeps the node's own z-order";
+    EXPECT_EQ(kept->zOrder(), -3) << "plain addChild keeps the node's own z-order";
 }
 
 TEST_F(SceneTreeTest, SortedChildrenGoByZOrderThenArrival) {
@@ -65,7 +65,7 @@ TEST_F(SceneTreeTest, SortedChildrenGoByZOrderThenArrival) {
     EXPECT_EQ(names(root->sortedChildren()), (std::vector<std::string>{"b", "d", "a", "c"}));
 
     // Setting the z-order again counts as arriving again: "a" moves behind "c".
-    root->getChildByName("a")->setLocalZOrder(1);
+    root->childNamed("a")->setZOrder(1);
     EXPECT_EQ(names(root->sortedChildren()), (std::vector<std::string>{"b", "d", "c", "a"}));
 }
 
@@ -130,7 +130,7 @@ TEST_F(SceneTreeTest, GlobalZOrderLiftsANodeAboveLaterSiblingsAndKeepsTiesInTree
     piece1->setGlobalZOrder(10000);
     piece2->setGlobalZOrder(10000);
     EXPECT_EQ(names(drawOrder(root, true)), (std::vector<std::string>{"root", "box", "cover", "piece1", "piece2"}));
-    root->getChildByName("cover")->setGlobalZOrder(-1);
+    root->childNamed("cover")->setGlobalZOrder(-1);
     EXPECT_EQ(names(drawOrder(root, true)), (std::vector<std::string>{"cover", "root", "box", "piece1", "piece2"}));
 }
 
@@ -141,7 +141,7 @@ TEST_F(SceneTreeTest, DrawOrderOfHiddenRootIsEmptyWhenOnlyVisibleCount) {
     EXPECT_TRUE(drawOrder(root, true).empty());
     EXPECT_EQ(drawOrder(root, false).size(), 2u);
     EXPECT_TRUE(drawOrder(nullptr, false).empty());
-    EXPECT_FALSE(root->getChildByName("child")->isVisibleInTree());
+    EXPECT_FALSE(root->childNamed("child")->isVisibleInTree());
 }
 
 }  // namespace

@@ -6,19 +6,18 @@ using namespace engine;
 
 namespace {
 
-TEST(SceneGLViewTest, FrameSizeIsTheRectangleTimesTheZoom) {
+TEST(ViewTest, FrameSizeIsTheRectangleTimesTheZoom) {
     RefPtr<View> view(View::create("Zevrali", Rect(0, 0, 800, 480), 1.5f));
-    EXPECT_EQ(view->getTitle(), "Zevrali");
-    EXPECT_EQ(view->getFrameSize(), Size(1200, 720));
-    EXPECT_EQ(view->getFrameZoom(), 1.5f);
+    EXPECT_EQ(view->title(), "Zevrali");
+    EXPECT_EQ(view->frameSize(), Size(1200, 720));
+    EXPECT_EQ(view->frameZoom(), 1.5f);
     AutoreleasePool::instance().drain();
 }
 
-TEST(SceneGLViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
+TEST(ViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
     RefPtr<View> view(View::create("Zevrali", Rect(0, 0, 800, 480)));
     view->setDesignSize(1136, 640, ResolutionPolicy::ExactFit);
-    EXPECT_EQ(view->getVisibleSize(), Size(1136, 640));
-    EXPECT_EQ(view->getVisibleOrigin(), Vec2(0, 0));
+    EXPECT_EQ(view->visibleSize(), Size(1136, 640));
 
     struct Case {
         Vec2 pixel;
@@ -46,7 +45,7 @@ TEST(SceneGLViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
     AutoreleasePool::instance().drain();
 }
 
-TEST(SceneGLViewTest, ImpossibleDesignSizeIsRefused) {
+TEST(ViewTest, ImpossibleDesignSizeIsRefused) {
     RefPtr<View> view(View::create("Zevrali", Rect(0, 0, 800, 480)));
     EXPECT_EQ(view->designSize(), Size(800, 480)) << "until one is set, the design area is the frame";
     view->setDesignSize(0, 640, ResolutionPolicy::ExactFit);
@@ -59,7 +58,7 @@ TEST(SceneGLViewTest, ImpossibleDesignSizeIsRefused) {
     AutoreleasePool::instance().drain();
 }
 
-TEST(SceneGLViewTest, ContextAttributesAreKeptForTheHost) {
+TEST(ViewTest, ContextAttributesAreKeptForTheHost) {
     ContextAttributes attrs;
     attrs.depthBits = 16;
     attrs.multisamplingCount = 4;

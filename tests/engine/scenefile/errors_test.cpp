@@ -166,7 +166,7 @@ TEST_F(ErrorsTest, InstancesThatMultiplyPastTheNodeLimitAreRefused) {
 TEST_F(ErrorsTest, FileWithoutTimelineGivesAnEmptyOne) {
     engine::Timeline* timeline = SceneLoader::loadTimelineFromString(withRoot(R"({"type": "node"})"), "plain.csb");
     ASSERT_NE(timeline, nullptr);
-    EXPECT_EQ(timeline->getDuration(), 0);
+    EXPECT_EQ(timeline->duration(), 0);
     EXPECT_TRUE(logs_.empty());
 }
 

@@ -28,13 +28,13 @@ protected:
         engine::setLogSink([this](engine::LogLevel, const std::string&, const std::string& text) {
             logs_.push_back(text);
         });
-        engine::Director::instance()->reset();
+        engine::Director::instance().reset();
         scene_ = engine::Scene::create();
-        engine::Director::instance()->runWithScene(scene_);
+        engine::Director::instance().runFirstScene(scene_);
     }
 
     void TearDown() override {
-        engine::Director::instance()->reset();
+        engine::Director::instance().reset();
         engine::AutoreleasePool::instance().drain();
         engine::TextureCache::instance().removeAll();
         engine::SpriteFrameCache::instance().removeAll();
@@ -68,7 +68,7 @@ protected:
     }
 
     void tick(int frames = 1, float dt = 1.0f / 60) {
-        for (int i = 0; i < frames; ++i) engine::Director::instance()->runFrame(dt);
+        for (int i = 0; i < frames; ++i) engine::Director::instance().runFrame(dt);
     }
 
     std::filesystem::path root_;

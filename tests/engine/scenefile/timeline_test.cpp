@@ -32,7 +32,7 @@ protected:
         scene_->addChild(node);
         Timeline* timeline = SceneLoader::loadTimeline("FingerNode.csb");
         EXPECT_NE(timeline, nullptr);
-        node->runAction(timeline);
+        node->run(timeline);
         if (!events) events = &events_;
         timeline->onFrameEvent([events, node](engine::FrameEvent* event) {
             ASSERT_NE(event, nullptr);
@@ -43,7 +43,7 @@ protected:
         return timeline;
     }
 
-    static float handX(Node* node) { return node->getChildByName("hand")->getPositionX(); }
+    static float handX(Node* node) { return node->childNamed("hand")->positionX(); }
 
     std::vector<std::string> events_;
 };
@@ -58,20 +58,20 @@ TEST_F(TimelineTest, PlayingOnceLandsOnTheEndFrameAndStops) {
     EXPECT_FLOAT_EQ(handX(node), 0);
     EXPECT_EQ(events_, std::vector<std::string>{"start@0"});
     tick(39);
-    EXPECT_EQ(timeline->getCurrentFrame(), 39);
+    EXPECT_EQ(timeline->currentFrame(), 39);
     EXPECT_FLOAT_EQ(handX(node), 39);
     EXPECT_TRUE(timeline->isPlaying());
     EXPECT_EQ(lastFrameCalls, 0);
 
     tick();
-    EXPECT_EQ(timeline->getCurrentFrame(), 40);
+    EXPECT_EQ(timeline->currentFrame(), 40);
     EXPECT_FLOAT_EQ(handX(node), 40);
     EXPECT_FALSE(timeline->isPlaying());
     EXPECT_EQ(lastFrameCalls, 1);
     EXPECT_EQ(events_, (std::vector<std::string>{"start@0", "mid@20", "end@40"}));
 
     tick(30);
-    EXPECT_EQ(timeline->getCurrentFrame(), 40);
+    EXPECT_EQ(timeline->currentFrame(), 40);
     EXPECT_EQ(lastFrameCalls, 1);
     timeline->resume();  // a finished range stays finished
     EXPECT_FALSE(timeline->isPlaying());
@@ -82,7 +82,7 @@ TEST_F(TimelineTest, LoopWrapsToStartAndFiresEventsEveryPass) {
     Timeline* timeline = runFinger(&node);
     timeline->play(0, 40, true);
     tick(41);  // 41 frames per pass: 0..40
-    EXPECT_EQ(timeline->getCurrentFrame(), 0);
+    EXPECT_EQ(timeline->currentFrame(), 0);
     EXPECT_FLOAT_EQ(handX(node), 0);
     tick(41);
     EXPECT_EQ(events_, (std::vector<std::string>{"start@0", "mid@20", "end@40", "start@0", "mid@20", "end@40", "start@0"}));
@@ -110,7 +110,7 @@ TEST_F(TimelineTest, BigStepsFireEveryCrossedEventOnceInOrder) {
         Timeline* timeline = runFinger(&node, &events);
         timeline->play(0, 40, c.loop);
         tick(1, c.dt);
-        EXPECT_EQ(timeline->getCurrentFrame(), c.expectedFrame);
+        EXPECT_EQ(timeline->currentFrame(), c.expectedFrame);
         EXPECT_FLOAT_EQ(handX(node), static_cast<float>(c.expectedFrame));
         EXPECT_EQ(events, c.expectedEvents);
         node->removeFromParent();
@@ -122,21 +122,21 @@ TEST_F(TimelineTest, FramesFollowTheFrameRateAndTimeSpeedInGameTime) {
     Node* node = SceneLoader::loadTree("Slow.csb");
     scene_->addChild(node);
     Timeline* slow = SceneLoader::loadTimeline("Slow.csb");
-    node->runAction(slow);
+    node->run(slow);
     slow->play(0, 100, false);
     Timeline* fast = runFinger();
     fast->play(0, 100, false);
 
     tick(60);
-    EXPECT_EQ(fast->getCurrentFrame(), 60);  // 60 float ticks of 1/60 s give 60 frames, not 59
-    EXPECT_EQ(slow->getCurrentFrame(), 30);
+    EXPECT_EQ(fast->currentFrame(), 60);  // 60 float ticks of 1/60 s give 60 frames, not 59
+    EXPECT_EQ(slow->currentFrame(), 30);
 
-    fast->setTimeSpeed(2);
+    fast->setSpeed(2);
     tick(10);
-    EXPECT_EQ(fast->getCurrentFrame(), 80);
+    EXPECT_EQ(fast->currentFrame(), 80);
 }
 
-TEST_F(TimelineTest, GotoFrameAndPlayJumpsAtOnceAndFiresTheStartFrame) {
+TEST_F(TimelineTest, PlayJumpsAtOnceAndFiresTheStartFrame) {
     Node* node = nullptr;
     Timeline* timeline = runFinger(&node);
     timeline->play(0, 40, true);
@@ -144,18 +144,18 @@ TEST_F(TimelineTest, GotoFrameAndPlayJumpsAtOnceAndFiresTheStartFrame) {
     events_.clear();
 
     timeline->play(20, 30, false);
-    EXPECT_EQ(timeline->getCurrentFrame(), 20);
+    EXPECT_EQ(timeline->currentFrame(), 20);
     EXPECT_FLOAT_EQ(handX(node), 20);
     EXPECT_EQ(events_, std::vector<std::string>{"mid@20"});
     tick(10);
-    EXPECT_EQ(timeline->getCurrentFrame(), 30);
+    EXPECT_EQ(timeline->currentFrame(), 30);
     EXPECT_FALSE(timeline->isPlaying());
     EXPECT_EQ(events_, std::vector<std::string>{"mid@20"});
 
     timeline->showFrame(35);
     EXPECT_FLOAT_EQ(handX(node), 35);
     tick(5);
-    EXPECT_EQ(timeline->getCurrentFrame(), 35);
+    EXPECT_EQ(timeline->currentFrame(), 35);
     EXPECT_EQ(events_, std::vector<std::string>{"mid@20"});
 }
 
@@ -164,10 +164,10 @@ TEST_F(TimelineTest, PlayChosenBeforeRunningStartsWhenRun) {
     scene_->addChild(node);
     Timeline* timeline = SceneLoader::loadTimeline("FingerNode.csb");
     timeline->play(10, 40, false);
-    node->runAction(timeline);
+    node->run(timeline);
     EXPECT_FLOAT_EQ(handX(node), 10);
     tick(3);
-    EXPECT_EQ(timeline->getCurrentFrame(), 13);
+    EXPECT_EQ(timeline->currentFrame(), 13);
 }
 
 TEST_F(TimelineTest, TimelinesFromOneFileRunIndependentlyOnTheirNodes) {
@@ -199,12 +199,12 @@ TEST_F(TimelineTest, PausedDirectorFreezesTimelines) {
     Timeline* timeline = runFinger(&node);
     timeline->play(0, 40, true);
     tick(10);
-    engine::Director::instance()->pause();
+    engine::Director::instance().pause();
     tick(30);
-    EXPECT_EQ(timeline->getCurrentFrame(), 10);
-    engine::Director::instance()->resume();
+    EXPECT_EQ(timeline->currentFrame(), 10);
+    engine::Director::instance().resume();
     tick(10);
-    EXPECT_EQ(timeline->getCurrentFrame(), 20);
+    EXPECT_EQ(timeline->currentFrame(), 20);
     EXPECT_EQ(events_, (std::vector<std::string>{"start@0", "mid@20"}));
 }
 
@@ -218,13 +218,13 @@ TEST_F(TimelineTest, MissingTrackNodesAreLoggedOnceAndSkipped) {
     scene_->addChild(node);
     Timeline* timeline = SceneLoader::loadTimeline("Ghost.csb");
     logs_.clear();
-    node->runAction(timeline);
+    node->run(timeline);
     ASSERT_EQ(logs_.size(), 1u);
     EXPECT_EQ(logs_[0].rfind("Ghost.csb: timeline: ", 0), 0u) << logs_[0];
     EXPECT_NE(logs_[0].find("\"arm/ghost\""), std::string::npos) << logs_[0];
     timeline->play(0, 10, false);
     tick(5);
-    EXPECT_FLOAT_EQ(node->getChildByName("hand")->getRotation(), 50);
+    EXPECT_FLOAT_EQ(node->childNamed("hand")->rotation(), 50);
     EXPECT_EQ(logs_.size(), 1u);
 }
 
@@ -241,23 +241,23 @@ TEST_F(TimelineTest, EasesAndSteppedPropertiesOfEveryKind) {
     Node* node = SceneLoader::loadTree("Kinds.csb");
     scene_->addChild(node);
     Timeline* timeline = SceneLoader::loadTimeline("Kinds.csb");
-    node->runAction(timeline);
-    auto* sprite = dynamic_cast<engine::Sprite*>(node->getChildByName("s"));
+    node->run(timeline);
+    auto* sprite = dynamic_cast<engine::Sprite*>(node->childNamed("s"));
     timeline->play(0, 20, false);
     tick(5);
-    EXPECT_FLOAT_EQ(sprite->getScaleX(), 1);  // stepped
-    EXPECT_EQ(sprite->getOpacity(), 128);
-    EXPECT_EQ(sprite->getColor(), (engine::Color{50, 100, 125}));
+    EXPECT_FLOAT_EQ(sprite->scaleX(), 1);  // stepped
+    EXPECT_EQ(sprite->opacity(), 128);
+    EXPECT_EQ(sprite->color(), (engine::Color{50, 100, 125}));
     EXPECT_TRUE(sprite->isVisible());
     EXPECT_EQ(sprite->imageName(), "image/a.png");
-    EXPECT_NEAR(node->getRotation(), 45, 1e-3);
+    EXPECT_NEAR(node->rotation(), 45, 1e-3);
     tick(5);
-    EXPECT_FLOAT_EQ(sprite->getScaleX(), 2);
-    EXPECT_FLOAT_EQ(sprite->getScaleY(), 3);
+    EXPECT_FLOAT_EQ(sprite->scaleX(), 2);
+    EXPECT_FLOAT_EQ(sprite->scaleY(), 3);
     EXPECT_FALSE(sprite->isVisible());
     EXPECT_EQ(sprite->imageName(), "image/b.png");
-    EXPECT_EQ(sprite->getContentSize(), engine::Size(8, 2));
-    EXPECT_FLOAT_EQ(node->getRotation(), 90);
+    EXPECT_EQ(sprite->contentSize(), engine::Size(8, 2));
+    EXPECT_FLOAT_EQ(node->rotation(), 90);
 }
 
 TEST_F(TimelineTest, CallbacksMayRestartStopOrReplaceTheirTimeline) {
@@ -271,10 +271,10 @@ TEST_F(TimelineTest, CallbacksMayRestartStopOrReplaceTheirTimeline) {
     });
     timeline->play(0, 40, false);
     tick(20);
-    EXPECT_EQ(timeline->getCurrentFrame(), 0);
+    EXPECT_EQ(timeline->currentFrame(), 0);
     EXPECT_FLOAT_EQ(handX(node), 0);
     tick();
-    EXPECT_EQ(timeline->getCurrentFrame(), 1);
+    EXPECT_EQ(timeline->currentFrame(), 1);
     EXPECT_EQ(events_, (std::vector<std::string>{"start@0", "mid@20", "start@0"}));
 
     // A callback that replaces itself and removes its node ends the pass safely.

@@ -38,14 +38,14 @@ TEST_F(TreeTest, BuildsTypedTreeWithNamesOrderAndPerTypeDefaults) {
 
     engine::View* view = engine::View::create("tree test", engine::Rect(0, 0, 800, 480));
     view->setDesignSize(1024, 768, engine::ResolutionPolicy::ExactFit);
-    engine::Director::instance()->setView(view);
+    engine::Director::instance().setView(view);
     Node* root = SceneLoader::loadTree("MainScene.csb");
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(logs_.empty()) << logs_.front();
     EXPECT_EQ(root->typeName(), "Layer");
-    EXPECT_EQ(root->getName(), "scene");
-    EXPECT_EQ(root->getContentSize(), engine::Size(1024, 768)) << "a layer covers the view's design area";
-    EXPECT_EQ(root->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(root->name(), "scene");
+    EXPECT_EQ(root->contentSize(), engine::Size(1024, 768)) << "a layer covers the view's design area";
+    EXPECT_EQ(root->anchorPoint(), Vec2(0, 0));
 
     struct Expected {
         const char* name;
@@ -57,45 +57,45 @@ TEST_F(TreeTest, BuildsTypedTreeWithNamesOrderAndPerTypeDefaults) {
         {"bar", "LoadingBar", {0.5f, 0.5f}}, {"item", "NumberLabel", {0.5f, 0.5f}}, {"group", "Node", {1, 1}},
         {"front", "Sprite", {0.5f, 0.5f}},
     };
-    ASSERT_EQ(root->getChildrenCount(), std::size(expected));
+    ASSERT_EQ(root->childCount(), std::size(expected));
     for (const auto& e : expected) {
-        Node* child = root->getChildByName(e.name);
+        Node* child = root->childNamed(e.name);
         ASSERT_NE(child, nullptr) << e.name;
         EXPECT_EQ(child->typeName(), e.type) << e.name;
-        EXPECT_EQ(child->getAnchorPoint(), e.anchor) << e.name;
+        EXPECT_EQ(child->anchorPoint(), e.anchor) << e.name;
     }
 
-    auto* play = dynamic_cast<engine::ui::Button*>(root->getChildByName("play"));
+    auto* play = dynamic_cast<engine::ui::Button*>(root->childNamed("play"));
     ASSERT_NE(play, nullptr);
-    EXPECT_EQ(play->getPosition(), Vec2(300, 200));
-    EXPECT_EQ(play->getTag(), 7);
-    EXPECT_TRUE(play->isTouchEnabled());
-    EXPECT_EQ(play->getContentSize(), engine::Size(12, 8));
-    ASSERT_NE(play->getChildByName("new"), nullptr);
-    EXPECT_FALSE(play->getChildByName("new")->isVisible());
+    EXPECT_EQ(play->position(), Vec2(300, 200));
+    EXPECT_EQ(play->tag(), 7);
+    EXPECT_TRUE(play->isTouchable());
+    EXPECT_EQ(play->contentSize(), engine::Size(12, 8));
+    ASSERT_NE(play->childNamed("new"), nullptr);
+    EXPECT_FALSE(play->childNamed("new")->isVisible());
 
-    auto* off = dynamic_cast<engine::ui::Button*>(root->getChildByName("off"));
-    EXPECT_FALSE(off->isTouchEnabled());
-    EXPECT_EQ(off->getContentSize(), engine::Size(50, 30));
+    auto* off = dynamic_cast<engine::ui::Button*>(root->childNamed("off"));
+    EXPECT_FALSE(off->isTouchable());
+    EXPECT_EQ(off->contentSize(), engine::Size(50, 30));
 
-    EXPECT_EQ(root->getChildByName("bg")->getContentSize(), engine::Size(40, 20));
-    EXPECT_FLOAT_EQ(dynamic_cast<engine::ui::LoadingBar*>(root->getChildByName("bar"))->getPercent(), 40);
-    EXPECT_EQ(dynamic_cast<engine::ui::NumberLabel*>(root->getChildByName("item"))->getString(), "15");
+    EXPECT_EQ(root->childNamed("bg")->contentSize(), engine::Size(40, 20));
+    EXPECT_FLOAT_EQ(dynamic_cast<engine::ui::LoadingBar*>(root->childNamed("bar"))->percent(), 40);
+    EXPECT_EQ(dynamic_cast<engine::ui::NumberLabel*>(root->childNamed("item"))->text(), "15");
 
-    Node* group = root->getChildByName("group");
-    EXPECT_FLOAT_EQ(group->getScaleX(), 2);
-    EXPECT_FLOAT_EQ(group->getScaleY(), 3);
-    EXPECT_FLOAT_EQ(group->getRotation(), 45);
-    EXPECT_EQ(group->getOpacity(), 128);
-    EXPECT_EQ(group->getColor(), (engine::Color{10, 20, 30}));
-    EXPECT_FLOAT_EQ(group->getGlobalZOrder(), 5);
-    EXPECT_FLOAT_EQ(root->getChildByName("front")->getScaleX(), 0.5f);
+    Node* group = root->childNamed("group");
+    EXPECT_FLOAT_EQ(group->scaleX(), 2);
+    EXPECT_FLOAT_EQ(group->scaleY(), 3);
+    EXPECT_FLOAT_EQ(group->rotation(), 45);
+    EXPECT_EQ(group->opacity(), 128);
+    EXPECT_EQ(group->color(), (engine::Color{10, 20, 30}));
+    EXPECT_FLOAT_EQ(group->globalZOrder(), 5);
+    EXPECT_FLOAT_EQ(root->childNamed("front")->scaleX(), 0.5f);
 
     // z-order first, then the order in the file.
     std::vector<std::string> order;
-    for (Node* child : root->sortedChildren()) order.push_back(child->getName());
+    for (Node* child : root->sortedChildren()) order.push_back(child->name());
     EXPECT_EQ(order, (std::vector<std::string>{"bg", "play", "off", "bar", "item", "group", "front"}));
-    EXPECT_EQ(root->getChildByName("front")->getLocalZOrder(), 3);
+    EXPECT_EQ(root->childNamed("front")->zOrder(), 3);
 }
 
 TEST_F(TreeTest, RootKeepsItsOwnZOrderForTheCallerToUse) {
@@ -103,7 +103,7 @@ TEST_F(TreeTest, RootKeepsItsOwnZOrderForTheCallerToUse) {
     Node* root = SceneLoader::loadTree("Clean.csb");
     ASSERT_NE(root, nullptr);
     scene_->addChild(root);
-    EXPECT_EQ(root->getLocalZOrder(), 4);
+    EXPECT_EQ(root->zOrder(), 4);
 }
 
 TEST_F(TreeTest, InstanceEmbedsTheOtherFilesRootAndKeepsItsOwnProperties) {
@@ -116,21 +116,21 @@ TEST_F(TreeTest, InstanceEmbedsTheOtherFilesRootAndKeepsItsOwnProperties) {
 
     Node* root = SceneLoader::loadTree("Clean.csb");
     ASSERT_NE(root, nullptr);
-    ASSERT_EQ(root->getChildrenCount(), 2u);
-    Node* shou = root->getChildByName("shou");
+    ASSERT_EQ(root->childCount(), 2u);
+    Node* shou = root->childNamed("shou");
     ASSERT_NE(shou, nullptr);
-    EXPECT_EQ(shou->getPosition(), Vec2(10, 20));
-    EXPECT_EQ(shou->getOpacity(), 200);
-    EXPECT_EQ(shou->getLocalZOrder(), 9);
-    EXPECT_FLOAT_EQ(shou->getScaleX(), 2);  // not given by the instance: the embedded root's
-    ASSERT_NE(shou->getChildByName("hand"), nullptr);
-    EXPECT_EQ(shou->getChildByName("hand")->typeName(), "Sprite");
-    EXPECT_NE(shou->getChildByName("extra"), nullptr);
+    EXPECT_EQ(shou->position(), Vec2(10, 20));
+    EXPECT_EQ(shou->opacity(), 200);
+    EXPECT_EQ(shou->zOrder(), 9);
+    EXPECT_FLOAT_EQ(shou->scaleX(), 2);  // not given by the instance: the embedded root's
+    ASSERT_NE(shou->childNamed("hand"), nullptr);
+    EXPECT_EQ(shou->childNamed("hand")->typeName(), "Sprite");
+    EXPECT_NE(shou->childNamed("extra"), nullptr);
 
     // Without a name of its own the instance keeps the embedded root's.
-    EXPECT_NE(root->getChildByName("fingerRoot"), nullptr);
+    EXPECT_NE(root->childNamed("fingerRoot"), nullptr);
     // Each instance is a tree of its own.
-    EXPECT_NE(root->getChildByName("fingerRoot")->getChildByName("hand"), shou->getChildByName("hand"));
+    EXPECT_NE(root->childNamed("fingerRoot")->childNamed("hand"), shou->childNamed("hand"));
 }
 
 TEST_F(TreeTest, InstanceCyclesAreReportedWithTheChain) {
@@ -163,10 +163,10 @@ TEST_F(TreeTest, MissingPictureStillGivesTheTree) {
         {"type": "button", "name": "b", "normal": "image/none.png"}]})"));
     Node* root = SceneLoader::loadTree("Scene.csb");
     ASSERT_NE(root, nullptr);
-    auto* ghost = dynamic_cast<engine::Sprite*>(root->getChildByName("ghost"));
+    auto* ghost = dynamic_cast<engine::Sprite*>(root->childNamed("ghost"));
     ASSERT_NE(ghost, nullptr);
-    EXPECT_EQ(ghost->getTexture(), nullptr);
-    EXPECT_NE(root->getChildByName("b"), nullptr);
+    EXPECT_EQ(ghost->texture(), nullptr);
+    EXPECT_NE(root->childNamed("b"), nullptr);
     for (const auto& line : logs_) EXPECT_EQ(line.find("Scene.csb"), std::string::npos) << line;
 }
 
@@ -184,11 +184,11 @@ TEST_F(TreeTest, SpriteSheetsAreLoadedBeforeTheTree) {
         "root": {"type": "node", "children": [{"type": "sprite", "name": "box", "frame": "box.png"}]}})");
     Node* root = SceneLoader::loadTree("Loading/Box.csb");
     ASSERT_NE(root, nullptr);
-    auto* box = dynamic_cast<engine::Sprite*>(root->getChildByName("box"));
+    auto* box = dynamic_cast<engine::Sprite*>(root->childNamed("box"));
     ASSERT_NE(box, nullptr);
     EXPECT_NE(engine::SpriteFrameCache::instance().frameNamed("box.png"), nullptr) << ::testing::PrintToString(logs_);
-    EXPECT_NE(box->getTexture(), nullptr);
-    EXPECT_EQ(box->getContentSize(), engine::Size(20, 10));
+    EXPECT_NE(box->texture(), nullptr);
+    EXPECT_EQ(box->contentSize(), engine::Size(20, 10));
 }
 
 TEST_F(TreeTest, PictureNamesTakeInTheInstancedFilesAndTheTimelinesPictures) {
@@ -214,7 +214,7 @@ TEST_F(TreeTest, AFileChangedBetweenLoadsIsReadAgain) {
         writeFile("Clean.csb", document(std::string(R"({"type": "node", "name": ")") + name + "\"}"));
         engine::Node* root = SceneLoader::loadTree("Clean.csb");
         ASSERT_NE(root, nullptr);
-        EXPECT_EQ(root->getName(), name);
+        EXPECT_EQ(root->name(), name);
     }
 }
 

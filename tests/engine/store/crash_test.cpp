@@ -37,9 +37,9 @@ std::string stringValue(int i) { return "value " + std::to_string(i); }
 void setKey(Store& store, int i) {
     std::string key = keyName(i);
     switch (i % 3) {
-        case 0: store.setBool(key.c_str(), boolValue(i)); break;
-        case 1: store.setInt(key.c_str(), i); break;
-        default: store.setString(key.c_str(), stringValue(i)); break;
+        case 0: store.setBool(key, boolValue(i)); break;
+        case 1: store.setInt(key, i); break;
+        default: store.setString(key, stringValue(i)); break;
     }
 }
 
@@ -47,9 +47,9 @@ void setKey(Store& store, int i) {
 bool holdsKey(Store& store, int i) {
     std::string key = keyName(i);
     switch (i % 3) {
-        case 0: return store.getBool(key.c_str(), !boolValue(i)) == boolValue(i);
-        case 1: return store.getInt(key.c_str(), -1) == i;
-        default: return store.getString(key.c_str(), "<missing>") == stringValue(i);
+        case 0: return store.getBool(key, !boolValue(i)) == boolValue(i);
+        case 1: return store.getInt(key, -1) == i;
+        default: return store.getString(key, "<missing>") == stringValue(i);
     }
 }
 
@@ -60,10 +60,10 @@ bool holdsKey(Store& store, int i) {
         if (level == engine::LogLevel::Error) _exit(kStoreComplained);
     });
     Store::setFilePath(path);
-    Store* store = Store::instance();
+    Store& store = Store::instance();
     for (int i = first; i < first + kKeysPerRound; ++i) {
-        setKey(*store, i);
-        store->setInt("counter", i);
+        setKey(store, i);
+        store.setInt("counter", i);
         if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(kPipeFailed);
     }
     _exit(kRanOut);
@@ -90,7 +90,7 @@ protected:
         });
     }
     void TearDown() override {
-        Store::destroyInstance();
+        Store::shutDown();
         Store::setFilePath("");
         engine::setLogSink(nullptr);
         fs::remove_all(root_);
@@ -179,13 +179,13 @@ TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
         }
         const int first = round * kKeysPerRound;
         const Kill kill{delayMs(random), round % 2 == 1};
-        Store::destroyInstance();
+        Store::shutDown();
         std::optional<int> last = writeUntilKilled(path, first, kill);
         if (last) reported.emplace_back(first, *last);
 
         logLines_.clear();
         Store::setFilePath(path);
-        Store& store = *Store::instance();
+        Store& store = Store::instance();
         EXPECT_TRUE(logLines_.empty()) << "opening after the kill logged: " << logLines_.front();
         EXPECT_TRUE(asideFiles(dir).empty()) << "the store was moved aside";
 
@@ -203,7 +203,7 @@ TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
         EXPECT_TRUE(logLines_.empty()) << "reading after the kill logged: " << logLines_.front();
         if (HasFatalFailure()) return;
     }
-    Store::destroyInstance();
+    Store::shutDown();
 }
 
 }  // namespace

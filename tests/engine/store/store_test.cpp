@@ -35,14 +35,14 @@ protected:
         });
     }
     void TearDown() override {
-        Store::destroyInstance();
+        Store::shutDown();
         Store::setFilePath("");
         engine::setLogSink(nullptr);
         fs::remove_all(dir_);
     }
-    Store& store() { return *Store::instance(); }
+    Store& store() { return Store::instance(); }
     void reopen() {
-        Store::destroyInstance();
+        Store::shutDown();
         Store::instance();
     }
     std::vector<fs::path> asideFiles() const {
@@ -256,7 +256,7 @@ TEST_F(StoreTest, UnusableFolderKeepsValuesForTheSessionOnlyAndNeverCrashes) {
     for (const std::string& path : {blocker + "/store.sqlite", dir_ + "/missing/deeper/store.sqlite"}) {
         SCOPED_TRACE(path);
         logLines_.clear();
-        Store::destroyInstance();
+        Store::shutDown();
         Store::setFilePath(path);
         store().setBool("isOK_0", true);
         store().setString("theSavePath", "x");
@@ -294,7 +294,7 @@ private:
 TEST_F(StoreTest, FileLockedDuringTheLaunchKeepsItsKeysAndGetsTheSessionsSets) {
     store().setBool("isOK_0", true);
     store().setInt("imageNum", 3);
-    Store::destroyInstance();
+    Store::shutDown();
     HeldLock lock(path_);
 
     EXPECT_FALSE(store().getBool("isOK_0")) << "out of reach while locked";
@@ -372,11 +372,10 @@ TEST_F(StoreTest, WriteObserverHearsOfEverySavedSetOnly) {
     store().setBool("isOK_0", true);
     store().setInt("imageNum", 2);
     store().setString("theSavePath", "p");
-    store().setBool(nullptr, true);
     EXPECT_EQ(written, std::vector<std::string>(3, path_));
 
     written.clear();
-    Store::destroyInstance();
+    Store::shutDown();
     Store::setFilePath(dir_ + "/missing/deeper/store.sqlite");
     store().setBool("isOK_1", true);
     EXPECT_TRUE(written.empty());

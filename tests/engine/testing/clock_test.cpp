@@ -9,8 +9,8 @@ namespace {
 
 TEST_F(DriverTest, WaitRunsWholeFramesAndATimerDueAfterOneSecondFiresOnFrameSixty) {
     testing::Driver& d = start();
-    Director* director = Director::instance();
-    const double interval = director->frameInterval();
+    Director& director = Director::instance();
+    const double interval = director.frameInterval();
     EXPECT_EQ(d.frameCount(), 0u);
 
     d.wait(59.0 / 60);
@@ -18,12 +18,12 @@ TEST_F(DriverTest, WaitRunsWholeFramesAndATimerDueAfterOneSecondFiresOnFrameSixt
     EXPECT_EQ(timerFires, 0);
     d.frames(1);
     EXPECT_EQ(timerFires, 1);
-    EXPECT_NEAR(director->getGameTime(), 60 * interval, 1e-9);
+    EXPECT_NEAR(director.gameTime(), 60 * interval, 1e-9);
 
     d.wait(1.0);
     EXPECT_EQ(d.frameCount(), 120u);
-    EXPECT_EQ(director->getTotalFrames(), 120u);
-    EXPECT_NEAR(director->getGameTime(), 120 * interval, 1e-9);
+    EXPECT_EQ(director.totalFrames(), 120u);
+    EXPECT_NEAR(director.gameTime(), 120 * interval, 1e-9);
 }
 
 TEST_F(DriverTest, WaitRoundsSecondsToTheNearestWholeFrame) {
@@ -40,27 +40,27 @@ TEST_F(DriverTest, WaitRoundsSecondsToTheNearestWholeFrame) {
 
 TEST_F(DriverTest, FramesWhilePausedDrawButGameTimeStandsStill) {
     testing::Driver& d = start();
-    Director* director = Director::instance();
+    Director& director = Director::instance();
     d.frames(30);
-    director->pause();
+    director.pause();
     d.frames(60);
     EXPECT_EQ(d.frameCount(), 90u);
-    EXPECT_NEAR(director->getGameTime(), 30 * double(director->frameInterval()), 1e-9);
+    EXPECT_NEAR(director.gameTime(), 30 * double(director.frameInterval()), 1e-9);
     EXPECT_EQ(timerFires, 0);
-    director->resume();
+    director.resume();
     d.frames(30);
     EXPECT_EQ(timerFires, 1);
 }
 
 TEST_F(DriverTest, NoFramesRunInTheBackgroundOrAfterTheEnd) {
     testing::Driver& d = start();
-    Director* director = Director::instance();
+    Director& director = Director::instance();
     d.frames(5);
     d.background();
-    EXPECT_FALSE(director->isFrameLoopRunning());
+    EXPECT_FALSE(director.isFrameLoopRunning());
     d.wait(2.0);
     EXPECT_EQ(d.frameCount(), 5u);
-    EXPECT_EQ(director->getTotalFrames(), 5u);
+    EXPECT_EQ(director.totalFrames(), 5u);
     EXPECT_EQ(timerFires, 0);
 
     d.foreground();
@@ -68,7 +68,7 @@ TEST_F(DriverTest, NoFramesRunInTheBackgroundOrAfterTheEnd) {
     EXPECT_EQ(d.frameCount(), 65u);
     EXPECT_EQ(timerFires, 1);
 
-    director->end();
+    director.end();
     d.frames(10);
     EXPECT_EQ(d.frameCount(), 65u);
 }

@@ -37,10 +37,10 @@ Probe* Probe::create() {
 }
 
 bool ProbeApp::launch() {
-    Director* director = Director::instance();
-    director->view()->setDesignSize(1136, 640, ResolutionPolicy::ExactFit);
-    director->setFrameInterval(1.0f / 60);
-    director->runWithScene(build());
+    Director& director = Director::instance();
+    director.view()->setDesignSize(1136, 640, ResolutionPolicy::ExactFit);
+    director.setFrameInterval(1.0f / 60);
+    director.runFirstScene(build());
     return true;
 }
 
@@ -107,7 +107,7 @@ Scene* DriverTest::probeScene() {
     addButton(addNode(cover, "tf", {0, 0}), "0", {300, 100});
     addButton(probe, "solo", {900, 100})->setVisible(false);
 
-    probe->scheduleOnce([this](float) { ++timerFires; }, 1.0f, "second");
+    probe->runOnceAfter([this](float) { ++timerFires; }, 1.0f, "second");
     return scene;
 }
 

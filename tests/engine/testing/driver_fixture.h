@@ -28,8 +28,8 @@ public:
     // Builds the scene the launch runs.
     std::function<Scene*()> build;
     bool launch() override;
-    void enterBackground() override { Director::instance()->stopFrameLoop(); }
-    void enterForeground() override { Director::instance()->startFrameLoop(); }
+    void enterBackground() override { Director::instance().stopFrameLoop(); }
+    void enterForeground() override { Director::instance().startFrameLoop(); }
 };
 
 class DriverTest : public ::testing::Test {

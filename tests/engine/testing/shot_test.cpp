@@ -65,7 +65,7 @@ TEST_F(DriverTest, AShotInTheBackgroundDrawsWithoutRunningAFrame) {
     ASSERT_TRUE(d.shot(file));
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
     EXPECT_EQ(d.frameCount(), 0u);
-    EXPECT_EQ(Director::instance()->getGameTime(), 0.0);
+    EXPECT_EQ(Director::instance().gameTime(), 0.0);
 }
 
 TEST_F(DriverTest, AShotWithNothingDrawnFailsAndLeavesNothingPending) {

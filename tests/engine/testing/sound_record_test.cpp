@@ -14,9 +14,9 @@ TEST_F(DriverTest, TheSoundRecordIsKeptOnlyWhenTheDriverIsAskedForIt) {
         options.assetRoot = assetDir;
         options.recordSounds = asked;
         testing::Driver driver(options);
-        EXPECT_EQ(AudioEngine::instance()->recordLimit(), asked ? testing::kSoundRecordLimit : 0u);
+        EXPECT_EQ(AudioEngine::instance().recordLimit(), asked ? testing::kSoundRecordLimit : 0u);
     }
-    EXPECT_EQ(AudioEngine::instance()->recordLimit(), 0u) << "the driver leaves no record switched on";
+    EXPECT_EQ(AudioEngine::instance().recordLimit(), 0u) << "the driver leaves no record switched on";
 }
 
 }  // namespace

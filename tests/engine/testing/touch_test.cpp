@@ -63,9 +63,9 @@ TEST_F(DriverTest, ADragMovesFrameByFrameAndEndsExactlyAtItsTarget) {
     testing::Driver& d = start();
     std::vector<Vec2> seen;
     auto* listener = TouchListener::create();
-    listener->onTouchBegan = [&](Touch* t, Event*) { seen.push_back(t->getLocation()); return true; };
-    listener->onTouchMoved = [&](Touch* t, Event*) { seen.push_back(t->getLocation()); };
-    listener->onTouchEnded = [&](Touch* t, Event*) { seen.push_back(t->getLocation()); };
+    listener->onTouchBegan = [&](Touch* t, Event*) { seen.push_back(t->location); return true; };
+    listener->onTouchMoved = [&](Touch* t, Event*) { seen.push_back(t->location); };
+    listener->onTouchEnded = [&](Touch* t, Event*) { seen.push_back(t->location); };
     EventDispatcher::instance().addFixedPriorityListener(listener, -1);
 
     d.drag({100, 100}, {130, 160}, 0.05);

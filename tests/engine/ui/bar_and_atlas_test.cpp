@@ -20,7 +20,7 @@ class LoadingBarPercent : public UiTest, public ::testing::WithParamInterface<Pe
 TEST_P(LoadingBarPercent, IsClampedToTheBar) {
     auto* bar = ui::LoadingBar::create("bar.png");
     bar->setPercent(GetParam().given);
-    EXPECT_EQ(bar->getPercent(), GetParam().kept);
+    EXPECT_EQ(bar->percent(), GetParam().kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadingBarPercent,
@@ -33,7 +33,7 @@ TEST_F(UiTest, LoadingBarDrawsTheLeftPartOfItsPicture) {
     bar->setAnchorPoint({0, 0});
     bar->setPosition(100, 50);
     scene->addChild(bar);
-    EXPECT_EQ(bar->getContentSize(), Size(200, 10));
+    EXPECT_EQ(bar->contentSize(), Size(200, 10));
 
     auto calls = drawn(bar);
     ASSERT_EQ(calls.size(), 1u);
@@ -57,26 +57,26 @@ struct AtlasSizeCase {
 
 void PrintTo(const AtlasSizeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
-class TextAtlasSize : public UiTest, public ::testing::WithParamInterface<AtlasSizeCase> {};
+class NumberLabelSize : public UiTest, public ::testing::WithParamInterface<AtlasSizeCase> {};
 
-TEST_P(TextAtlasSize, IsOneCellPerCharacter) {
+TEST_P(NumberLabelSize, IsOneCellPerCharacter) {
     const auto& c = GetParam();
     auto* atlas = ui::NumberLabel::create(c.text, "digits.png", c.itemWidth, c.itemHeight, "0");
-    EXPECT_EQ(atlas->getContentSize(), c.expected);
-    EXPECT_EQ(atlas->getString(), c.text);
+    EXPECT_EQ(atlas->contentSize(), c.expected);
+    EXPECT_EQ(atlas->text(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TextAtlasSize,
+INSTANTIATE_TEST_SUITE_P(Table, NumberLabelSize,
                          ::testing::Values(AtlasSizeCase{"15", 10, 20, {20, 20}}, AtlasSizeCase{"0", 10, 20, {10, 20}},
                                            AtlasSizeCase{"", 10, 20, {0, 20}},
                                            AtlasSizeCase{"123", 25, 40, {75, 40}}));
 
-TEST_F(UiTest, TextAtlasDrawsEachDigitFromItsColumn) {
+TEST_F(UiTest, NumberLabelDrawsEachDigitFromItsColumn) {
     auto* atlas = ui::NumberLabel::create("90", "digits.png", 10, 20, "0");
     atlas->setAnchorPoint({0, 0});
     scene->addChild(atlas);
-    atlas->setString("709");
-    EXPECT_EQ(atlas->getContentSize(), Size(30, 20));
+    atlas->setText("709");
+    EXPECT_EQ(atlas->contentSize(), Size(30, 20));
 
     auto calls = drawn(atlas);
     ASSERT_EQ(calls.size(), 3u);
@@ -87,15 +87,15 @@ TEST_F(UiTest, TextAtlasDrawsEachDigitFromItsColumn) {
     EXPECT_EQ(calls[2].corners[3], Vec2(30, 20));
 }
 
-TEST_F(UiTest, TextAtlasLeavesCharactersOutsideItsPictureEmpty) {
+TEST_F(UiTest, NumberLabelLeavesCharactersOutsideItsPictureEmpty) {
     auto* atlas = ui::NumberLabel::create("1:/", "digits.png", 10, 20, "0");
     auto calls = drawn(atlas);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].source, Rect(10, 0, 10, 20));
-    EXPECT_EQ(atlas->getContentSize(), Size(30, 20));
+    EXPECT_EQ(atlas->contentSize(), Size(30, 20));
 }
 
-TEST_F(UiTest, TextAtlasWithABadItemSizeDrawsNothingAndSaysWhy) {
+TEST_F(UiTest, NumberLabelWithABadItemSizeDrawsNothingAndSaysWhy) {
     std::vector<std::string> errors;
     ui::NumberLabel* atlas = nullptr;
     {

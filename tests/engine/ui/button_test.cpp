@@ -55,7 +55,7 @@ TEST_P(ButtonPhases, CallbackSeesThePhasesOfItsTouch) {
         case Setup::HiddenSelf: button->setVisible(false); break;
         case Setup::HiddenParent: parent->setVisible(false); break;
         case Setup::Disabled: button->setEnabled(false); break;
-        case Setup::TouchDisabled: button->setTouchEnabled(false); break;
+        case Setup::TouchDisabled: button->setTouchable(false); break;
     }
     bool below = false;
     auto* behind = TouchListener::create();
@@ -102,7 +102,7 @@ TEST_F(UiTest, TopmostButtonTakesTheTouchAndHidesItFromButtonsBeneath) {
     std::vector<Vec2> earlyLook;
     auto* watcher = TouchListener::create();
     watcher->onTouchBegan = [&earlyLook](Touch* t, Event*) {
-        earlyLook.push_back(t->getLocation());
+        earlyLook.push_back(t->location);
         return false;
     };
     dispatcher().addFixedPriorityListener(watcher, -1);
@@ -164,9 +164,9 @@ TEST_F(UiTest, DisabledButtonShowsItsDisabledPictureOrElseTheNormalOne) {
 
 TEST_F(UiTest, ButtonTakesTheSizeOfItsNormalPictureAndDrawsOverIt) {
     Button* button = Button::create("big.png");
-    EXPECT_EQ(button->getContentSize(), Size(120, 60));
-    EXPECT_EQ(button->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_TRUE(button->isTouchEnabled());
+    EXPECT_EQ(button->contentSize(), Size(120, 60));
+    EXPECT_EQ(button->anchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_TRUE(button->isTouchable());
     EXPECT_EQ(button->currentImage(), "big.png");  // no pressed picture: the normal one stays
 
     button->setPosition(200, 100);
@@ -195,9 +195,9 @@ TEST_F(UiTest, MissingPictureIsReportedAndTheButtonKeepsWorking) {
     EXPECT_NE(errors[0].find("gone.png"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("gone_too.png"), std::string::npos) << errors[1];
     EXPECT_NE(errors[2].find("nothing_here.png"), std::string::npos) << errors[2];
-    EXPECT_EQ(button->getContentSize(), Size(100, 40));
+    EXPECT_EQ(button->contentSize(), Size(100, 40));
     EXPECT_EQ(button->normalImage(), "normal.png");
-    EXPECT_EQ(blank->getContentSize(), Size(0, 0));
+    EXPECT_EQ(blank->contentSize(), Size(0, 0));
     EXPECT_TRUE(drawn(blank).empty());
 
     tapAt(kInside);
@@ -207,7 +207,7 @@ TEST_F(UiTest, MissingPictureIsReportedAndTheButtonKeepsWorking) {
 TEST_F(UiTest, ReplacedPicturesTakeEffect) {
     Button* button = addButton(kInside);
     button->setImages("big.png", "big.png");
-    EXPECT_EQ(button->getContentSize(), Size(120, 60));
+    EXPECT_EQ(button->contentSize(), Size(120, 60));
     dispatcher().dispatchTouchBegan(0, {145, 75});  // inside only at the new size
     EXPECT_EQ(button->currentImage(), "big.png");
     dispatcher().dispatchTouchEnded(0, {145, 75});
@@ -244,7 +244,7 @@ TEST_F(UiTest, CallbackPassesTheButtonAsSender) {
 TEST_F(UiTest, AfterRemovingAllListenersButtonsAreDeadUntilTheyEnterAgain) {
     Button* button = addButton(kInside);
     dispatcher().removeAllListeners();
-    button->setTouchEnabled(true);  // already on: no new listener
+    button->setTouchable(true);  // already on: no new listener
     tapAt(kInside);
     EXPECT_TRUE(phases.empty());
     EXPECT_FALSE(button->isHighlighted());
@@ -267,12 +267,12 @@ TEST_F(UiTest, TouchCanBeTurnedOffAndOnAgain) {
     Button* button = addButton(kInside);
     button->setTouchCallback([&](Ref*, ui::TouchPhase type) {
         phases.push_back(static_cast<int>(type));
-        if (type == ui::TouchPhase::Ended) button->setTouchEnabled(false);
+        if (type == ui::TouchPhase::Ended) button->setTouchable(false);
     });
     tapAt(kInside);
     tapAt(kInside);
     EXPECT_EQ(phases, (std::vector<int>{0, 2}));
-    button->setTouchEnabled(true);
+    button->setTouchable(true);
     tapAt(kInside);
     EXPECT_EQ(phases, (std::vector<int>{0, 2, 0, 2}));
 }
@@ -284,10 +284,10 @@ TEST_F(UiTest, CallbackMayRemoveItsButtonAndReplaceTheScene) {
         if (type != ui::TouchPhase::Ended) return;
         button->removeFromParent();
         AutoreleasePool::instance().drain();
-        Director::instance()->replaceScene(Scene::create());
+        Director::instance().replaceRunningScene(Scene::create());
     });
     tapAt(kInside);
-    Director::instance()->runFrame(1.0f / 60);
+    Director::instance().runFrame(1.0f / 60);
     tapAt(kInside);
     EXPECT_EQ(phases, (std::vector<int>{0, 2}));
     EXPECT_EQ(dispatcher().listenerCount(), 0u);

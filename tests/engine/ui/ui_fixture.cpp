@@ -58,7 +58,7 @@ void UiTest::SetUp() {
     Files::instance().reset();
     Files::instance().setAssetRoot(assetDir);
     scene = Scene::create();
-    Director::instance()->runWithScene(scene);
+    Director::instance().runFirstScene(scene);
 }
 
 void UiTest::TearDown() {

@@ -61,7 +61,7 @@ protected:
     HelloWorld* menu() {
         engine::Scene* scene = driver().runningScene();
         if (!scene) return nullptr;
-        for (const auto& child : scene->getChildren())
+        for (const auto& child : scene->children())
             if (auto* found = dynamic_cast<HelloWorld*>(child.get())) return found;
         return nullptr;
     }
@@ -69,7 +69,7 @@ protected:
     PhotoLayer* album() {
         HelloWorld* layer = menu();
         if (!layer) return nullptr;
-        for (const auto& child : layer->getChildren())
+        for (const auto& child : layer->children())
             if (auto* found = dynamic_cast<PhotoLayer*>(child.get())) return found;
         return nullptr;
     }

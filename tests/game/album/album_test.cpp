@@ -5,9 +5,9 @@
 
 namespace {
 
-engine::Size shownSize(const engine::Node* node) { return node->getBoundingBox().size; }
+engine::Size shownSize(const engine::Node* node) { return node->boundingBox().size; }
 
-bool isFinite(const engine::Node* node) { return std::isfinite(node->getScaleX()) && std::isfinite(node->getScaleY()); }
+bool isFinite(const engine::Node* node) { return std::isfinite(node->scaleX()) && std::isfinite(node->scaleY()); }
 
 }  // namespace
 
@@ -74,14 +74,14 @@ TEST_F(AlbumTest, ThumbnailsAreStretchedToTheSlotWhateverTheirPixelSize) {
     const engine::Size frame(192, 108);
     ASSERT_EQ(shownSize(slotSprite(7)), frame);
     EXPECT_EQ(shownSize(slot0), frame) << "a 1136x640 photo in a 192x108 slot";
-    EXPECT_FLOAT_EQ(slot0->getScaleX(), 192.0f / 1136);
-    EXPECT_FLOAT_EQ(slot0->getScaleY(), 108.0f / 640);
+    EXPECT_FLOAT_EQ(slot0->scaleX(), 192.0f / 1136);
+    EXPECT_FLOAT_EQ(slot0->scaleY(), 108.0f / 640);
 
     tapNode("right");
     EXPECT_EQ(slotPicture(0), photoPath(8));
     EXPECT_EQ(shownSize(slot0), frame) << "a 568x320 photo after a 1136x640 one";
-    EXPECT_EQ(slot0->getScaleX(), 192.0f / 568);
-    EXPECT_EQ(slotSprite(1)->getScaleX(), 1.0f) << "an empty frame is at scale 1";
+    EXPECT_EQ(slot0->scaleX(), 192.0f / 568);
+    EXPECT_EQ(slotSprite(1)->scaleX(), 1.0f) << "an empty frame is at scale 1";
 
     tapNode("left");
     EXPECT_EQ(shownSize(slot0), frame);
@@ -269,7 +269,7 @@ TEST_F(AlbumTest, TheEnlargedViewHolderIsClearedWhenTheViewGoes) {
     keepPhotos(2);
     openAlbum();
     ASSERT_NE(big, nullptr);
-    EXPECT_EQ(big->getParent(), album());
+    EXPECT_EQ(big->parent(), album());
 
     driver().startAt(HelloWorld::createScene());
     EXPECT_EQ(big, nullptr) << "the menu's scene replaced with the album open";
@@ -279,8 +279,8 @@ TEST_F(AlbumTest, TheEnlargedViewHolderIsClearedWhenTheViewGoes) {
     ASSERT_NE(big, nullptr);
     driver().keyBack();
     driver().tap({468, 320});  // yes, left of the prompt's centre
-    ASSERT_TRUE(engine::Director::instance()->hasEnded());
-    EXPECT_TRUE(big == nullptr || big->getParent() == album()) << "the game ended with the album open";
+    ASSERT_TRUE(engine::Director::instance().hasEnded());
+    EXPECT_TRUE(big == nullptr || big->parent() == album()) << "the game ended with the album open";
     TearDown();
     EXPECT_EQ(big, nullptr);
     SetUp();
@@ -294,7 +294,7 @@ TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
     openAlbum();
     for (int slot = 0; slot < 8; ++slot) {
         SCOPED_TRACE(slot);
-        engine::Texture* thumbnail = slotSprite(slot)->getTexture();
+        engine::Texture* thumbnail = slotSprite(slot)->texture();
         ASSERT_NE(thumbnail, nullptr);
         EXPECT_EQ(thumbnail->width(), kPhotoWidth);
         EXPECT_EQ(thumbnail->height(), kPhotoHeight);
@@ -310,7 +310,7 @@ TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
     };
     for (int slot = 0; slot < 8; ++slot) {
         SCOPED_TRACE(slot);
-        engine::Rect box = slotSprite(slot)->getBoundingBox();
+        engine::Rect box = slotSprite(slot)->boundingBox();
         const std::vector<int> photo{(40 + 53 * slot) % 256, (200 - 31 * slot + 256) % 256, (90 + 17 * slot) % 256};
         for (engine::Vec2 inside : {engine::Vec2(box.midX(), box.midY()), engine::Vec2(box.minX() + 1, box.minY() + 1),
                                     engine::Vec2(box.maxX() - 2, box.maxY() - 2)})
@@ -321,11 +321,11 @@ TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
 
     tapNode("btn2");
     ASSERT_TRUE(enlargedShown());
-    engine::Texture* whole = enlarged()->getTexture();
+    engine::Texture* whole = enlarged()->texture();
     ASSERT_NE(whole, nullptr);
     EXPECT_FALSE(whole->isReduced());
     EXPECT_EQ(whole->pixelWidth(), kPhotoWidth);
-    EXPECT_EQ(slotSprite(2)->getTexture()->pixelWidth(), 192) << "the thumbnail keeps its own copy";
+    EXPECT_EQ(slotSprite(2)->texture()->pixelWidth(), 192) << "the thumbnail keeps its own copy";
 
     tapNode("out");
     std::vector<std::string> held;
@@ -334,7 +334,7 @@ TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
     EXPECT_EQ(held, std::vector<std::string>{}) << "closed, the whole photo is let go; the thumbnails stay";
     EXPECT_EQ(decodedPhotos().size(), 8u);
     tapNode("btn2");
-    EXPECT_EQ(enlarged()->getTexture()->pixelWidth(), kPhotoWidth) << "and enlarged again, it is whole again";
+    EXPECT_EQ(enlarged()->texture()->pixelWidth(), kPhotoWidth) << "and enlarged again, it is whole again";
 }
 
 // However many photos exist, only the page on screen stays decoded, and
@@ -387,6 +387,6 @@ TEST_F(AlbumTest, TheMenuGetsTheFirstPageReadyReducedBeforeLookIsPressed) {
     }
     tapNode("look");
     ASSERT_NE(album(), nullptr);
-    EXPECT_EQ(slotSprite(0)->getTexture(), engine::TextureCache::instance().cached(photoPath(0)))
+    EXPECT_EQ(slotSprite(0)->texture(), engine::TextureCache::instance().cached(photoPath(0)))
         << "the slot shows the picture got ready on the menu";
 }

@@ -53,9 +53,9 @@ void expectInTurn(MakeFood* food, engine::ui::Button* button) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(food->curBtn, button);
     EXPECT_TRUE(button->isVisible());
-    EXPECT_TRUE(button->isTouchEnabled());
+    EXPECT_TRUE(button->isTouchable());
     ASSERT_TRUE(food->hand->isVisible());
-    EXPECT_EQ(food->hand->getPosition(), button->getPosition() + engine::Vec2(0, 30));
+    EXPECT_EQ(food->hand->position(), button->position() + engine::Vec2(0, 30));
 }
 
 }  // namespace
@@ -71,20 +71,20 @@ TEST_F(CookingTest, TheFirstTurnIsTheBoardAndOnlyTheThingsOnTheCounterShow) {
     EXPECT_EQ(touchableButtons(), std::vector<std::string>{"btn0"});
     for (int n : {1, 2, 7, 10}) EXPECT_FALSE(button(n)->isVisible()) << "btn" << n << " waits hidden";
     for (int n : {3, 4, 5, 6, 8, 9}) EXPECT_TRUE(button(n)->isVisible()) << "btn" << n << " lies on the counter";
-    EXPECT_EQ(f->hand->getLocalZOrder(), 5);
+    EXPECT_EQ(f->hand->zOrder(), 5);
     engine::Timeline* toaster = timelineOf(f->curNode);
     ASSERT_NE(toaster, nullptr);
-    EXPECT_EQ(toaster->getFileName(), "KMBNode.csb");
+    EXPECT_EQ(toaster->fileName(), "KMBNode.csb");
     EXPECT_FALSE(toaster->isPlaying());
     engine::Node* kitchen = node("FoodScene");
     ASSERT_NE(kitchen, nullptr);
     engine::Timeline* loop = timelineOf(kitchen);
     ASSERT_NE(loop, nullptr);
     EXPECT_TRUE(loop->isLooping());
-    EXPECT_EQ(loop->getEndFrame(), 60);
+    EXPECT_EQ(loop->endFrame(), 60);
     ASSERT_NE(node("home"), nullptr);
-    EXPECT_EQ(node("home")->getParent(), f);
-    EXPECT_EQ(node("home")->getLocalZOrder(), 10);
+    EXPECT_EQ(node("home")->parent(), f);
+    EXPECT_EQ(node("home")->zOrder(), 10);
 }
 
 // Every row of the cooking sequence: the button in turn, what its tap shows or
@@ -97,7 +97,7 @@ TEST_F(CookingTest, TheWholeCookingWalkHandsTheTurnOnRowByRow) {
         engine::ui::Button* tapped = button(row.button);
         expectInTurn(f, tapped);
         tapButton(row.button);
-        EXPECT_FALSE(tapped->isTouchEnabled());
+        EXPECT_FALSE(tapped->isTouchable());
         EXPECT_EQ(tapped->isVisible(), row.staysShown);
         for (int n : row.alsoHidden) EXPECT_FALSE(button(n)->isVisible()) << "btn" << n;
         if (row.segment) {
@@ -106,14 +106,14 @@ TEST_F(CookingTest, TheWholeCookingWalkHandsTheTurnOnRowByRow) {
             EXPECT_EQ(f->curTimeline, timeline);
             EXPECT_TRUE(timeline->isPlaying());
             EXPECT_FALSE(timeline->isLooping());
-            EXPECT_EQ(timeline->getStartFrame(), row.segment->from);
-            EXPECT_EQ(timeline->getEndFrame(), row.segment->to);
+            EXPECT_EQ(timeline->startFrame(), row.segment->from);
+            EXPECT_EQ(timeline->endFrame(), row.segment->to);
             EXPECT_FALSE(f->hand->isVisible()) << "no hand while the segment plays";
             EXPECT_TRUE(touchableButtons().empty()) << "no button is in turn while the segment plays";
-            std::vector<std::string> events = timeline->getEventNames();
+            std::vector<std::string> events = timeline->eventNames();
             EXPECT_NE(std::find(events.begin(), events.end(), row.segment->event), events.end());
             ASSERT_TRUE(waitForTurn());
-            EXPECT_LE(timeline->getCurrentFrame(), row.segment->to) << "the turn comes from inside the segment";
+            EXPECT_LE(timeline->currentFrame(), row.segment->to) << "the turn comes from inside the segment";
         }
         expectInTurn(f, button(row.next));
         EXPECT_EQ(touchableButtons(), std::vector<std::string>{"btn" + std::to_string(row.next)});
@@ -125,14 +125,14 @@ TEST_F(CookingTest, TheWholeCookingWalkHandsTheTurnOnRowByRow) {
     engine::Timeline* fire = timelineOf(node("JJD/fire"));
     ASSERT_NE(fire, nullptr);
     EXPECT_TRUE(fire->isLooping());
-    EXPECT_EQ(fire->getEndFrame(), 40);
+    EXPECT_EQ(fire->endFrame(), 40);
     ASSERT_NE(f->youNode, nullptr);
     EXPECT_EQ(f->youNode, node("JJD/you"));
     EXPECT_FALSE(f->youNode->isVisible());
     EXPECT_FALSE(f->youTimeline->isLooping());
-    EXPECT_EQ(f->youTimeline->getEndFrame(), 1);
+    EXPECT_EQ(f->youTimeline->endFrame(), 1);
     EXPECT_TRUE(button(5)->isVisible());
-    EXPECT_FALSE(button(5)->isTouchEnabled());
+    EXPECT_FALSE(button(5)->isTouchable());
 }
 
 struct FrameEventCase {
@@ -179,8 +179,8 @@ TEST_F(CookingTest, ATapActsOnTheStateBoundLast) {
     tapButton(7);
     engine::Timeline* timeline = timelineOf(food()->curNode);
     ASSERT_NE(timeline, nullptr);
-    EXPECT_EQ(timeline->getStartFrame(), 0);
-    EXPECT_EQ(timeline->getEndFrame(), 81);
+    EXPECT_EQ(timeline->startFrame(), 0);
+    EXPECT_EQ(timeline->endFrame(), 81);
 }
 
 struct UnfinishedPress {

@@ -29,7 +29,7 @@ TEST_F(EatingTest, TheTableReplacesTheCookingAndTheStrokeLayers) {
     EXPECT_FALSE(dish()->isVisible());
     EXPECT_EQ(f->curBtn, button(4));
     EXPECT_TRUE(handShown());
-    EXPECT_EQ(f->hand->getPosition(), button(4)->getPosition() + Vec2(0, 30));
+    EXPECT_EQ(f->hand->position(), button(4)->position() + Vec2(0, 30));
 }
 
 // Every tap of the serving sequence: what it shows or hides, the dish's
@@ -79,13 +79,13 @@ TEST_F(EatingTest, ServingFillsTheDishItemByItem) {
         }
     }
     EXPECT_TRUE(button(5)->isVisible());
-    EXPECT_FALSE(button(5)->isTouchEnabled());
+    EXPECT_FALSE(button(5)->isTouchable());
     EXPECT_TRUE(touchableButtons().empty());
     EXPECT_FALSE(handShown());
     ASSERT_NE(node("EatNode"), nullptr);
-    EXPECT_EQ(node("EatNode")->getPosition(), Vec2(568, 320));
+    EXPECT_EQ(node("EatNode")->position(), Vec2(568, 320));
     EXPECT_EQ(f->biteCount, 0);
-    EXPECT_EQ(f->eatBar->getPercent(), 0);
+    EXPECT_EQ(f->eatBar->percent(), 0);
 }
 
 // Nine touches anywhere are bites: the picture steps, the bar goes from 20 to
@@ -101,7 +101,7 @@ TEST_F(EatingTest, NineBitesAnywhereStepThePictureAndTheBar) {
         EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/click.mp3"});
         EXPECT_EQ(f->biteCount, bite);
         EXPECT_EQ(imageOf(f->biteImage), "image/food/1/e" + std::to_string(bite) + ".png");
-        EXPECT_EQ(f->eatBar->getPercent(), (bite + 1) * 10);
+        EXPECT_EQ(f->eatBar->percent(), (bite + 1) * 10);
     }
     EXPECT_FALSE(store().getBool("isOK_2", false));
     EXPECT_EQ(driver().screenName(), "MakeFood");
@@ -119,12 +119,12 @@ TEST_F(EatingTest, TheTenthTouchEndsTheBreakfast) {
     EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/click.mp3"});
     EXPECT_TRUE(store().getBool("isOK_2", false));
     EXPECT_EQ(imageOf(f->biteImage), "image/food/1/e9.png");
-    EXPECT_EQ(f->eatBar->getPercent(), 100);
+    EXPECT_EQ(f->eatBar->percent(), 100);
     tapNode("home");
     driver().keyBack();
     driver().tap(Vec2(568, 320));
     EXPECT_TRUE(soundsPlayed().empty());
-    EXPECT_FALSE(engine::Director::instance()->isPaused());
+    EXPECT_FALSE(engine::Director::instance().isPaused());
     EXPECT_EQ(interstitials_, 0);
     EXPECT_EQ(f->biteCount, 9);
     driver().wait(0.8);
@@ -135,7 +135,7 @@ TEST_F(EatingTest, TheTenthTouchEndsTheBreakfast) {
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->normalImage(), "image/select/03_01.png");
     EXPECT_EQ(driver().findVisible("3/s"), nullptr);
-    EXPECT_TRUE(dynamic_cast<engine::ui::Button*>(node("3"))->isTouchEnabled());
+    EXPECT_TRUE(dynamic_cast<engine::ui::Button*>(node("3"))->isTouchable());
 }
 
 TEST_F(EatingTest, ASecondVisitWritesTheKeyAgain) {
@@ -157,7 +157,7 @@ TEST_F(EatingTest, ASecondVisitWritesTheKeyAgain) {
 TEST_F(EatingTest, TheExitPromptHoldsTheBites) {
     startBites();
     driver().keyBack();
-    ASSERT_TRUE(engine::Director::instance()->isPaused());
+    ASSERT_TRUE(engine::Director::instance().isPaused());
     driver().tap(Vec2(300, 500));
     EXPECT_EQ(food()->biteCount, 0);
     driver().keyBack();

@@ -19,7 +19,7 @@ public:
     MakeFood* food() {
         engine::Scene* scene = driver().runningScene();
         if (!scene) return nullptr;
-        for (const auto& child : scene->getChildren())
+        for (const auto& child : scene->children())
             if (auto* found = dynamic_cast<MakeFood*>(child.get())) return found;
         return nullptr;
     }
@@ -27,15 +27,15 @@ public:
     // "btn<n>" of the step layer now on screen.
     engine::ui::Button* button(int n) {
         engine::Node* layer = food() ? food()->foodLayer : nullptr;
-        return layer ? dynamic_cast<engine::ui::Button*>(layer->getChildByName("btn" + std::to_string(n))) : nullptr;
+        return layer ? dynamic_cast<engine::ui::Button*>(layer->childNamed("btn" + std::to_string(n))) : nullptr;
     }
 
     // The buttons of the step layer that would answer a touch now.
     std::vector<std::string> touchableButtons() {
         std::vector<std::string> names;
         for (int n = 0; n <= 10; ++n)
-            if (engine::ui::Button* b = button(n); b && b->isTouchEnabled() && b->isVisibleInTree())
-                names.push_back(b->getName());
+            if (engine::ui::Button* b = button(n); b && b->isTouchable() && b->isVisibleInTree())
+                names.push_back(b->name());
         return names;
     }
 
@@ -60,7 +60,7 @@ public:
     // The board's first turn is taken away as its tap would have.
     void startFirstStage() {
         startFood();
-        button(0)->setTouchEnabled(false);
+        button(0)->setTouchable(false);
         food()->setFoodBtnWithState(9, MS_STAGE_ONE);
         tapButton(9);
         ASSERT_NE(food()->secondLayer, nullptr);
@@ -69,7 +69,7 @@ public:
 
     // Where the bar of the stage begins on screen; the start box lies 35 to
     // 70 points above it, 25 to either side.
-    engine::Vec2 barOrigin() { return food()->barNode->getPosition() + food()->curNode->getPosition(); }
+    engine::Vec2 barOrigin() { return food()->barNode->position() + food()->curNode->position(); }
     engine::Vec2 inTheBox() { return barOrigin() + engine::Vec2(0, 52); }
 
     // One whole stroke: from the start box 172 points down in half a second.

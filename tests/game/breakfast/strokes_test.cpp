@@ -7,7 +7,7 @@ namespace {
 
 using engine::Vec2;
 
-float percent(engine::ui::LoadingBar* bar) { return bar ? bar->getPercent() : -1; }
+float percent(engine::ui::LoadingBar* bar) { return bar ? bar->percent() : -1; }
 
 }  // namespace
 
@@ -35,17 +35,17 @@ TEST_F(StrokeTest, TheFirstStageShowsTheWholeCucumberAndAnEmptyBar) {
     EXPECT_EQ(f->step, 0);
     EXPECT_EQ(f->progress, 0);
     EXPECT_FALSE(f->isTouching);
-    EXPECT_EQ(f->curNode->getPosition(), Vec2(568, 320));
-    EXPECT_EQ(f->barNode->getPosition(), Vec2(95, 0));
-    EXPECT_EQ(f->barNode->getParent(), f->curNode);
+    EXPECT_EQ(f->curNode->position(), Vec2(568, 320));
+    EXPECT_EQ(f->barNode->position(), Vec2(95, 0));
+    EXPECT_EQ(f->barNode->parent(), f->curNode);
     EXPECT_EQ(percent(f->stepBar), 0);
     EXPECT_EQ(imageOf(f->stageImage), "image/food/0/2/f0.png");
     EXPECT_EQ(visiblePieces(), 0);
-    EXPECT_EQ(f->marker->getPosition(), Vec2(245, 360));
-    EXPECT_EQ(f->marker->getLocalZOrder(), 10);
+    EXPECT_EQ(f->marker->position(), Vec2(245, 360));
+    EXPECT_EQ(f->marker->zOrder(), 10);
     EXPECT_FALSE(handShown());
     // The cooking layer stays underneath, the stroke layer above it.
-    EXPECT_EQ(f->secondLayer->getParent(), f);
+    EXPECT_EQ(f->secondLayer->parent(), f);
     EXPECT_GT(f->secondLayer->arrivalOrder(), f->foodLayer->arrivalOrder());
 }
 
@@ -71,13 +71,13 @@ TEST_F(StrokeTest, OnlyATouchInTheStartBoxStartsAStroke) {
         driver().press(at);
         EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/click.mp3"});
         EXPECT_EQ(food()->isTouching, c.inside);
-        EXPECT_EQ(food()->marker->getPosition(), at);
+        EXPECT_EQ(food()->marker->position(), at);
         driver().move(at + Vec2(0, -10));
         EXPECT_EQ(food()->progress, c.inside ? 11 : 0);
-        EXPECT_EQ(food()->marker->getPosition(), c.inside ? at + Vec2(0, -10) : at)
+        EXPECT_EQ(food()->marker->position(), c.inside ? at + Vec2(0, -10) : at)
             << "an unclaimed touch gets no moves";
         driver().release();
-        EXPECT_EQ(food()->marker->getPosition(), c.inside ? Vec2(245, 360) : at);
+        EXPECT_EQ(food()->marker->position(), c.inside ? Vec2(245, 360) : at);
         EXPECT_EQ(food()->progress, 0);
     }
     EXPECT_EQ(food()->step, 0);
@@ -153,7 +153,7 @@ TEST_F(StrokeTest, ASystemCancelEndsTheStrokeAsLiftingDoes) {
     startFirstStage();
     overflow();
     driver().cancel();
-    EXPECT_EQ(food()->marker->getPosition(), Vec2(245, 360));
+    EXPECT_EQ(food()->marker->position(), Vec2(245, 360));
     EXPECT_FALSE(food()->isTouching);
     EXPECT_EQ(food()->progress, 0);
     // The next stroke starts from an empty bar, not from the cancelled one's.
@@ -178,7 +178,7 @@ TEST_F(StrokeTest, SixStrokesCutTheCucumberAndHandTheTurnToTheBread) {
         EXPECT_EQ(imageOf(f->stageImage), "image/food/0/2/f" + std::to_string(k) + ".png");
         EXPECT_EQ(visiblePieces(), k);
         EXPECT_TRUE(f->pieces[k - 1]->isVisible());
-        EXPECT_EQ(f->barNode->getPositionX(), 95 - 35 * k);
+        EXPECT_EQ(f->barNode->positionX(), 95 - 35 * k);
     }
     EXPECT_FALSE(f->secondLayer->isVisible());
     EXPECT_TRUE(f->isFirstStage);
@@ -193,15 +193,15 @@ TEST_F(StrokeTest, StrokesAfterTheSixthWhileTheLayerIsHiddenDoNothing) {
     startFirstStage();
     strokes(6);
     MakeFood* f = food();
-    Vec2 bar = f->barNode->getPosition();
-    Vec2 knife = f->marker->getPosition();
+    Vec2 bar = f->barNode->position();
+    Vec2 knife = f->marker->position();
     stroke();
     stroke();
     EXPECT_EQ(f->step, 6);
     EXPECT_EQ(imageOf(f->stageImage), "image/food/0/2/f6.png");
     EXPECT_EQ(visiblePieces(), 6);
-    EXPECT_EQ(f->barNode->getPosition(), bar);
-    EXPECT_EQ(f->marker->getPosition(), knife);
+    EXPECT_EQ(f->barNode->position(), bar);
+    EXPECT_EQ(f->marker->position(), knife);
     EXPECT_EQ(f->curBtn, button(8)) << "the bread keeps the turn";
     tapButton(8);
     EXPECT_TRUE(f->secondLayer->isVisible());
@@ -213,20 +213,20 @@ TEST_F(StrokeTest, StrokesAfterTheSixthWhileTheLayerIsHiddenDoNothing) {
 TEST_F(StrokeTest, FiveStrokesCutTheBreadAndTheFirstShowsNoPiece) {
     startSecondStage();
     MakeFood* f = food();
-    EXPECT_EQ(f->barNode->getPosition(), Vec2(40, 0));
+    EXPECT_EQ(f->barNode->position(), Vec2(40, 0));
     EXPECT_EQ(imageOf(f->stageImage), "image/food/0/2/m0.png");
-    EXPECT_EQ(f->curNode->getChildByName("s4"), nullptr) << "the cucumber has gone";
+    EXPECT_EQ(f->curNode->childNamed("s4"), nullptr) << "the cucumber has gone";
     EXPECT_EQ(f->pieces[4], nullptr);
     EXPECT_EQ(f->pieces[5], nullptr);
     EXPECT_EQ(visiblePieces(), 0);
-    EXPECT_EQ(f->marker->getPosition(), Vec2(245, 360)) << "the knife stays where it was";
+    EXPECT_EQ(f->marker->position(), Vec2(245, 360)) << "the knife stays where it was";
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
         stroke();
         EXPECT_EQ(f->step, k);
         EXPECT_EQ(imageOf(f->stageImage), "image/food/0/2/m" + std::to_string(k) + ".png");
         EXPECT_EQ(visiblePieces(), k - 1);
-        EXPECT_EQ(f->barNode->getPositionX(), 40 - 15 * k);
+        EXPECT_EQ(f->barNode->positionX(), 40 - 15 * k);
     }
     stroke();
     EXPECT_TRUE(f->isEating);
@@ -245,9 +245,9 @@ TEST_F(StrokeTest, AfterTheStrokesHomeAndTheBackKeyStillWork) {
     EXPECT_TRUE(soundsPlayed().empty()) << "no stroke listener any more";
     driver().release();
     driver().keyBack();
-    EXPECT_TRUE(engine::Director::instance()->isPaused());
+    EXPECT_TRUE(engine::Director::instance().isPaused());
     driver().keyBack();
-    EXPECT_FALSE(engine::Director::instance()->isPaused());
+    EXPECT_FALSE(engine::Director::instance().isPaused());
     tapNode("home");
     EXPECT_EQ(driver().screenName(), "HelloWorld");
     EXPECT_EQ(interstitials_, 1);

@@ -18,14 +18,14 @@ protected:
     DressGirl* dress() {
         engine::Scene* scene = driver().runningScene();
         if (!scene) return nullptr;
-        for (const auto& child : scene->getChildren())
+        for (const auto& child : scene->children())
             if (auto* found = dynamic_cast<DressGirl*>(child.get())) return found;
         return nullptr;
     }
 
     engine::Node* girl() { return dress() ? dress()->girlNode : nullptr; }
     engine::Sprite* part(const std::string& name) {
-        return girl() ? dynamic_cast<engine::Sprite*>(girl()->getChildByName(name)) : nullptr;
+        return girl() ? dynamic_cast<engine::Sprite*>(girl()->childNamed(name)) : nullptr;
     }
     std::string pictureOf(const std::string& partName) {
         engine::Sprite* sprite = part(partName);
@@ -45,14 +45,14 @@ protected:
     // The show layer's tree: the child of the dress-up layer that holds "agian".
     engine::Node* showTree() {
         if (!dress()) return nullptr;
-        for (const auto& child : dress()->getChildren())
-            if (child->getChildByName("agian")) return child.get();
+        for (const auto& child : dress()->children())
+            if (child->childNamed("agian")) return child.get();
         return nullptr;
     }
     int showTrees() {
         int count = 0;
         if (dress())
-            for (const auto& child : dress()->getChildren()) count += child->getChildByName("agian") != nullptr;
+            for (const auto& child : dress()->children()) count += child->childNamed("agian") != nullptr;
         return count;
     }
 

@@ -19,7 +19,7 @@ protected:
         driver().tap(centreOf(button));
         ASSERT_NE(showTree(), nullptr);
     }
-    engine::Node* onStage(const std::string& name) { return showTree()->getChildByName(name); }
+    engine::Node* onStage(const std::string& name) { return showTree()->childNamed(name); }
     engine::ui::Button* stageButton(const std::string& name) {
         return dynamic_cast<engine::ui::Button*>(onStage(name));
     }
@@ -48,25 +48,25 @@ TEST_F(DressShowTest, TheGirlGoesOnStageWithEverythingSheWears) {
     startDressing();
     for (const char* tap : {"tf/2", "yf/0", "fs/1", "fs/4", "wz/3", "xz/2"}) tapNode(tap);
     show();
-    ASSERT_EQ(girl()->getParent(), showTree());
-    EXPECT_EQ(girl()->getPosition(), engine::Vec2(568, 250));
-    EXPECT_FLOAT_EQ(girl()->getScale(), 0.8f);
+    ASSERT_EQ(girl()->parent(), showTree());
+    EXPECT_EQ(girl()->position(), engine::Vec2(568, 250));
+    EXPECT_FLOAT_EQ(girl()->scale(), 0.8f);
     EXPECT_EQ(pictureOf("h0"), "image/dress/show/h2.png");
     EXPECT_EQ(pictureOf("h1"), "image/dress/show/h2_0.png");
     EXPECT_EQ(pictureOf("yf"), "image/dress/show/y0.png");
     EXPECT_EQ(pictureOf("wz"), "image/dress/show/w3.png");
     EXPECT_EQ(pictureOf("xz"), "image/dress/show/x2.png");
     for (const char* worn : {"fs", "yan", "b0", "b1", "h1"}) EXPECT_TRUE(shown(worn)) << worn;
-    EXPECT_FLOAT_EQ(onStage("Sprite_2")->getPositionY(), 12);
+    EXPECT_FLOAT_EQ(onStage("Sprite_2")->positionY(), 12);
 
     engine::Timeline* pose = engine::testing::timelineOf(girl());
     ASSERT_NE(pose, nullptr);
     EXPECT_EQ(pose, dress()->girlAction) << "the wardrobe's timeline came along";
     EXPECT_FALSE(pose->isLooping());
-    EXPECT_EQ(pose->getStartFrame(), 0);
-    EXPECT_EQ(pose->getEndFrame(), 2);
+    EXPECT_EQ(pose->startFrame(), 0);
+    EXPECT_EQ(pose->endFrame(), 2);
     driver().frames(10);
-    EXPECT_EQ(pose->getCurrentFrame(), 2) << "the pose holds";
+    EXPECT_EQ(pose->currentFrame(), 2) << "the pose holds";
 }
 
 TEST_F(DressShowTest, EachShineLoopsItsOwnLength) {
@@ -77,8 +77,8 @@ TEST_F(DressShowTest, EachShineLoopsItsOwnLength) {
         engine::Timeline* shine = engine::testing::timelineOf(onStage("s_" + std::to_string(j)));
         ASSERT_NE(shine, nullptr);
         EXPECT_TRUE(shine->isLooping());
-        EXPECT_EQ(shine->getStartFrame(), 0);
-        EXPECT_EQ(shine->getEndFrame(), 40 + 5 * j);
+        EXPECT_EQ(shine->startFrame(), 0);
+        EXPECT_EQ(shine->endFrame(), 40 + 5 * j);
     }
 }
 
@@ -88,12 +88,12 @@ TEST_F(DressShowTest, ReplayAppearsAtTheMorePlaceOnlyAfterThePhoto) {
     startDressing();
     engine::Node* tree = engine::SceneLoader::loadTree("ShowLayer.csb");
     ASSERT_NE(tree, nullptr);
-    engine::Vec2 morePlace = tree->getChildByName("more")->getPosition();
+    engine::Vec2 morePlace = tree->childNamed("more")->position();
 
     show();
     EXPECT_FALSE(stageButton("agian")->isVisible());
     EXPECT_FALSE(stageButton("more")->isVisible());
-    EXPECT_EQ(stageButton("agian")->getPosition(), morePlace);
+    EXPECT_EQ(stageButton("agian")->position(), morePlace);
     EXPECT_EQ(dress()->againBtn, stageButton("agian"));
     EXPECT_EQ(dress()->moreBtn, stageButton("more"));
 
@@ -127,13 +127,13 @@ TEST_F(DressShowTest, ThePhotoIsAnOpaquePngOfTheWholeFrame) {
 
 TEST_F(DressShowTest, TheStageTakesEveryTouchSoNoSecondShowOrWayHome) {
     startDressing();
-    engine::Rect showBox = driver().findVisible("showBtn")->getBoundingBox();
+    engine::Rect showBox = driver().findVisible("showBtn")->boundingBox();
     engine::Vec2 home = centreOf(driver().findVisible("home"));
     engine::Vec2 reset = centreOf(driver().findVisible("restBtn"));
     show();
     waitForPhoto();
     soundsPlayed();
-    engine::Rect replayBox = stageButton("agian")->getBoundingBox();
+    engine::Rect replayBox = stageButton("agian")->boundingBox();
     engine::Vec2 showPlace(showBox.midX(), showBox.maxY() - 3);
     ASSERT_FALSE(replayBox.containsPoint(showPlace));
 
@@ -146,7 +146,7 @@ TEST_F(DressShowTest, TheStageTakesEveryTouchSoNoSecondShowOrWayHome) {
 }
 
 TEST_F(DressShowTest, ReplayShowsTheAdvertisementAndTheSelectionWithTheActivityDone) {
-    for (int i = 0; i <= 2; ++i) store().setBool(("isOK_" + std::to_string(i)).c_str(), true);
+    for (int i = 0; i <= 2; ++i) store().setBool(("isOK_" + std::to_string(i)), true);
     startDressing();
     show();
     waitForPhoto();

@@ -28,13 +28,13 @@ TEST_F(DressTest, StartsWithTheStartingLookOnPageZero) {
     EXPECT_EQ(buttonAt("fs/4")->pressedImage(), "image/dress/select/yan0_0.png");
     EXPECT_EQ(buttonPicture("xz/3"), "image/dress/select/x3.png");
 
-    EXPECT_FLOAT_EQ(girl()->getScale(), 0.8f);
-    EXPECT_FLOAT_EQ(girl()->getPositionY(), 290 - 20) << "lowered 20 from the scene file's place";
+    EXPECT_FLOAT_EQ(girl()->scale(), 0.8f);
+    EXPECT_FLOAT_EQ(girl()->positionY(), 290 - 20) << "lowered 20 from the scene file's place";
     engine::Timeline* sway = engine::testing::timelineOf(girl());
     ASSERT_NE(sway, nullptr);
     EXPECT_TRUE(sway->isLooping());
-    EXPECT_EQ(sway->getStartFrame(), 0);
-    EXPECT_EQ(sway->getEndFrame(), 40);
+    EXPECT_EQ(sway->startFrame(), 0);
+    EXPECT_EQ(sway->endFrame(), 40);
 }
 
 struct WearCase {
@@ -119,24 +119,24 @@ TEST_F(DressTest, ShortHairHasNoBackLayerLongHairHasOne) {
 TEST_F(DressTest, AccessoriesTakeTheirPlacesAndHideWhereTheyAre) {
     startDressing();
     tapNode("fs/2");
-    EXPECT_EQ(part("fs")->getPosition(), engine::Vec2(85, 270));
+    EXPECT_EQ(part("fs")->position(), engine::Vec2(85, 270));
     tapNode("fs/2");
     EXPECT_FALSE(shown("fs"));
-    EXPECT_EQ(part("fs")->getPosition(), engine::Vec2(85, 270));
+    EXPECT_EQ(part("fs")->position(), engine::Vec2(85, 270));
     EXPECT_EQ(pictureOf("fs"), "image/dress/show/f2.png") << "hidden with its picture unchanged";
     tapNode("fs/0");
-    EXPECT_EQ(part("fs")->getPosition(), engine::Vec2(0, 265));
+    EXPECT_EQ(part("fs")->position(), engine::Vec2(0, 265));
     tapNode("fs/1");
-    EXPECT_EQ(part("fs")->getPosition(), engine::Vec2(-15, 250));
+    EXPECT_EQ(part("fs")->position(), engine::Vec2(-15, 250));
     tapNode("fs/3");
-    EXPECT_EQ(part("fs")->getPosition(), engine::Vec2(-85, 290));
+    EXPECT_EQ(part("fs")->position(), engine::Vec2(-85, 290));
 }
 
 // Every worn picture, in every category at once, lies inside the girl's box
 // (her body picture), item by item.
 TEST_F(DressTest, EveryWornPictureSitsInsideTheGirl) {
     startDressing();
-    engine::Rect box = part("body")->getBoundingBox();
+    engine::Rect box = part("body")->boundingBox();
     for (int n = 0; n <= 5; ++n) {
         DressGirl* d = dress();
         d->reSetGirlNode();
@@ -149,7 +149,7 @@ TEST_F(DressTest, EveryWornPictureSitsInsideTheGirl) {
         for (const char* name : {"h0", "h1", "yf", "fs", "yan", "wz", "xz"}) {
             if (!shown(name)) continue;
             SCOPED_TRACE(std::string(name) + " with item " + std::to_string(n) + ": " + pictureOf(name));
-            engine::Rect worn = part(name)->getBoundingBox();
+            engine::Rect worn = part(name)->boundingBox();
             EXPECT_GT(worn.size.width, 0) << "the picture loaded";
             EXPECT_GE(worn.minX(), box.minX());
             EXPECT_LE(worn.maxX(), box.maxX());
@@ -252,7 +252,7 @@ TEST_F(DressTest, HomeShowsTheAdvertisementAndGoesToTheMenu) {
 }
 
 TEST_F(DressTest, SelectionActivityThreeOpensTheWardrobe) {
-    for (int i = 0; i <= 2; ++i) store().setBool(("isOK_" + std::to_string(i)).c_str(), true);
+    for (int i = 0; i <= 2; ++i) store().setBool(("isOK_" + std::to_string(i)), true);
     launchToSelect();
     tapNode("3");
     driver().frames(1);

@@ -16,7 +16,7 @@ using engine::Vec2;
 
 namespace {
 
-bool activityDone(int index) { return engine::Store::instance()->getBool(shell::keys::completion(index).c_str(), false); }
+bool activityDone(int index) { return engine::Store::instance().getBool(shell::keys::completion(index), false); }
 
 }  // namespace
 
@@ -87,7 +87,7 @@ TEST_P(FaceStages, EachStageShowsWhatItNeedsAndNothingElse) {
     ASSERT_NE(f->barNode.box, nullptr);
     EXPECT_EQ(f->barNode.box->isVisible(), rubbing) << "the bar shows exactly in the rubbing stages";
     if (rubbing) {
-        EXPECT_EQ(f->barNode.loadingBar->getPercent(), 0.0f) << "and starts each at 0";
+        EXPECT_EQ(f->barNode.loadingBar->percent(), 0.0f) << "and starts each at 0";
     }
 
     std::string offered = offeredIn(c.state);
@@ -95,15 +95,15 @@ TEST_P(FaceStages, EachStageShowsWhatItNeedsAndNothingElse) {
     if (!offered.empty()) {
         engine::ui::Button* b = toolButton(offered);
         EXPECT_EQ(f->button, b);
-        EXPECT_EQ(f->hand->getPosition(), Vec2(b->getPositionX(), b->getPositionY() + 50)) << "hint above the button";
+        EXPECT_EQ(f->hand->position(), Vec2(b->positionX(), b->positionY() + 50)) << "hint above the button";
     }
 
     for (const char* tool : {"ca", "wash", "ys"})
         EXPECT_EQ(node(tool)->isVisible(), std::string(tool) == c.tool) << tool;
     EXPECT_EQ(f->show->isVisible(), c.showFrom >= 0);
     if (c.showFrom >= 0) {
-        EXPECT_EQ(f->showTimeline->getStartFrame(), c.showFrom);
-        EXPECT_EQ(f->showTimeline->getEndFrame(), c.showFrom == 0 ? 40 : 80);
+        EXPECT_EQ(f->showTimeline->startFrame(), c.showFrom);
+        EXPECT_EQ(f->showTimeline->endFrame(), c.showFrom == 0 ? 40 : 80);
         EXPECT_TRUE(f->showTimeline->isLooping());
     }
 
@@ -117,14 +117,14 @@ TEST_P(FaceStages, EachStageShowsWhatItNeedsAndNothingElse) {
 TEST_F(CleanFaceTest, UsedButtonsStayAsTheirStageLeftThem) {
     advanceTo(CLEAN_RUB_2);
     EXPECT_TRUE(toolButton("xl")->isVisible()) << "the cleanser stays, inert";
-    EXPECT_FALSE(toolButton("xl")->isTouchEnabled());
+    EXPECT_FALSE(toolButton("xl")->isTouchable());
     EXPECT_FALSE(toolButton("pt")->isVisible()) << "the water goes after each use";
     advanceTo(CLEAN_WAIT_4);
     EXPECT_EQ(toolButton("sy")->normalImage(), "image/cleanface/s2.png");
     EXPECT_EQ(toolButton("sy")->pressedImage(), "image/cleanface/s2.png");
-    EXPECT_FALSE(toolButton("sy")->isTouchEnabled());
+    EXPECT_FALSE(toolButton("sy")->isTouchable());
     EXPECT_TRUE(toolButton("pt")->isVisible()) << "the water comes back for the rinse";
-    EXPECT_TRUE(toolButton("pt")->isTouchEnabled());
+    EXPECT_TRUE(toolButton("pt")->isTouchable());
     advanceTo(CLEAN_RUB_4);
     EXPECT_FALSE(toolButton("pt")->isVisible());
 }
@@ -199,7 +199,7 @@ TEST_F(CleanFaceTest, PressEndingOutsideTheButtonDoesNotAdvance) {
 
 TEST_F(CleanFaceTest, TouchesWhileWaitingDoNothingToTheFace) {
     rub("face/y0", 20);
-    EXPECT_EQ(node("face/y0")->getOpacity(), 255);
+    EXPECT_EQ(node("face/y0")->opacity(), 255);
     EXPECT_EQ(screen()->faceLayer, nullptr);
     EXPECT_EQ(state(), CLEAN_WAIT_1);
 }
@@ -211,10 +211,10 @@ TEST_F(CleanFaceTest, BarShowsTheShareAfterEveryMovementAlsoAMiss) {
     driver().press(spot);
     driver().move(spot);
     driver().move(spot);
-    EXPECT_FLOAT_EQ(bar->getPercent(), (1.0f - 253.0f / 255.0f) * 100);
+    EXPECT_FLOAT_EQ(bar->percent(), (1.0f - 253.0f / 255.0f) * 100);
     driver().move({40, 40});
-    EXPECT_FLOAT_EQ(bar->getPercent(), (1.0f - 253.0f / 255.0f) * 100);
-    EXPECT_EQ(node("ca")->getPosition(), Vec2(40, 40)) << "the tool follows the finger off the face too";
+    EXPECT_FLOAT_EQ(bar->percent(), (1.0f - 253.0f / 255.0f) * 100);
+    EXPECT_EQ(node("ca")->position(), Vec2(40, 40)) << "the tool follows the finger off the face too";
     driver().release();
 }
 
@@ -227,11 +227,11 @@ TEST_F(CleanFaceTest, RubbingOnAfterTheBarIsFullDoesNothingUntilANewTouch) {
     driver().press(where);
     for (int n = 0; n < 40; ++n) driver().move(where);
     EXPECT_EQ(state(), CLEAN_WAIT_2);
-    EXPECT_EQ(last->getOpacity(), 255 - 40 * 6);
+    EXPECT_EQ(last->opacity(), 255 - 40 * 6);
     engine::Vec2 paint = centreOf(node("face/x0"));
     for (int n = 0; n < 10; ++n) driver().move(n % 2 ? where : paint);
-    EXPECT_EQ(last->getOpacity(), 255 - 40 * 6);
-    EXPECT_EQ(node("face/x0")->getOpacity(), 255);
+    EXPECT_EQ(last->opacity(), 255 - 40 * 6);
+    EXPECT_EQ(node("face/x0")->opacity(), 255);
     EXPECT_FALSE(screen()->barNode.box->isVisible());
     driver().release();
     EXPECT_EQ(state(), CLEAN_WAIT_2) << "the next stage waits for its button";
@@ -261,7 +261,7 @@ TEST_F(CleanFaceTest, OnlyATouchBegunInTheStageRubs) {
     ASSERT_EQ(state(), CLEAN_RUB_2);
     events.dispatchTouchMoved(8, centreOf(node("face/x0")));
     driver().frames(1);
-    EXPECT_EQ(node("face/x0")->getOpacity(), 255) << "began in the mud stage: does not rinse";
+    EXPECT_EQ(node("face/x0")->opacity(), 255) << "began in the mud stage: does not rinse";
     EXPECT_EQ(screen()->faceLayer->leftCount, 255);
     events.dispatchTouchEnded(8, mud);
     rub("face/x0", 2);

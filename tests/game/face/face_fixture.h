@@ -20,7 +20,7 @@ protected:
     CleanFace* screen() {
         engine::Scene* scene = driver().runningScene();
         if (!scene) return nullptr;
-        for (const auto& child : scene->getChildren())
+        for (const auto& child : scene->children())
             if (auto* found = dynamic_cast<CleanFace*>(child.get())) return found;
         return nullptr;
     }
@@ -71,10 +71,10 @@ protected:
 
     // The files of the looping effects still sounding.
     static std::set<std::string> loopsSounding() {
-        auto* audio = engine::AudioEngine::instance();
+        auto& audio = engine::AudioEngine::instance();
         std::set<std::string> files;
-        for (const engine::SoundRecord& sound : audio->record())
-            if (sound.kind == engine::SoundRecord::Effect && sound.loop && audio->isEffectPlaying(sound.id))
+        for (const engine::SoundRecord& sound : audio.record())
+            if (sound.kind == engine::SoundRecord::Effect && sound.loop && audio.isEffectPlaying(sound.id))
                 files.insert(sound.file);
         return files;
     }

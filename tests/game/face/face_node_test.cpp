@@ -61,7 +61,7 @@ protected:
     static Vec2 spotPos(char kind, int i) { return {50.0f + 100.0f * i, kind == 'y' ? 100.0f : 300.0f}; }
     // Where spot i is drawn on the screen.
     static Vec2 onScreen(char kind, int i) { return kFacePos + spotPos(kind, i); }
-    Node* spot(char kind, int i) { return face_->getChildByName(std::string(1, kind) + std::to_string(i)); }
+    Node* spot(char kind, int i) { return face_->childNamed(std::string(1, kind) + std::to_string(i)); }
 
     void rub(Vec2 point, int times) {
         for (int n = 0; n < times; ++n) layer_->setFaceData(point);
@@ -124,7 +124,7 @@ protected:
     // the spot stages, the target in the mouth stages.
     Vec2 pointForHit(int n) {
         CleanState s = GetParam().state;
-        if (s == CLEAN_RUB_3 || s == CLEAN_RUB_4) return target_->getPosition();
+        if (s == CLEAN_RUB_3 || s == CLEAN_RUB_4) return target_->position();
         char kind = s == CLEAN_RUB_1 ? 'y' : 'x';
         return onScreen(kind, n % 6);
     }
@@ -139,7 +139,7 @@ TEST_P(FaceStageTest, ShareIsZeroAtTheStartAndExactlyOneAtTheLastHit) {
     Vec2 last = pointForHit(GetParam().hitsToFinish - 1);
     layer_->setFaceData(last);
     EXPECT_EQ(layer_->getFacePercent(), 1.0f);
-    EXPECT_EQ(tool_->getPosition(), last) << "the tool moves on the completing call too";
+    EXPECT_EQ(tool_->position(), last) << "the tool moves on the completing call too";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, FaceStageTest,
@@ -155,7 +155,7 @@ TEST_F(FaceNodeTest, SpreadHitsFinishTheStageWithSpotsStillShowing) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(spot('y', i), nullptr) << i;
     for (int i = 3; i < 6; ++i) {
         ASSERT_NE(spot('y', i), nullptr) << i;
-        EXPECT_EQ(spot('y', i)->getOpacity(), 3) << i;
+        EXPECT_EQ(spot('y', i)->opacity(), 3) << i;
     }
     // The three faint spots still take hits; the share stays at 1.0.
     rub(onScreen('y', 5), 1);
@@ -185,7 +185,7 @@ TEST_P(FaceSpotTest, FadesBySixAndIsRemovedAtZero) {
         EXPECT_EQ(layer_->ySpots[2], nullptr);
     } else {
         ASSERT_NE(spot('y', 2), nullptr);
-        EXPECT_EQ(spot('y', 2)->getOpacity(), c.opacityAfter);
+        EXPECT_EQ(spot('y', 2)->opacity(), c.opacityAfter);
         EXPECT_EQ(layer_->ySpots[2], spot('y', 2));
     }
 }
@@ -217,15 +217,15 @@ TEST_P(FaceTargetTest, LosesOneAHitAndGoesAtTheCount) {
     const TargetFadeCase& c = GetParam();
     target_->setOpacity(static_cast<uint8_t>(c.opacity));
     enter(CLEAN_RUB_3);
-    rub(target_->getPosition(), c.hits);
+    rub(target_->position(), c.hits);
     if (c.opacityAfter < 0) {
         EXPECT_EQ(layer_->target, nullptr);
-        EXPECT_EQ(target_->getParent(), nullptr);
+        EXPECT_EQ(target_->parent(), nullptr);
         EXPECT_EQ(layer_->getFacePercent(), 1.0f);
     } else {
         EXPECT_EQ(layer_->target, target_);
-        EXPECT_EQ(target_->getParent(), scene_.get());
-        EXPECT_EQ(target_->getOpacity(), c.opacityAfter);
+        EXPECT_EQ(target_->parent(), scene_.get());
+        EXPECT_EQ(target_->opacity(), c.opacityAfter);
     }
 }
 
@@ -239,18 +239,18 @@ INSTANTIATE_TEST_SUITE_P(Opacities, FaceTargetTest,
 
 TEST_F(FaceNodeTest, TargetCentreIsItsOwnPositionWithoutTheFace) {
     enter(CLEAN_RUB_4);
-    rub(kFacePos + target_->getPosition(), 3);
+    rub(kFacePos + target_->position(), 3);
     EXPECT_EQ(layer_->leftCount, 200);
-    rub(target_->getPosition(), 3);
+    rub(target_->position(), 3);
     EXPECT_EQ(layer_->leftCount, 197);
 }
 
 TEST_F(FaceNodeTest, MouthStageWithoutTargetIgnoresTouches) {
     layer_->initWithNode(face_, tool_);
     layer_->changeClean(tool_, nullptr, CLEAN_RUB_3);
-    rub(target_->getPosition(), 5);
+    rub(target_->position(), 5);
     EXPECT_EQ(layer_->leftCount, 200);
-    EXPECT_EQ(tool_->getPosition(), target_->getPosition());
+    EXPECT_EQ(tool_->position(), target_->position());
 }
 
 // ---- which point hits: the rectangle's edges are inside
@@ -267,7 +267,7 @@ TEST_P(FaceEdgeTest, EdgesAreInside) {
     enter(CLEAN_RUB_1);
     rub(onScreen('y', 1) + GetParam().offset, 1);
     EXPECT_EQ(layer_->leftCount, GetParam().hit ? 254 : 255);
-    EXPECT_EQ(spot('y', 1)->getOpacity(), GetParam().hit ? 249 : 255);
+    EXPECT_EQ(spot('y', 1)->opacity(), GetParam().hit ? 249 : 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,29 +283,29 @@ TEST_F(FaceNodeTest, OverlappingSpotsOnlyTheLowerIndexFades) {
     spot('y', 4)->setPosition(spotPos('y', 3) + Vec2{10, 0});
     enter(CLEAN_RUB_1);
     rub(onScreen('y', 3) + Vec2{5, 0}, 2);
-    EXPECT_EQ(spot('y', 3)->getOpacity(), 243);
-    EXPECT_EQ(spot('y', 4)->getOpacity(), 255);
+    EXPECT_EQ(spot('y', 3)->opacity(), 243);
+    EXPECT_EQ(spot('y', 4)->opacity(), 255);
     EXPECT_EQ(layer_->leftCount, 253);
 }
 
 TEST_F(FaceNodeTest, EachStageRubsOnlyItsOwnPictures) {
     enter(CLEAN_RUB_2);
     rub(onScreen('y', 0), 3);
-    rub(target_->getPosition(), 3);
-    EXPECT_EQ(spot('y', 0)->getOpacity(), 255);
-    EXPECT_EQ(target_->getOpacity(), 255);
+    rub(target_->position(), 3);
+    EXPECT_EQ(spot('y', 0)->opacity(), 255);
+    EXPECT_EQ(target_->opacity(), 255);
     EXPECT_EQ(layer_->leftCount, 255);
     rub(onScreen('x', 0), 3);
-    EXPECT_EQ(spot('x', 0)->getOpacity(), 255 - 18);
+    EXPECT_EQ(spot('x', 0)->opacity(), 255 - 18);
     EXPECT_EQ(layer_->leftCount, 252);
 }
 
 TEST_F(FaceNodeTest, MovementOutsideEveryPictureOnlyMovesTheTool) {
     enter(CLEAN_RUB_1);
     rub({5, 5}, 4);
-    EXPECT_EQ(tool_->getPosition(), Vec2(5, 5));
+    EXPECT_EQ(tool_->position(), Vec2(5, 5));
     EXPECT_EQ(layer_->leftCount, 255);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(spot('y', i)->getOpacity(), 255);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(spot('y', i)->opacity(), 255);
 }
 
 // ---- waiting stages and the end: the tool follows, nothing else changes
@@ -322,12 +322,12 @@ TEST_P(FaceWaitingTest, OnlyTheToolMoves) {
     EXPECT_EQ(layer_->leftCount, 245);
     for (char kind : {'y', 'x'})
         for (int i = 1; i < 6; ++i) rub(onScreen(kind, i), 1);
-    rub(target_->getPosition(), 1);
+    rub(target_->position(), 1);
     EXPECT_EQ(layer_->leftCount, 245);
-    EXPECT_EQ(spot('y', 1)->getOpacity(), 255);
-    EXPECT_EQ(spot('x', 1)->getOpacity(), 255);
-    EXPECT_EQ(target_->getOpacity(), 255);
-    EXPECT_EQ(otherTool->getPosition(), target_->getPosition());
+    EXPECT_EQ(spot('y', 1)->opacity(), 255);
+    EXPECT_EQ(spot('x', 1)->opacity(), 255);
+    EXPECT_EQ(target_->opacity(), 255);
+    EXPECT_EQ(otherTool->position(), target_->position());
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FaceWaitingTest,
@@ -342,8 +342,8 @@ TEST_P(FaceSceneFileTest, RubbingTheDrawnSpotsFinishesTheStage) {
     engine::Files::instance().addSearchPath("res");
     engine::RefPtr<Node> root(engine::SceneLoader::loadTree("CleanScene.csb"));
     ASSERT_NE(root.get(), nullptr);
-    Node* face = root->getChildByName("face");
-    Node* tool = root->getChildByName("ca");
+    Node* face = root->childNamed("face");
+    Node* tool = root->childNamed("ca");
     ASSERT_NE(face, nullptr);
     FaceNode* layer = FaceNode::create();
     root->addChild(layer);
@@ -352,9 +352,9 @@ TEST_P(FaceSceneFileTest, RubbingTheDrawnSpotsFinishesTheStage) {
     char kind = GetParam() == CLEAN_RUB_1 ? 'y' : 'x';
     // Rub each spot at the middle of the box it is drawn in, until it is gone.
     for (int i = 0; i < 6 && layer->getFacePercent() < 1.0f; ++i) {
-        Node* spot = face->getChildByName(std::string(1, kind) + std::to_string(i));
+        Node* spot = face->childNamed(std::string(1, kind) + std::to_string(i));
         ASSERT_NE(spot, nullptr) << kind << i;
-        engine::Rect box = spot->getBoundingBox();
+        engine::Rect box = spot->boundingBox();
         Vec2 drawnCentre = face->toWorld({box.midX(), box.midY()});
         for (int n = 0; n < 43 && layer->getFacePercent() < 1.0f; ++n) layer->setFaceData(drawnCentre);
     }

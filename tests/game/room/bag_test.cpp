@@ -37,21 +37,21 @@ TEST_F(BagTest, OpensWithTenItemsAwayFromTheirSlots) {
         ASSERT_NE(picture(n), nullptr);
         ASSERT_NE(slot(n), nullptr);
         EXPECT_FALSE(isPacked(n));
-        EXPECT_FALSE(dropZone(n).intersectsRect(picture(n)->getBoundingBox())) << "item starts packed";
+        EXPECT_FALSE(dropZone(n).intersectsRect(picture(n)->boundingBox())) << "item starts packed";
     }
     EXPECT_FALSE(bag()->allPacked);
 }
 
 TEST_F(BagTest, PickedUpPictureJumpsUnderTheFingerAndFollowsIt) {
     openBag();
-    Rect box = picture(4)->getBoundingBox();
+    Rect box = picture(4)->boundingBox();
     Vec2 grip = worldOf({box.minX() + 2, box.minY() + 2});
     driver().press(grip);
     EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/click.mp3"});
     EXPECT_EQ(imageOf(picture(4)), bagImage(1, 4, 1));
-    EXPECT_EQ(picture(4)->getPosition(), bagTree()->fromWorld(grip));
+    EXPECT_EQ(picture(4)->position(), bagTree()->fromWorld(grip));
     driver().move({600, 50});
-    EXPECT_EQ(picture(4)->getPosition(), bagTree()->fromWorld({600, 50}));
+    EXPECT_EQ(picture(4)->position(), bagTree()->fromWorld({600, 50}));
     driver().release();
 }
 
@@ -59,8 +59,8 @@ TEST_F(BagTest, TouchOnNoItemIsNotClaimedAndDoesNothing) {
     openBag();
     // Some place of the bag away from every item picture and from "return".
     std::vector<Rect> taken;
-    for (int n = 0; n < 10; ++n) taken.push_back(picture(n)->getBoundingBox());
-    taken.push_back(bagNode("return")->getBoundingBox());
+    for (int n = 0; n < 10; ++n) taken.push_back(picture(n)->boundingBox());
+    taken.push_back(bagNode("return")->boundingBox());
     Vec2 empty;
     bool found = false;
     for (float x = 20; x < 1136 && !found; x += 40)
@@ -70,7 +70,7 @@ TEST_F(BagTest, TouchOnNoItemIsNotClaimedAndDoesNothing) {
         }
     ASSERT_TRUE(found);
     driver().press(worldOf(empty));
-    driver().move(worldOf(slot(0)->getPosition()));
+    driver().move(worldOf(slot(0)->position()));
     driver().release();
     EXPECT_TRUE(soundsPlayed().empty());
     EXPECT_FALSE(isPacked(0));
@@ -92,7 +92,7 @@ Vec2 shift(Vec2 position, float dx, float dy) { return Vec2(position.x + dx, pos
 class DropZone : public BagTest, public ::testing::WithParamInterface<DropCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Cases, DropZone, ::testing::Values(
-        DropCase{"on the centre of its slot", 3, [](BagTest& t, int n, const Rect&, Vec2) { return t.slot(n)->getPosition(); },
+        DropCase{"on the centre of its slot", 3, [](BagTest& t, int n, const Rect&, Vec2) { return t.slot(n)->position(); },
          true},
         DropCase{"box touching the top edge of the zone", 5,
          [](BagTest& t, int n, const Rect& box, Vec2 p) {
@@ -132,15 +132,15 @@ TEST_P(DropZone, DropZoneRules) {
     const DropCase& c = GetParam();
     openBag();
     int n = c.item;
-    Vec2 home = picture(n)->getPosition();
+    Vec2 home = picture(n)->position();
     pickUp(n);
-    Rect box = picture(n)->getBoundingBox();
-    Vec2 target = c.place(*this, n, box, picture(n)->getPosition());
+    Rect box = picture(n)->boundingBox();
+    Vec2 target = c.place(*this, n, box, picture(n)->position());
     driver().move(worldOf(target));
-    Rect dropped = picture(n)->getBoundingBox();
+    Rect dropped = picture(n)->boundingBox();
     ASSERT_EQ(dropZone(n).intersectsRect(dropped), c.packs) << "the placement is not what the case says";
     if (std::string(c.name) == "box over the lower half of the slot only") {
-        ASSERT_TRUE(slot(n)->getBoundingBox().intersectsRect(dropped));
+        ASSERT_TRUE(slot(n)->boundingBox().intersectsRect(dropped));
     }
     soundsPlayed();
     driver().release();
@@ -154,7 +154,7 @@ TEST_P(DropZone, DropZoneRules) {
         ASSERT_NE(picture(n), nullptr);
         EXPECT_EQ(imageOf(picture(n)), bagImage(1, n, 0));
         driver().wait(0.5);
-        EXPECT_EQ(picture(n)->getPosition(), home);
+        EXPECT_EQ(picture(n)->position(), home);
     }
     for (int other = 0; other < 10; ++other) EXPECT_EQ(isPacked(other), c.packs && other == n) << other;
 }
@@ -180,7 +180,7 @@ TEST_P(SlotThree, DropZoneAsTheSceneFileGivesIt) {
     openBag();
     pickUp(3);
     driver().move(worldOf(GetParam().centre));
-    ASSERT_EQ(picture(3)->getPosition(), GetParam().centre);
+    ASSERT_EQ(picture(3)->position(), GetParam().centre);
     driver().release();
     EXPECT_EQ(isPacked(3), GetParam().packs);
 }
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GlideHome,
 TEST_P(GlideHome, GlideHomeTakesHalfASecondAndBlocksPickUp) {
     const Vec2 letGo = GetParam().point;
     openBag();
-    Vec2 home = picture(8)->getPosition();
+    Vec2 home = picture(8)->position();
     pickUp(8);
     driver().move(letGo);
     driver().release();  // one frame of the glide
@@ -212,9 +212,9 @@ TEST_P(GlideHome, GlideHomeTakesHalfASecondAndBlocksPickUp) {
     EXPECT_EQ(imageOf(picture(8)), bagImage(1, 8, 0));
     driver().release();
     driver().frames(30 - 1 - 10 - 2 - 1);
-    EXPECT_NE(picture(8)->getPosition(), home) << "home before 0.5 s";
+    EXPECT_NE(picture(8)->position(), home) << "home before 0.5 s";
     driver().frames(1);
-    EXPECT_EQ(picture(8)->getPosition(), home);
+    EXPECT_EQ(picture(8)->position(), home);
     pickUp(8);
     EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/click.mp3"});
     EXPECT_EQ(imageOf(picture(8)), bagImage(1, 8, 1));
@@ -223,21 +223,21 @@ TEST_P(GlideHome, GlideHomeTakesHalfASecondAndBlocksPickUp) {
 
 TEST_F(BagTest, SecondFingerCannotPickUpAnotherItem) {
     openBag();
-    Vec2 secondHome = picture(1)->getPosition();
+    Vec2 secondHome = picture(1)->position();
     std::string secondLook = imageOf(picture(1));
     pickUp(0);
     soundsPlayed();
     auto& dispatcher = engine::EventDispatcher::instance();
     dispatcher.dispatchTouchBegan(kSecondFinger, centreOf(picture(1)));
-    dispatcher.dispatchTouchMoved(kSecondFinger, worldOf(slot(1)->getPosition()));
-    dispatcher.dispatchTouchEnded(kSecondFinger, worldOf(slot(1)->getPosition()));
+    dispatcher.dispatchTouchMoved(kSecondFinger, worldOf(slot(1)->position()));
+    dispatcher.dispatchTouchEnded(kSecondFinger, worldOf(slot(1)->position()));
     driver().frames(1);
     EXPECT_TRUE(soundsPlayed().empty());
-    EXPECT_EQ(picture(1)->getPosition(), secondHome);
+    EXPECT_EQ(picture(1)->position(), secondHome);
     EXPECT_EQ(imageOf(picture(1)), secondLook);
     EXPECT_FALSE(isPacked(1));
     // The first finger still drags its own item.
-    driver().move(worldOf(slot(0)->getPosition()));
+    driver().move(worldOf(slot(0)->position()));
     driver().release();
     EXPECT_TRUE(isPacked(0));
     packItem(1);
@@ -247,9 +247,9 @@ TEST_F(BagTest, SecondFingerCannotPickUpAnotherItem) {
 // A drag the system cancels must not leave the bag waiting for its end.
 TEST_F(BagTest, CancelledDragSendsTheItemHomeAndTheBagStaysPlayable) {
     openBag();
-    Vec2 home = picture(0)->getPosition();
+    Vec2 home = picture(0)->position();
     pickUp(0);
-    driver().move(worldOf(slot(0)->getPosition()));
+    driver().move(worldOf(slot(0)->position()));
     soundsPlayed();
     driver().cancel();
     EXPECT_TRUE(soundsPlayed().empty());
@@ -257,7 +257,7 @@ TEST_F(BagTest, CancelledDragSendsTheItemHomeAndTheBagStaysPlayable) {
     ASSERT_NE(picture(0), nullptr);
     EXPECT_EQ(imageOf(picture(0)), bagImage(1, 0, 0));
     driver().wait(0.5);
-    EXPECT_EQ(picture(0)->getPosition(), home);
+    EXPECT_EQ(picture(0)->position(), home);
     packItem(3);
     EXPECT_TRUE(isPacked(3));
     packItem(0);
@@ -281,7 +281,7 @@ TEST_P(TenthItem, BagCountsOnceOnTheFrameAfterItsTenthItem) {
     EXPECT_FALSE(layer->allPacked);
 
     auto& dispatcher = engine::EventDispatcher::instance();
-    Vec2 onSlot = worldOf(slot(9)->getPosition());
+    Vec2 onSlot = worldOf(slot(9)->position());
     dispatcher.dispatchTouchBegan(kSecondFinger, centreOf(picture(9)));
     dispatcher.dispatchTouchMoved(kSecondFinger, onSlot);
     dispatcher.dispatchTouchEnded(kSecondFinger, onSlot);
@@ -314,7 +314,7 @@ TEST_F(BagTest, ReturnHidesSilentlyAndBaoShowsTheSameLayerWithItsProgress) {
     packItem(2);
     packItem(7);
     Vec2 itemAt = centreOf(picture(0));
-    Vec2 itemHome = picture(0)->getPosition();
+    Vec2 itemHome = picture(0)->position();
     std::string look = imageOf(picture(0));
     soundsPlayed();
     tapNode("return");
@@ -324,9 +324,9 @@ TEST_F(BagTest, ReturnHidesSilentlyAndBaoShowsTheSameLayerWithItsProgress) {
 
     // Hidden, the bag takes no touch (the room beneath may).
     driver().press(itemAt);
-    driver().move(worldOf(slot(0)->getPosition()));
+    driver().move(worldOf(slot(0)->position()));
     EXPECT_EQ(imageOf(picture(0)), look);
-    EXPECT_EQ(picture(0)->getPosition(), itemHome);
+    EXPECT_EQ(picture(0)->position(), itemHome);
     driver().release();
     EXPECT_FALSE(isPacked(0));
 
@@ -336,7 +336,7 @@ TEST_F(BagTest, ReturnHidesSilentlyAndBaoShowsTheSameLayerWithItsProgress) {
     EXPECT_EQ(bag(), layer);
     EXPECT_TRUE(layer->isVisible());
     size_t bags = 0;
-    for (const auto& child : room()->getChildren()) bags += dynamic_cast<PackUp*>(child.get()) != nullptr;
+    for (const auto& child : room()->children()) bags += dynamic_cast<PackUp*>(child.get()) != nullptr;
     EXPECT_EQ(bags, 1u);
     for (int n = 0; n < 10; ++n) EXPECT_EQ(isPacked(n), n == 2 || n == 7) << n;
     EXPECT_EQ(picture(2), nullptr);
@@ -373,8 +373,8 @@ TEST_F(BagTest, TouchesOnTheOpenBagDoNotReachTheRoom) {
     int checked = 0;
     for (const auto& [name, where] : controls) {
         Vec2 local = bagTree()->fromWorld(where);
-        bool onTheBag = contains(bagNode("return")->getBoundingBox(), local);
-        for (int n = 0; n < 10; ++n) onTheBag = onTheBag || contains(picture(n)->getBoundingBox(), local);
+        bool onTheBag = contains(bagNode("return")->boundingBox(), local);
+        for (int n = 0; n < 10; ++n) onTheBag = onTheBag || contains(picture(n)->boundingBox(), local);
         if (onTheBag) continue;  // those touches belong to the bag
         SCOPED_TRACE(name);
         ++checked;
@@ -397,16 +397,16 @@ TEST_F(BagTest, TouchesOnTheOpenBagDoNotReachTheRoom) {
 TEST_F(BagTest, ItemsStayPutUnderTheExitPrompt) {
     openBag();
     driver().keyBack();
-    ASSERT_TRUE(engine::Director::instance()->isPaused());
-    Vec2 home = picture(0)->getPosition();
+    ASSERT_TRUE(engine::Director::instance().isPaused());
+    Vec2 home = picture(0)->position();
     pickUp(0);
-    driver().move(worldOf(slot(0)->getPosition()));
+    driver().move(worldOf(slot(0)->position()));
     driver().release();
     EXPECT_TRUE(soundsPlayed().empty());
     EXPECT_FALSE(isPacked(0));
-    EXPECT_EQ(picture(0)->getPosition(), home);
+    EXPECT_EQ(picture(0)->position(), home);
     driver().keyBack();
-    ASSERT_FALSE(engine::Director::instance()->isPaused());
+    ASSERT_FALSE(engine::Director::instance().isPaused());
     packItem(0);
     EXPECT_TRUE(isPacked(0));
 }

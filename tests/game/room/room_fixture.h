@@ -24,14 +24,14 @@ public:
     SoftRoom* room() {
         engine::Scene* scene = driver().runningScene();
         if (!scene) return nullptr;
-        for (const auto& child : scene->getChildren())
+        for (const auto& child : scene->children())
             if (auto* found = dynamic_cast<SoftRoom*>(child.get())) return found;
         return nullptr;
     }
 
     std::string label() {
         auto* atlas = dynamic_cast<engine::ui::NumberLabel*>(node("item"));
-        return atlas ? atlas->getString() : "<no label>";
+        return atlas ? atlas->text() : "<no label>";
     }
 
     void tapItems(const std::vector<std::string>& names) {
@@ -43,14 +43,14 @@ public:
     // The packing scene's tree: the child of the bag layer that holds "return".
     engine::Node* bagTree() {
         if (!bag()) return nullptr;
-        for (const auto& child : bag()->getChildren())
-            if (child->getChildByName("return")) return child.get();
+        for (const auto& child : bag()->children())
+            if (child->childNamed("return")) return child.get();
         return nullptr;
     }
 
     engine::Node* bagNode(const std::string& name) {
         engine::Node* tree = bagTree();
-        return tree ? tree->getChildByName(name) : nullptr;
+        return tree ? tree->childNamed(name) : nullptr;
     }
     engine::Node* slot(int n) { return bagNode(std::to_string(n)); }
     engine::Node* picture(int n) { return bagNode("x" + std::to_string(n)); }
@@ -72,8 +72,8 @@ public:
     // The part of slot n that item n has to touch to be packed: its upper half.
     engine::Rect dropZone(int n) {
         engine::Node* s = slot(n);
-        engine::Size size = s->getBoundingBox().size;
-        return engine::Rect(s->getPositionX() - size.width / 2, s->getPositionY(), size.width, size.height / 2);
+        engine::Size size = s->boundingBox().size;
+        return engine::Rect(s->positionX() - size.width / 2, s->positionY(), size.width, size.height / 2);
     }
 
     bool isPacked(int n) { return imageOf(slot(n)) == bagImage(0, n, 1); }
@@ -82,7 +82,7 @@ public:
     void packItem(int n) {
         ASSERT_NE(picture(n), nullptr) << "item " << n << " is not in the bag";
         driver().press(centreOf(picture(n)));
-        driver().move(worldOf(slot(n)->getPosition()));
+        driver().move(worldOf(slot(n)->position()));
         driver().release();
     }
 };

@@ -52,7 +52,7 @@ TEST_P(RoomItems, EachItemCountsOnceWithItsOwnChange) {
     engine::Node* target = driver().findVisible(c.name);
     ASSERT_NE(target, nullptr);
     engine::Vec2 where = centreOf(target);
-    engine::Vec2 position = target->getPosition();
+    engine::Vec2 position = target->position();
 
     driver().press(where);
     EXPECT_TRUE(soundsPlayed().empty()) << "an item is silent until the tap ends";
@@ -62,12 +62,12 @@ TEST_P(RoomItems, EachItemCountsOnceWithItsOwnChange) {
 
     engine::Node* effect = node("tx");
     ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(effect->getPosition(), position);
+    EXPECT_EQ(effect->position(), position);
     engine::Timeline* timeline = engine::testing::timelineOf(effect);
     ASSERT_NE(timeline, nullptr);
     EXPECT_TRUE(timeline->isPlaying());
     EXPECT_FALSE(timeline->isLooping());
-    EXPECT_EQ(timeline->getEndFrame(), 145);
+    EXPECT_EQ(timeline->endFrame(), 145);
 
     switch (c.kind) {
         case ItemKind::Removed:
@@ -77,7 +77,7 @@ TEST_P(RoomItems, EachItemCountsOnceWithItsOwnChange) {
             Button* b = button(node(c.name));
             ASSERT_NE(b, nullptr);
             std::string tidy = "image/room/" + std::string(c.name) + "-1.png";
-            EXPECT_FALSE(b->isTouchEnabled());
+            EXPECT_FALSE(b->isTouchable());
             EXPECT_EQ(b->normalImage(), tidy);
             EXPECT_EQ(b->pressedImage(), tidy);
             break;
@@ -122,15 +122,15 @@ TEST_F(RoomTest, HintOverlaysOpenAndCloseOneByOne) {
         std::vector<engine::Node*> backs = driver().findAll("back");
         ASSERT_EQ(backs.size(), before + i + 1);
         // The newest overlay is drawn on top.
-        overlays.push_back(backs.front()->getParent());
-        EXPECT_EQ(overlays.back()->getParent(), room());
+        overlays.push_back(backs.front()->parent());
+        EXPECT_EQ(overlays.back()->parent(), room());
     }
     for (int open = 3; open > 0; --open) {
         engine::Node* top = overlays[open - 1];
-        driver().tap(centreOf(top->getChildByName("back")));
+        driver().tap(centreOf(top->childNamed("back")));
         EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/btn.mp3"});
         EXPECT_EQ(driver().findAll("back").size(), before + open - 1);
-        for (int i = 0; i < open - 1; ++i) EXPECT_EQ(overlays[i]->getParent(), room()) << "overlay " << i;
+        for (int i = 0; i < open - 1; ++i) EXPECT_EQ(overlays[i]->parent(), room()) << "overlay " << i;
     }
     EXPECT_EQ(label(), "15");
 }
@@ -140,7 +140,7 @@ TEST_F(RoomTest, BagButtonIsSilentAndOpensOneLayerOverTheRoom) {
     tapNode("bao");
     EXPECT_TRUE(soundsPlayed().empty());
     ASSERT_NE(bag(), nullptr);
-    EXPECT_EQ(bag()->getParent(), room());
+    EXPECT_EQ(bag()->parent(), room());
     EXPECT_TRUE(bag()->isVisible());
     EXPECT_EQ(label(), "15");
     // Everything of the room was added before the bag, so the bag is drawn over it.
@@ -185,7 +185,7 @@ TEST_P(RoomCompletion, CompletionStoresTheKeyAndOneSecondLaterTheSelectionShowsI
     Button* done = button(node("0"));
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->normalImage(), "image/select/01_01.png");
-    EXPECT_TRUE(button(node("1"))->isTouchEnabled());
+    EXPECT_TRUE(button(node("1"))->isTouchable());
     EXPECT_EQ(driver().findVisible("1/s"), nullptr);
     EXPECT_NE(driver().findVisible("2/s"), nullptr);
 }

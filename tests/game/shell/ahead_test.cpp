@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(ScreensAhead, TheNextScreensPicturesAreDecodedWhileTheScreenIsShown) {
     launch();
-    for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(shell::keys::completion(i).c_str(), true);
+    for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(shell::keys::completion(i), true);
     driver().startAt(GetParam().screen());
     driver().frames(3);
     std::vector<std::string> ready = picturesOf(GetParam().readySceneFile);
@@ -72,7 +72,7 @@ TEST_F(GameTest, AFinishedActivityGetsTheSelectionScreenReadyBeforeItGoesThere) 
     driver().frames(3);
     std::vector<std::string> selection = {"image/select/01_01.png", "image/select/02_01.png"};
     EXPECT_EQ(countCached(selection), 0);
-    shell::finishActivity(driver().runningScene()->getChildren().front().get(), 1);
+    shell::finishActivity(driver().runningScene()->children().front().get(), 1);
     driver().frames(3);
     EXPECT_EQ(countCached(selection), 2);
 }

@@ -36,8 +36,8 @@ TEST_P(PromptStates, BackKeyOpensAndClosesThePrompt) {
         }
     }
     EXPECT_EQ(driver().findVisible("exit") != nullptr, c.promptOpen);
-    EXPECT_EQ(engine::Director::instance()->isPaused(), c.promptOpen);
-    EXPECT_EQ(engine::Director::instance()->hasEnded(), c.ended);
+    EXPECT_EQ(engine::Director::instance().isPaused(), c.promptOpen);
+    EXPECT_EQ(engine::Director::instance().hasEnded(), c.ended);
     EXPECT_LE(driver().findAll("exit").size(), 1u);
 }
 
@@ -49,7 +49,7 @@ TEST_F(GameTest, TouchesUnderTheOpenPromptReachNothing) {
     driver().frames(2);
     EXPECT_EQ(driver().screenName(), "Select");
     EXPECT_TRUE(soundsPlayed().empty());
-    EXPECT_TRUE(engine::Director::instance()->isPaused());
+    EXPECT_TRUE(engine::Director::instance().isPaused());
 }
 
 TEST_F(GameTest, PauseFreezesTimersAndTimelinesUntilThePromptCloses) {
@@ -58,12 +58,12 @@ TEST_F(GameTest, PauseFreezesTimersAndTimelinesUntilThePromptCloses) {
     ASSERT_EQ(driver().screenName(), "LoadingLayer");
     // The intro has no prompt: the back key does nothing there.
     driver().keyBack();
-    EXPECT_FALSE(engine::Director::instance()->isPaused());
+    EXPECT_FALSE(engine::Director::instance().isPaused());
     driver().wait(3.1);
     ASSERT_EQ(driver().screenName(), "HelloWorld");
 
-    engine::Node* menu = driver().runningScene()->getChildren()[0].get();
-    engine::Node* root = menu->getChildren().back().get();
+    engine::Node* menu = driver().runningScene()->children()[0].get();
+    engine::Node* root = menu->children().back().get();
     engine::Timeline* timeline = engine::testing::timelineOf(root);
     ASSERT_NE(timeline, nullptr);
     int fired = 0;
@@ -73,41 +73,41 @@ TEST_F(GameTest, PauseFreezesTimersAndTimelinesUntilThePromptCloses) {
     int firedBefore = fired;
     EXPECT_GE(firedBefore, 1);
     driver().keyBack();
-    ASSERT_TRUE(engine::Director::instance()->isPaused());
-    int frameBefore = timeline->getCurrentFrame();
+    ASSERT_TRUE(engine::Director::instance().isPaused());
+    int frameBefore = timeline->currentFrame();
     driver().wait(2.0);
     EXPECT_EQ(fired, firedBefore);
-    EXPECT_EQ(timeline->getCurrentFrame(), frameBefore);
+    EXPECT_EQ(timeline->currentFrame(), frameBefore);
     driver().keyBack();
     driver().wait(1.0);
     EXPECT_GT(fired, firedBefore);
-    EXPECT_NE(timeline->getCurrentFrame(), frameBefore);
+    EXPECT_NE(timeline->currentFrame(), frameBefore);
 }
 
 TEST_F(GameTest, BackgroundWithThePromptOpenKeepsItOpenAndPaused) {
     launchToMenu();
     driver().keyBack();
     driver().background();
-    EXPECT_FALSE(engine::Director::instance()->isFrameLoopRunning());
+    EXPECT_FALSE(engine::Director::instance().isFrameLoopRunning());
     driver().frames(30);
     driver().foreground();
     driver().frames(1);
-    EXPECT_TRUE(engine::Director::instance()->isFrameLoopRunning());
-    EXPECT_TRUE(engine::Director::instance()->isPaused());
+    EXPECT_TRUE(engine::Director::instance().isFrameLoopRunning());
+    EXPECT_TRUE(engine::Director::instance().isPaused());
     EXPECT_NE(driver().findVisible("exit"), nullptr);
 }
 
 TEST_F(GameTest, AScreenReplacedUnderAnOpenPromptTakesThePauseWithIt) {
     launchToSelect();
     driver().keyBack();
-    ASSERT_TRUE(engine::Director::instance()->isPaused());
-    engine::Director::instance()->replaceScene(HelloWorld::createScene());
+    ASSERT_TRUE(engine::Director::instance().isPaused());
+    engine::Director::instance().replaceRunningScene(HelloWorld::createScene());
     driver().frames(1);
     EXPECT_EQ(driver().screenName(), "HelloWorld");
-    EXPECT_FALSE(engine::Director::instance()->isPaused());
+    EXPECT_FALSE(engine::Director::instance().isPaused());
     // Its own prompt opens and closes as usual.
     driver().keyBack();
-    EXPECT_TRUE(engine::Director::instance()->isPaused());
+    EXPECT_TRUE(engine::Director::instance().isPaused());
     driver().keyBack();
-    EXPECT_FALSE(engine::Director::instance()->isPaused());
+    EXPECT_FALSE(engine::Director::instance().isPaused());
 }

@@ -4,7 +4,7 @@ namespace {
 
 size_t piecesIn(engine::Node* outerBox) {
     size_t n = 0;
-    for (const auto& child : outerBox->getChildren()) {
+    for (const auto& child : outerBox->children()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
         n += sprite && sprite->imageName().rfind("Loading/Zhi", 0) == 0;
     }
@@ -13,7 +13,7 @@ size_t piecesIn(engine::Node* outerBox) {
 
 int timesPlayed(const std::string& file) {
     int n = 0;
-    for (const auto& r : engine::AudioEngine::instance()->record()) n += r.file == file;
+    for (const auto& r : engine::AudioEngine::instance().record()) n += r.file == file;
     return n;
 }
 

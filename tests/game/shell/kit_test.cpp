@@ -103,9 +103,9 @@ TEST_F(KitTest, FixedListenerLeavesWithItsOwnerAndIgnoresTouchesWhileThePromptIs
 
 TEST_F(KitTest, FinishingAnActivityStoresItAndOpensTheSelectionOneSecondLater) {
     startAt<SoftRoom>();
-    engine::Node* screen = driver().runningScene()->getChildren().front().get();
+    engine::Node* screen = driver().runningScene()->children().front().get();
     shell::finishActivity(screen, 2);
-    EXPECT_TRUE(store().getBool(shell::keys::completion(2).c_str()));
+    EXPECT_TRUE(store().getBool(shell::keys::completion(2)));
     driver().frames(59);
     EXPECT_EQ(driver().screenName(), "SoftRoom");
     driver().frames(2);

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(UnlockChain, CompletionKeysUnlockTheNextActivity) {
     const UnlockCase& c = GetParam();
     for (int i = 0; i < 4; ++i)
-        if (c.done[i]) store().setBool(("isOK_" + std::to_string(i)).c_str(), true);
+        if (c.done[i]) store().setBool(("isOK_" + std::to_string(i)), true);
     launchToSelect();
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("activity " + std::to_string(i));
@@ -60,7 +60,7 @@ TEST_P(UnlockChain, CompletionKeysUnlockTheNextActivity) {
         std::string picture = "image/select/0" + std::to_string(i + 1) + "_01.png";
         EXPECT_EQ(b->normalImage() == picture, c.done[i]);
         EXPECT_EQ(b->pressedImage() == picture, c.done[i]);
-        EXPECT_EQ(b->isTouchEnabled(), c.unlocked[i]);
+        EXPECT_EQ(b->isTouchable(), c.unlocked[i]);
         if (i > 0) {
             EXPECT_EQ(driver().findVisible(std::to_string(i) + "/s") != nullptr, !c.unlocked[i]);
         }
@@ -116,11 +116,11 @@ TEST_F(GameTest, MenuPlacesPlayAndLookAndStartsTheMusicOnce) {
     engine::Node* zan = node("zan");
     ASSERT_NE(zan, nullptr);
     EXPECT_FALSE(zan->isVisible());
-    EXPECT_EQ(node("look")->getPosition(), zan->getPosition());
+    EXPECT_EQ(node("look")->position(), zan->position());
     for (const char* hidden : {"more", "mail", "zan"}) EXPECT_EQ(driver().findVisible(hidden), nullptr) << hidden;
     auto musicStarts = [] {
         int n = 0;
-        for (const auto& r : engine::AudioEngine::instance()->record())
+        for (const auto& r : engine::AudioEngine::instance().record())
             n += r.kind == engine::SoundRecord::Music && r.file == "sound/bg.mp3" && r.loop;
         return n;
     };
