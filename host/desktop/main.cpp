@@ -41,6 +41,9 @@ void registerDesktopInterstitial() {
     });
 }
 
+// `--script -`: the commands come from standard input, line by line.
+const std::string kScriptFromInput = "-";
+
 // The whole script, read before the game starts so that a path that is no
 // readable file stops the run at once.
 bool readScript(const std::string& path, std::string& text, std::string& error) {
@@ -74,7 +77,10 @@ int runHeadless(const host::Options& options, const std::string& assets, const s
     JNI_OnLoad(nullptr, nullptr);
     if (!driver.launch()) return 1;
     int status = 0;
-    if (!options.script.empty()) {
+    if (options.script == kScriptFromInput) {
+        // Each line is played as it arrives, so a tool can drive the game live.
+        status = host::runScript(driver, std::cin, std::cerr);
+    } else if (!options.script.empty()) {
         std::istringstream lines(script);
         status = host::runScript(driver, lines, std::cerr);
     } else {
@@ -127,7 +133,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string script;
-    if (!options.script.empty() && !readScript(options.script, script, error)) {
+    if (!options.script.empty() && options.script != kScriptFromInput && !readScript(options.script, script, error)) {
         std::cerr << "zevrali: " << error << '\n';
         return 2;
     }
