@@ -64,6 +64,10 @@ public:
 
     void run(const std::vector<std::string>& w) {
         const std::string& verb = w[0];
+        // What the last frame left to the workers is done by the next
+        // command on a quick device: an `expect file` finds the photo the
+        // frame before it took, whatever the machine's speed or load.
+        Driver::finishBackgroundWork();
         if (engine::Director::instance().hasEnded() && verb != "expect")
             fail("the game to be running", "the director has ended");
         auto it = commands().find(verb);
@@ -132,13 +136,8 @@ private:
         advance(int(std::lround(seconds(w[1]) / engine::Director::instance().frameInterval())));
     }
     void frames(const std::vector<std::string>& w) { arity(w, 2, 2); advance(frameCount(w[1])); }
-    // A photo being written finishes before the next frame, so a script's
-    // waits do not depend on how fast the machine encodes it.
     void advance(int count) {
-        for (int i = 0; i < count && !driver_.stopRequested(); ++i) {
-            engine::CaptureQueue::instance().waitIdle();
-            driver_.frames(1);
-        }
+        for (int i = 0; i < count && !driver_.stopRequested(); ++i) driver_.frames(1);
     }
     void tap(const std::vector<std::string>& w) { arity(w, 2, 3); driver_.tap(target(w, 1, w.size())); }
     void press(const std::vector<std::string>& w) { arity(w, 2, 3); driver_.press(target(w, 1, w.size())); }

@@ -4,6 +4,7 @@
 // foreground, and reads of the tree, the store and the sound record.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +56,10 @@ struct DriverOptions {
 // audio device.
 void resetEngineState();
 
+// Every background job (picture decodes, photo writes) starts `delay` late,
+// as on a slow or loaded machine; zero puts the workers back to full speed.
+void delayBackgroundJobs(std::chrono::milliseconds delay);
+
 // Owns the process-wide engine state for its lifetime: the constructor sets
 // up the file utilities, the store file, a view and a renderer; the
 // destructor puts every engine singleton back as at process start.
@@ -73,9 +78,15 @@ public:
 
     // Advances whole frames of the director's interval. Frames do not run
     // while the app is in the background or after the director ended.
-    // Background picture loads started before a frame have been decoded when
-    // it runs, so their results arrive on the same frame on every machine.
+    // Every frame the driver runs (also those of the touches and keys below)
+    // first finishes the background work, so what it posts arrives on the
+    // same frame on every machine.
     void frames(int count);
+    // Blocks until the workers are idle: the background picture loads are
+    // decoded and the photos being written are on disk, as a quick device
+    // has them by the next frame. Their results still arrive through the
+    // task queue of the next frame.
+    static void finishBackgroundWork();
     // Advances `seconds` of game time: seconds x frame rate frames, rounded.
     void wait(double seconds);
     unsigned long frameCount() const { return frameCount_; }

@@ -77,6 +77,7 @@ void WorkerThread::runJobs() {
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
+        if (long long delay = jobDelay_) std::this_thread::sleep_for(std::chrono::microseconds(delay));
         job();
         job = nullptr;
         lock.lock();

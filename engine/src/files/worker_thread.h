@@ -4,6 +4,8 @@
 // still arrives on a later frame, exactly as from a real thread.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -25,7 +27,13 @@ public:
     // Blocks until every posted job has run; without threads it runs them now.
     void waitIdle();
 
+    // Every worker starts each job this much later, as on a slow or loaded
+    // machine (tests that show a result does not hang on the workers' speed).
+    static void setJobDelay(std::chrono::microseconds delay) { jobDelay_ = delay.count(); }
+
 private:
+    static inline std::atomic<long long> jobDelay_{0};
+
     void run();
     void runJobs();
 

@@ -14,6 +14,7 @@
 #include "engine/store.h"
 #include "engine/testing.h"
 #include "engine/ui.h"
+#include "files/worker_thread.h"
 
 namespace engine::testing {
 
@@ -31,6 +32,8 @@ void resetEngineState() {
     Store::shutDown();
     AudioEngine::shutDown();
 }
+
+void delayBackgroundJobs(std::chrono::milliseconds delay) { WorkerThread::setJobDelay(delay); }
 
 namespace {
 
@@ -188,16 +191,20 @@ void Driver::step() {
         return;
     }
     startFrameWork();
-    // Background decodes finish before the frame, so every run gives the same
-    // frames whatever the machine's speed. A real run decodes meanwhile on
-    // the worker, so the wait is not the frame's.
+    // A real run does this work meanwhile on the workers, so the wait is not
+    // the frame's.
     FrameTime waitStart = now();
-    TextureCache::instance().waitForAsyncLoads();
+    finishBackgroundWork();
     FrameTime waited = now() - waitStart;
     director.runFrame(director.frameInterval());
     ++frameCount_;
     if (frameTimer_) frameTimer_(now() - *frameWorkStart_ - waited);
     frameWorkStart_.reset();
+}
+
+void Driver::finishBackgroundWork() {
+    TextureCache::instance().waitForAsyncLoads();
+    CaptureQueue::instance().waitIdle();
 }
 
 void Driver::frames(int count) {
@@ -321,6 +328,8 @@ bool Driver::shot(const std::string& path) {
     std::optional<bool> result;
     // A script names its file relative to where it runs, not to the writable folder.
     std::string target = std::filesystem::absolute(path).string();
+    // A photo the game's last frame took is written by now on a quick device.
+    finishBackgroundWork();
     captureScreen([&result](bool ok, const std::string&) { result = ok; }, target);
     // The capture is taken by the next drawn frame and written on a worker;
     // its callback arrives through the task queue of a later frame.
