@@ -55,6 +55,16 @@ int tilesFor(float pixels) {
     return std::clamp(static_cast<int>(std::ceil(pixels / kTilePixels)), 1, kMaxTilesPerSide);
 }
 
+// Neither turned nor mirrored: SDL draws the two triangles of such a quad as
+// one copy (so its rasteriser never sees them), rounding each copy's left
+// edge and width on their own; tiles side by side would leave a column of
+// nothing wherever those roundings part.
+bool isUnturnedRectangle(const PixelQuad& quad) {
+    Vec across = quad.corners[1] - quad.corners[0];
+    Vec up = quad.corners[2] - quad.corners[0];
+    return across.x > 0 && up.y < 0 && std::fabs(across.y) < 1e-3f && std::fabs(up.x) < 1e-3f;
+}
+
 bool tileOutside(const SDL_Vertex* v[4], int width, int height) {
     float minX = v[0]->position.x, maxX = minX, minY = v[0]->position.y, maxY = minY;
     for (int i = 1; i < 4; ++i) {
@@ -97,7 +107,8 @@ int drawTiled(SDL_Renderer* renderer, SDL_Texture* texture, const PixelQuad& qua
     if (!visibleRange(quad, outputWidth, outputHeight, s, t)) return 0;
     float across = length(quad.corners[1] - quad.corners[0]) * (s.to - s.from);
     float up = length(quad.corners[2] - quad.corners[0]) * (t.to - t.from);
-    int columns = tilesFor(across), rows = tilesFor(up);
+    bool oneTile = isUnturnedRectangle(quad);
+    int columns = oneTile ? 1 : tilesFor(across), rows = oneTile ? 1 : tilesFor(up);
 
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(static_cast<size_t>(columns + 1) * (rows + 1));

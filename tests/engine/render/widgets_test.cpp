@@ -1,5 +1,7 @@
 // The UI widgets as they appear on screen: the button's pressed picture while
 // held, the loading bar's filled part and the atlas label's digit cells.
+#include <cmath>
+
 #include "engine/event.h"
 #include "engine/ui.h"
 #include "render_fixture.h"
@@ -53,6 +55,30 @@ TEST_F(RenderTest, LoadingBarFillsFromTheLeftByItsPercent) {
     CapturedPixels pixels = drawFrame();
     EXPECT_TRUE(colorNear(atDesign(pixels, {298, 300}), kWhite, 2));
     EXPECT_TRUE(colorNear(atDesign(pixels, {302, 300}), kBlack, 2));
+}
+
+// Scaled to a window that is not the design size, the filled part is one
+// unbroken run of the bar's colour at every percent: no column of what lies
+// beneath shows through it.
+TEST_F(RenderTest, ScaledLoadingBarHasNoGapInsideItsFill) {
+    writeSolidPng("bar.png", 500, 24, kWhite);
+    useOutput(800, 480);
+    const float scale = 800.0f / 1136.0f;
+    // The bar covers x 200..700 in design points.
+    for (float percent = 1; percent <= 100; percent += 0.7f) {
+        Scene* scene = freshScene();
+        ui::LoadingBar* bar = ui::LoadingBar::create("bar.png", percent);
+        bar->setPosition(450, 300);
+        scene->addChild(bar);
+        CapturedPixels pixels = drawFrame();
+        const int row = static_cast<int>(480 - 300 * (480.0f / 640.0f));
+        const int first = static_cast<int>(std::ceil(200 * scale)) + 2;
+        const int last = static_cast<int>(std::floor((200 + 5 * percent) * scale)) - 2;
+        for (int x = first; x <= last; ++x) {
+            ASSERT_TRUE(colorNear(pixelAt(pixels, x, row), kWhite, 2))
+                << "column " << x << " of the fill at " << percent << "%";
+        }
+    }
 }
 
 TEST_F(RenderTest, NumberLabelDrawsEachDigitFromItsCellOfTheStrip) {
