@@ -22,7 +22,7 @@ const shell::ScreenNames& HelloWorld::screenNames() {
         {{kSceneFile,
           joined<NodeName>({ofKind({"play", "more", "mail", "zan", "look"}, NodeKind::Button), {{"look/new"}}}),
           TimelineUse{40, {}}}},
-        {"sound/btn.mp3", "sound/bg.mp3"}};
+        {"sound/btn.mp3", kMusicFile}};
     return names;
 }
 
@@ -37,8 +37,8 @@ bool HelloWorld::init() {
     }
     auto& audio = engine::AudioEngine::instance();
     audio.preloadEffect("sound/btn.mp3");
-    audio.preloadMusic("sound/bg.mp3");
-    if (!audio.isMusicPlaying()) audio.playMusic("sound/bg.mp3", true);
+    audio.preloadMusic(shell::kMusicFile);
+    if (!audio.isMusicPlaying()) audio.playMusic(shell::kMusicFile, true);
     // By then the album's own pictures are ready (kept ahead from the first frame).
     runOnceAfter([](float) { PhotoLayer::keepFirstPageAhead(); }, kAlbumPhotosAfter, "albumPhotosAhead");
     return true;

@@ -19,6 +19,12 @@ bool pressed(engine::ui::TouchPhase phase) {
     return phase == engine::ui::TouchPhase::Ended;
 }
 
+void preloadEffects(const ScreenNames& screen) {
+    auto& audio = engine::AudioEngine::instance();
+    for (const std::string& file : screen.files)
+        if (file.ends_with(".mp3") && file != kMusicFile) audio.preloadEffect(file);
+}
+
 void playButtonSound() { engine::AudioEngine::instance().playEffect(std::string("sound/") + "btn.mp3"); }
 
 engine::Node* loadSceneInto(engine::Node* parent, const std::string& file, int localZOrder) {

@@ -40,6 +40,12 @@ engine::Scene* createSceneWith() {
     return scene;
 }
 
+// The background music, the one sound file that is not an effect.
+inline constexpr const char* kMusicFile = "sound/bg.mp3";
+
+// Decodes every sound effect that `screen` names (its sound files but the music).
+void preloadEffects(const ScreenNames& screen);
+
 // Base of a screen class T: `create()`, `createScene()` and its name, which
 // is T::kName ("CleanFace"). T derives from Screen<T> (a layer) or
 // Screen<T, engine::Node> for the invisible helpers that are not whole
@@ -47,6 +53,8 @@ engine::Scene* createSceneWith() {
 // A screen that leads to others names them in `screensAhead()`; once it is
 // on screen, they and its own later layers and overlays (what its
 // `screenNames()` lists) are got ready in the background (shell/ahead.h).
+// The sound effects its `screenNames()` lists are decoded as it comes on
+// screen, so that a touch only starts them.
 template <class T, class Base = engine::Layer>
 class Screen : public Base {
 public:
@@ -55,6 +63,7 @@ public:
     std::string typeName() const override { return T::kName; }
     void onEnter() override {
         Base::onEnter();
+        if constexpr (requires { T::screenNames(); }) preloadEffects(T::screenNames());
         if constexpr (requires(const T& screen) { screen.screensAhead(); })
         {
             ScreensAhead screens = static_cast<const T*>(this)->screensAhead();

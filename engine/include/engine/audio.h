@@ -48,7 +48,11 @@ public:
     void stopMusic();
     bool isMusicPlaying() const;
 
+    // Decodes the effect now, so that playing it later only starts it.
     void preloadEffect(const std::string& file);
+    // True once the effect is decoded and held on the device (never on the
+    // silent backend, which decodes nothing).
+    bool isEffectLoaded(const std::string& file) const;
     // Returns the id of the started effect, or 0 when the sound is missing
     // or cannot be loaded (one log line names the file).
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,

@@ -67,6 +67,8 @@ void AudioEngine::preloadEffect(const std::string& file) {
     if (!path.empty()) backend().preloadEffect(file, path);
 }
 
+bool AudioEngine::isEffectLoaded(const std::string& file) const { return backend_ && backend_->isEffectLoaded(file); }
+
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     std::string path = resolve(file);
     if (path.empty()) return 0;

@@ -21,6 +21,7 @@ public:
     virtual bool isMusicPlaying() const = 0;
 
     virtual void preloadEffect(const std::string& file, const std::string& path) = 0;
+    virtual bool isEffectLoaded(const std::string& file) const = 0;
     // Starts the effect under `id`; false (logged) when it cannot be loaded or started.
     virtual bool playEffect(unsigned id, const std::string& file, const std::string& path, bool loop, float pan,
                             float gain) = 0;

@@ -192,6 +192,20 @@ TEST_F(AudioTest, BrokenSoundOnTheDeviceGivesZeroAndOneLogLine) {
     }
 }
 
+TEST_F(AudioTest, PreloadedEffectIsHeldDecodedBeforeItPlays) {
+    if (noDeviceHere()) GTEST_SKIP() << "no audio device without threads";
+    struct Case {
+        const char* file;
+        bool loaded;
+    };
+    const Case cases[] = {{"sound/btn.wav", true}, {"sound/broken.wav", false}, {"sound/missing.wav", false}};
+    for (const Case& c : cases) audio().preloadEffect(c.file);
+    for (const Case& c : cases) EXPECT_EQ(audio().isEffectLoaded(c.file), c.loaded) << c.file;
+    EXPECT_FALSE(audio().isEffectLoaded("sound/bg.wav")) << "never asked for";
+    audio().useSilentBackend();
+    EXPECT_FALSE(audio().isEffectLoaded("sound/btn.wav")) << "the silent backend holds nothing";
+}
+
 TEST_F(AudioTest, WithoutADeviceTheSilentBackendTakesOver) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     std::string saved = before ? before : "";

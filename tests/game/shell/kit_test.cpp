@@ -8,8 +8,12 @@
 
 #include "bag/check_node.h"
 #include "bag/pack_up.h"
+#include "breakfast/make_food.h"
+#include "dressup/dress_girl.h"
+#include "face/clean_face.h"
 #include "game_fixture.h"
 #include "room/soft_room.h"
+#include "shell/screen.h"
 #include "shell/exit.h"
 #include "shell/fixed_touch_listener.h"
 #include "shell/keys.h"
@@ -111,4 +115,37 @@ TEST_F(KitTest, FinishingAnActivityStoresItAndOpensTheSelectionOneSecondLater) {
     driver().frames(2);
     EXPECT_EQ(driver().screenName(), "Select");
     EXPECT_EQ(driver().findVisible("3/s"), nullptr) << "activity 3 unlocked";
+}
+
+// A touch only starts a sound: each screen's effects are decoded by the
+// time it is on screen (here on SDL's dummy audio device).
+TEST_F(KitTest, EveryScreenHasItsEffectsDecodedWhenItShows) {
+    struct ScreenCase {
+        const char* name;
+        engine::Scene* (*createScene)();
+        const shell::ScreenNames& (*names)();
+    };
+    const ScreenCase screens[] = {
+        {HelloWorld::kName, HelloWorld::createScene, HelloWorld::screenNames},
+        {Select::kName, Select::createScene, Select::screenNames},
+        {SoftRoom::kName, SoftRoom::createScene, SoftRoom::screenNames},
+        {CleanFace::kName, CleanFace::createScene, CleanFace::screenNames},
+        {MakeFood::kName, MakeFood::createScene, MakeFood::screenNames},
+        {DressGirl::kName, DressGirl::createScene, DressGirl::screenNames},
+    };
+    launch();
+    for (const ScreenCase& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        engine::AudioEngine::shutDown();  // nothing decoded before the screen is built
+        driver().startAt(screen.createScene());
+        ASSERT_EQ(driver().screenName(), screen.name);
+        ASSERT_TRUE(engine::AudioEngine::instance().hasDevice());
+        int effects = 0;
+        for (const std::string& file : screen.names().files) {
+            if (!file.ends_with(".mp3") || file == shell::kMusicFile) continue;
+            ++effects;
+            EXPECT_TRUE(engine::AudioEngine::instance().isEffectLoaded(file)) << file;
+        }
+        EXPECT_GT(effects, 0);
+    }
 }

@@ -21,6 +21,7 @@ public:
     bool isMusicPlaying() const override { return musicPlaying_; }
 
     void preloadEffect(const std::string&, const std::string&) override {}
+    bool isEffectLoaded(const std::string&) const override { return false; }
     bool playEffect(unsigned id, const std::string&, const std::string&, bool loop, float, float) override {
         if (loop) loops_.insert(id);
         return true;

@@ -46,6 +46,10 @@ public:
     bool isMusicPlaying() const override { return Mix_PlayingMusic() != 0; }
 
     void preloadEffect(const std::string& file, const std::string& path) override { loadEffect(file, path); }
+    bool isEffectLoaded(const std::string& file) const override {
+        auto cached = effects_.find(file);
+        return cached != effects_.end() && cached->second;
+    }
 
     bool playEffect(unsigned id, const std::string& file, const std::string& path, bool loop, float pan,
                     float gain) override {
