@@ -11,6 +11,8 @@
 #include "album/photo_store.h"
 #include "game_harness.h"
 #include "engine/files.h"
+#include "engine/capture.h"
+#include "engine/textures.h"
 #include "engine/store.h"
 #include "shell/hello_world.h"
 #include "shell/keys.h"

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "engine/files.h"
+#include "engine/textures.h"
 
 namespace bench {
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/files.h"
+#include "engine/textures.h"
 #include "engine/scenefile.h"
 #include "engine/store.h"
 #include "engine/testing.h"

@@ -6,6 +6,7 @@
 
 #include "engine/base.h"
 #include "engine/files.h"
+#include "engine/capture.h"
 #include "engine/scene.h"
 #include "engine/scenefile.h"
 

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "engine/files.h"
+#include "engine/capture.h"
+#include "engine/textures.h"
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/store.h"

@@ -16,6 +16,7 @@
 
 #include "engine/audio.h"
 #include "engine/files.h"
+#include "engine/capture.h"
 #include "engine/store.h"
 #include "engine/testing.h"
 #include "engine/ui.h"

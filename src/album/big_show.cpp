@@ -2,7 +2,7 @@
 
 #include "album/album_pages.h"
 #include "album/photo_store.h"
-#include "engine/files.h"
+#include "engine/textures.h"
 
 BigShow* big = nullptr;
 

@@ -8,7 +8,7 @@
 #include "album/photo_show.h"
 #include "album/photo_store.h"
 #include "engine/director.h"
-#include "engine/files.h"
+#include "engine/textures.h"
 #include "engine/view.h"
 
 using engine::ui::TouchPhase;

@@ -2,7 +2,7 @@
 
 #include "album/big_show.h"
 #include "album/photo_store.h"
-#include "engine/files.h"
+#include "engine/textures.h"
 
 namespace {
 const char* const kEmptyFrame = "image/di.png";

@@ -3,7 +3,7 @@
 #include "album/photo_store.h"
 #include "dressup/wardrobe.h"
 #include "engine/audio.h"
-#include "engine/files.h"
+#include "engine/capture.h"
 #include "engine/store.h"
 #include "shell/admob_helper.h"
 #include "shell/exit.h"

@@ -1,6 +1,6 @@
 #include "shell/exit.h"
 
-#include "engine/files.h"
+#include "engine/textures.h"
 #include "shell/screen.h"
 
 using engine::ui::Button;

@@ -6,7 +6,7 @@
 
 #include "engine/action.h"
 #include "engine/audio.h"
-#include "engine/files.h"
+#include "engine/textures.h"
 #include "shell/hello_world.h"
 #include "shell/screen.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/base.h"
 #include "engine/files.h"
+#include "engine/textures.h"
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/scenefile.h"

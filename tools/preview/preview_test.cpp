@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "testing/run_command.h"
-#include "engine/files.h"
+#include "engine/capture.h"
 
 namespace {
 

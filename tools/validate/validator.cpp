@@ -8,6 +8,7 @@
 
 #include "engine/base.h"
 #include "engine/files.h"
+#include "engine/textures.h"
 #include "engine/plist.h"
 #include "engine/scenefile.h"
 #include "engine/ui.h"

@@ -14,6 +14,7 @@
 
 #include "testing/run_command.h"
 #include "engine/files.h"
+#include "engine/capture.h"
 #include "shell/scene_names.h"
 #include "validate/validator.h"
 

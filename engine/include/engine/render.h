@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/files.h"
+#include "engine/capture.h"
+#include "engine/textures.h"
 #include "engine/scene.h"
 
 struct SDL_Window;

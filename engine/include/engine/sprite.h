@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base.h"
-#include "engine/files.h"
+#include "engine/textures.h"
 #include "engine/node.h"
 
 namespace engine {

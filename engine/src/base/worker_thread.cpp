@@ -1,4 +1,4 @@
-#include "files/worker_thread.h"
+#include "base/worker_thread.h"
 
 #include <SDL.h>
 

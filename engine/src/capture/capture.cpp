@@ -2,8 +2,12 @@
 #include <mutex>
 #include <optional>
 
-#include "files/image_io.h"
-#include "files/worker_thread.h"
+#include "base/worker_thread.h"
+#include "capture/png_file.h"
+#include "engine/base.h"
+#include "engine/files.h"
+#include "engine/capture.h"
+#include "image/image_io.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/base.h"
 #include "engine/files.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "files/picture_reducer.h"
+#include "image/picture_reducer.h"
 
 #include <algorithm>
 #include <utility>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/image_io.h"
+#include "image/image_io.h"
 
 namespace engine {
 

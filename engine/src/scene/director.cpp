@@ -1,5 +1,5 @@
 #include "engine/director.h"
-#include "engine/files.h"
+#include "engine/textures.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 #include <exception>
 #include <set>
 
-#include "engine/files.h"
+#include "engine/textures.h"
 #include "engine/scenefile.h"
 #include "scenefile/model.h"
 #include "scenefile/node_builder.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/files.h"
+#include "engine/textures.h"
 #include "engine/ui.h"
 
 namespace engine::scenefile {

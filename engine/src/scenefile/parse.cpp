@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/files.h"
 #include "engine/scenefile.h"
 #include "scenefile/model.h"
 

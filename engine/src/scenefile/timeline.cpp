@@ -4,7 +4,7 @@
 #include <numbers>
 #include <set>
 
-#include "engine/files.h"
+#include "engine/textures.h"
 #include "engine/scenefile.h"
 #include "scenefile/model.h"
 

@@ -11,6 +11,8 @@
 #include "engine/audio.h"
 #include "engine/event.h"
 #include "engine/files.h"
+#include "engine/capture.h"
+#include "engine/textures.h"
 #include "engine/store.h"
 #include "engine/testing.h"
 #include "engine/ui.h"

@@ -1,5 +1,7 @@
 #include "engine/files.h"
+#include "engine/textures.h"
 #include "engine/plist.h"
+#include "engine/textures.h"
 
 namespace engine {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
-#include "engine/files.h"
-#include "files/image_io.h"
+#include "engine/textures.h"
+#include "image/image_io.h"
 
 namespace engine {
 namespace {
@@ -91,7 +91,7 @@ SDL_Surface* Texture::takePixelsBack() const {
     }
     std::string error = "no copy of its pixels is left";
     if (fromFile_) {
-        DecodedSurface decoded = loadTextureSurface(path_, error, isReduced() ? reducedTo_ : PixelSize{});
+        DecodedSurface decoded = decodePicture(path_, error, isReduced() ? reducedTo_ : PixelSize{});
         if (decoded.surface) return decoded.surface;
     }
     if (!pixelsLostReported_) logError("cannot get the pixels of picture \"" + path_ + "\" back: " + error);

@@ -5,13 +5,12 @@
 #include <thread>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sched.h>
 
-#include "files/image_io.h"
-#include "files/picture_reducer.h"
-#include "files/png_codec.h"
-#include "files/worker_thread.h"
+#include "base/worker_thread.h"
+#include "engine/files.h"
+#include "engine/textures.h"
+#include "image/image_io.h"
 
 namespace engine {
 
@@ -31,60 +30,6 @@ struct DecodedPicture {
 
 namespace {
 
-
-// SDL's generic converters take several times longer than these straight
-// copies, and backgrounds are the biggest pictures a screen decodes.
-// Whether the picture is opaque is found on the way, at no extra pass.
-template <int kBytesPerPixel, bool kHasAlpha>
-DecodedSurface reorderedCopy(SDL_Surface* from) {
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, kTexturePixelFormat);
-    if (!to) return {};
-    Uint8 allAlpha = 255;
-    for (int y = 0; y < from->h; ++y) {
-        const auto* in = static_cast<const Uint8*>(from->pixels) + size_t(y) * from->pitch;
-        auto* out = static_cast<Uint8*>(to->pixels) + size_t(y) * to->pitch;
-        for (int x = 0; x < from->w; ++x) {
-            const Uint8* p = in + x * kBytesPerPixel;
-            Uint8* q = out + x * 4;
-            q[0] = p[2];
-            q[1] = p[1];
-            q[2] = p[0];
-            q[3] = kHasAlpha ? p[3] : 255;
-            allAlpha &= q[3];
-        }
-    }
-    return {to, allAlpha == 255};
-}
-
-DecodedSurface toTextureFormat(SDL_Surface* loaded) {
-    switch (loaded->format->format) {
-        case SDL_PIXELFORMAT_RGB24: return reorderedCopy<3, false>(loaded);
-        case SDL_PIXELFORMAT_RGBA32: return reorderedCopy<4, true>(loaded);
-        default: {
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, kTexturePixelFormat, 0);
-            return {converted, converted && hasOnlyOpaquePixels(converted)};
-        }
-    }
-}
-
-}  // namespace
-
-void initImageCodecs() {
-    static const bool ready = (IMG_Init(IMG_INIT_PNG), true);
-    (void)ready;
-}
-
-bool hasOnlyOpaquePixels(const SDL_Surface* surface) {
-    Uint8 allAlpha = 255;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + size_t(y) * surface->pitch;
-        for (int x = 0; x < surface->w; ++x) allAlpha &= row[x * 4 + 3];
-    }
-    return allAlpha == 255;
-}
-
-namespace {
-
 // The cores this process may run on: fewer than the machine has when it is
 // pinned to some (taskset, a container's CPU set); more threads than that
 // only take turns.
@@ -96,32 +41,7 @@ size_t usableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-DecodedSurface decodeFile(const std::string& path, std::string& error, PixelSize largest) {
-    std::vector<uint8_t> bytes;
-    if (!readFileBytes(path, bytes, error)) return {};
-    if (kHasPngCodec && looksLikePng(bytes)) return decodePng(bytes, largest, error);
-    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-    if (!loaded) {
-        error = IMG_GetError();
-        return {};
-    }
-    if (loaded->format->format == kTexturePixelFormat)
-        return reducePicture({loaded, hasOnlyOpaquePixels(loaded)}, largest);
-    DecodedSurface converted = toTextureFormat(loaded);
-    SDL_FreeSurface(loaded);
-    if (!converted.surface) error = SDL_GetError();
-    return reducePicture(converted, largest);
-}
-
 }  // namespace
-
-DecodedSurface loadTextureSurface(const std::string& path, std::string& error, PixelSize largest) {
-    DecodedSurface decoded = decodeFile(path, error, largest);
-    // Reduced, it remembers the limit asked for, so that decoding it again
-    // gives the same pixels.
-    if (decoded.ownSize.width > 0) decoded.reducedTo = largest;
-    return decoded;
-}
 
 TextureCache& TextureCache::instance() {
     // The task queue is made first so that it outlives the cache's worker,
@@ -154,7 +74,7 @@ void TextureCache::preload(const std::vector<std::string>& names, PixelSize larg
     std::atomic<size_t> next{0};
     auto decodeSome = [&] {
         std::string ignored;
-        for (size_t i; (i = next++) < paths.size();) surfaces[i] = loadTextureSurface(paths[i], ignored, largest);
+        for (size_t i; (i = next++) < paths.size();) surfaces[i] = decodePicture(paths[i], ignored, largest);
     };
     size_t helpers = kHasThreads ? std::min<size_t>(paths.size(), usableCores()) - 1 : 0;
     std::vector<std::thread> threads;
@@ -180,7 +100,7 @@ Texture* TextureCache::load(const std::string& name, std::string* error) {
     } else {
         initImageCodecs();
         std::string decodeError;
-        if (DecodedSurface decoded = loadTextureSurface(fullPath, decodeError); decoded.surface)
+        if (DecodedSurface decoded = decodePicture(fullPath, decodeError); decoded.surface)
             texture = adopt(fullPath, decoded);
         else
             reason = "cannot load picture \"" + fullPath + "\": " + decodeError;
@@ -240,7 +160,7 @@ void TextureCache::startDecode(const std::string& fullPath, std::function<void(T
                                bool reportFailure, PixelSize largest) {
     loader().worker.post([fullPath, finish, reportFailure, largest] {
         auto picture = std::make_shared<DecodedPicture>();
-        picture->decoded = loadTextureSurface(fullPath, picture->error, largest);
+        picture->decoded = decodePicture(fullPath, picture->error, largest);
         TaskQueue::instance().post([fullPath, finish, picture, reportFailure] {
             TextureCache::instance().arrive(fullPath, finish, picture, reportFailure);
         });

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "engine/files.h"
+#include "engine/capture.h"
+#include "engine/textures.h"
 
 namespace engine::testing_files {
 

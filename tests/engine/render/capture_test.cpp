@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/files.h"
 #include "engine/testing.h"
 #include "render_fixture.h"
 

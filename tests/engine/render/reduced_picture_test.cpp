@@ -3,7 +3,8 @@
 // as the whole picture, and a load that needs every pixel gets them.
 #include <SDL.h>
 
-#include "engine/files.h"
+#include "engine/capture.h"
+#include "engine/textures.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "render_fixture.h"

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "scene_fixture.h"
+#include "engine/capture.h"
+#include "engine/files.h"
 
 using namespace engine;
 

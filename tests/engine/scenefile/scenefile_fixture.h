@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/capture.h"
+#include "engine/textures.h"
 #include "engine/scene.h"
 #include "engine/scenefile.h"
 

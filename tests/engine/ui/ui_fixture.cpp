@@ -1,3 +1,4 @@
+#include "engine/files.h"
 #include "engine/testing.h"
 #include "ui_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/event.h"
-#include "engine/files.h"
+#include "engine/textures.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dressup/dress_girl.h"
-#include "engine/files.h"
+#include "engine/capture.h"
 #include "game_fixture.h"
 
 class DressTest : public GameTest {

@@ -1,4 +1,5 @@
 #include "dress_fixture.h"
+#include "engine/files.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -18,6 +18,7 @@
 #include "shell/fixed_touch_listener.h"
 #include "shell/keys.h"
 #include "shell/select.h"
+#include "engine/files.h"
 
 TEST(ScreenFactories, EveryFieldStartsZeroWhateverTheMemoryHeld) {
     expectFieldsStartZero<SoftRoom>([](const SoftRoom& r) {

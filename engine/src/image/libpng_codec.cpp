@@ -1,10 +1,8 @@
-#include "files/png_codec.h"
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "files/picture_reducer.h"
+#include "image/image_io.h"
+#include "image/picture_reducer.h"
 
 #if ZEVRALI_HAVE_LIBPNG
 #include <png.h>
@@ -12,28 +10,13 @@
 
 namespace engine {
 
-bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = std::string("cannot open it: ") + std::strerror(errno);
-        return false;
-    }
-    uint8_t chunk[64 * 1024];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) error = "cannot read it";
-    return !failed;
-}
+#if ZEVRALI_HAVE_LIBPNG
+namespace {
 
 bool looksLikePng(const std::vector<uint8_t>& bytes) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
 }
-
-#if ZEVRALI_HAVE_LIBPNG
-namespace {
 
 // libpng reports errors by jumping back to the setjmp of the function that
 // called it; the message is kept here on the way. The functions that set a
@@ -180,53 +163,58 @@ bool writeRows(png_structp png, png_infop info, const uint8_t* rgba, int width, 
     return true;
 }
 
+class LibpngCodec : public ImageCodec {
+public:
+    const char* name() const override { return "libpng"; }
+    bool reads(const std::vector<uint8_t>& bytes) const override { return looksLikePng(bytes); }
+
+    DecodedSurface decode(const std::vector<uint8_t>& bytes, PixelSize largest, std::string& error) const override {
+        PngJob job;
+        job.input = bytes.data();
+        job.inputSize = bytes.size();
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, onError, onWarning);
+        png_infop info = png ? png_create_info_struct(png) : nullptr;
+        if (!info) {
+            png_destroy_read_struct(&png, nullptr, nullptr);
+            error = "out of memory";
+            return {};
+        }
+        png_set_read_fn(png, &job, readBytes);
+        DecodedSurface decoded = decodeWith(png, info, job, largest, error);
+        png_destroy_read_struct(&png, &info, nullptr);
+        return decoded;
+    }
+
+    bool encodePng(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out,
+                   std::string& error) const override {
+        PngJob job;
+        job.output = &out;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, onError, onWarning);
+        png_infop info = png ? png_create_info_struct(png) : nullptr;
+        if (!info) {
+            png_destroy_write_struct(&png, nullptr);
+            error = "out of memory";
+            return false;
+        }
+        png_set_write_fn(png, &job, writeBytes, flushNothing);
+        const bool written = writeRows(png, info, rgba, width, height);
+        png_destroy_write_struct(&png, &info);
+        if (!written) error = job.error;
+        return written;
+    }
+};
+
 }  // namespace
 
-DecodedSurface decodePng(const std::vector<uint8_t>& bytes, PixelSize largest, std::string& error) {
-    PngJob job;
-    job.input = bytes.data();
-    job.inputSize = bytes.size();
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        error = "out of memory";
-        return {};
-    }
-    png_set_read_fn(png, &job, readBytes);
-    DecodedSurface decoded = decodeWith(png, info, job, largest, error);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return decoded;
-}
-
-bool encodePng(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out, std::string& error) {
-    PngJob job;
-    job.output = &out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        error = "out of memory";
-        return false;
-    }
-    png_set_write_fn(png, &job, writeBytes, flushNothing);
-    const bool written = writeRows(png, info, rgba, width, height);
-    png_destroy_write_struct(&png, &info);
-    if (!written) error = job.error;
-    return written;
+const ImageCodec* libpngCodec() {
+    // Never destroyed, as the list of codecs.
+    static const auto* codec = new LibpngCodec;
+    return codec;
 }
 
 #else
 
-DecodedSurface decodePng(const std::vector<uint8_t>&, PixelSize, std::string& error) {
-    error = "no PNG decoder of its own in this build";
-    return {};
-}
-
-bool encodePng(const uint8_t*, int, int, std::vector<uint8_t>&, std::string& error) {
-    error = "no PNG encoder of its own in this build";
-    return false;
-}
+const ImageCodec* libpngCodec() { return nullptr; }
 
 #endif
 

@@ -1,0 +1,219 @@
+// Textures: decoded pictures ready to draw, the texture cache that loads
+// them by file name (now or on the loading worker), and the sprite-frame
+// cache of named parts of sheet pictures.
+//
+//     Texture* picture = TextureCache::instance().load("image/room/bg.png");
+//     TextureCache::instance().loadAsync("image/a.png", [](Texture* t) { ... });
+//     SpriteFrameCache::instance().addSheet("image/items.plist");
+//     const SpriteFrame* frame = SpriteFrameCache::instance().frameNamed("cup.png");
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base.h"
+#include "engine/image.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+// A decoded picture, bytes B, G, R, A (the renderer's own order), held once:
+// as a surface until a renderer has it, then only as that renderer's texture.
+// The picture is uploaded to the upload renderer as soon as it is made, so
+// its first draw costs no more than any other.
+class Texture : public Ref {
+public:
+    // Takes `surface` over, converting it to that byte order when it is in
+    // another, and looks at its pixels once to tell whether it is opaque.
+    // Its pixels cannot be had again once a renderer took them without a way
+    // to give them back, so they are then kept as well.
+    Texture(SDL_Surface* surface, std::string path);
+    // A picture decoded from the file `fullPath` by a decoder that already
+    // knows whether it is opaque; the file gives the pixels again if needed.
+    Texture(SDL_Surface* surface, std::string fullPath, bool opaque);
+    // The same for a picture decoded with fewer pixels than its own size
+    // `ownSize` (0 x 0: the surface's size), reduced to fit `reducedTo`:
+    // nodes lay it out and scale it by its own size, the renderer draws its
+    // pixels over that same area, and the file gives the same pixels again.
+    Texture(SDL_Surface* surface, std::string fullPath, bool opaque, PixelSize ownSize, PixelSize reducedTo);
+    ~Texture() override;
+    // The picture's own size: what nodes lay out and scale by.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The pixels it holds: its own size, or fewer when decoded reduced.
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    bool isReduced() const { return pixelWidth_ != width_ || pixelHeight_ != height_; }
+    const std::string& path() const { return path_; }
+    // Every pixel has full alpha: drawn at full opacity it is copied, not blended.
+    bool isOpaque() const { return opaque_; }
+    // A new surface (B, G, R, A) with the picture's pixels (pixelWidth x
+    // pixelHeight) for the caller to free; nullptr (logged) when they cannot
+    // be had.
+    SDL_Surface* copyPixels() const;
+    // Whether the picture's pixels are held as a surface of its own (not yet
+    // or not only by a renderer).
+    bool holdsSurface() const { return surface_ != nullptr; }
+    // The renderer's copy for `renderer`, made when missing.
+    SDL_Texture* gpuTexture(SDL_Renderer* renderer);
+    // Whether a renderer has drawn the picture since it was made.
+    bool wasDrawn() const { return drawn_; }
+    void noteDrawn() { drawn_ = true; }
+
+    // The renderer that pictures are uploaded to as they are made; the frame
+    // renderer names itself. nullptr: none, pictures wait for their first draw.
+    static void setUploadRenderer(SDL_Renderer* renderer);
+    static SDL_Renderer* uploadRenderer();
+    // Drops every copy made for `renderer`, taking the pixels back first where
+    // no other copy holds them; the renderer calls this before it is destroyed.
+    static void releaseGpuTextures(SDL_Renderer* renderer);
+    // Every picture decoded and not yet destroyed, held by the cache or by a
+    // node (memory checks and benchmarks).
+    static std::vector<const Texture*> live();
+
+private:
+    // The pixels as a surface of their own, from wherever they are held.
+    SDL_Surface* takePixelsBack() const;
+    bool canGetPixelsBack() const;
+    void dropGpuCopy();
+
+    SDL_Surface* surface_;
+    std::string path_;
+    int pixelWidth_;
+    int pixelHeight_;
+    int width_;
+    int height_;
+    PixelSize reducedTo_;
+    bool opaque_;
+    bool fromFile_ = false;
+    bool drawn_ = false;
+    SDL_Texture* gpu_ = nullptr;
+    SDL_Renderer* gpuOwner_ = nullptr;
+    bool gpuReadable_ = false;  // a streaming texture of the software renderer: lockable
+    mutable bool pixelsLostReported_ = false;
+    bool uploadFailureReported_ = false;
+};
+
+// How many of a picture's pixels a load needs: whatever the cache holds (a
+// copy reduced by preload() will do), or every one of them.
+enum class Detail { AsCached, Full };
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // Synchronous load, cached by full path. A missing or corrupt picture
+    // returns nullptr and logs one line, the first time in a run.
+    Texture* load(const std::string& name);
+    // The same, but a failure is described in `*error` instead of logged.
+    Texture* load(const std::string& name, std::string* error);
+    // The same; with Detail::Full a copy cached reduced is decoded again with
+    // all its pixels and takes its place in the cache (the nodes that show
+    // the reduced copy keep it).
+    Texture* load(const std::string& name, Detail detail);
+    // Decodes on a worker thread; `done` runs on the game thread exactly once
+    // per call, from TaskQueue::runPending (never from within this call), with
+    // the texture or nullptr when the load failed (logged).
+    void loadAsync(const std::string& name, std::function<void(Texture*)> done);
+    // Decodes the pictures not cached yet side by side on worker threads and
+    // caches them, so a screen's first frame does not decode them one by one.
+    // Pictures that cannot be found or decoded are skipped silently; the
+    // load() that needs them reports them. With `largest`, each is
+    // reduced while it is decoded to at most that many pixels on each axis
+    // (never enlarged), for pictures shown smaller than their own size: it
+    // keeps its own size, and is drawn over the same area with fewer pixels.
+    void preload(const std::vector<std::string>& names, PixelSize largest = {});
+    // Decodes the pictures not cached yet one after the other on the worker
+    // and caches them (uploaded) on the game thread as each is done, so that
+    // a later screen finds them ready. Pictures that cannot be loaded are
+    // left out silently; the load() that needs them reports them.
+    // Those pictures are kept ahead: a screen change does not drop them even
+    // once drawn, until keepAhead() names others.
+    // With `largest`, each is reduced as preload() reduces it.
+    void preloadAsync(const std::vector<std::string>& names, PixelSize largest = {});
+    // The pictures the next screens will show, in place of the previous
+    // list: those not cached yet are decoded in the background as
+    // preloadAsync() does, and the previous list's pictures that nothing but
+    // the cache holds any more are dropped now.
+    void keepAhead(const std::vector<std::string>& names);
+    // Runs `job` on the loading worker after the decodes already started;
+    // waitForAsyncLoads() waits for it too. What it posts to the task queue
+    // runs on the game thread.
+    void runOnLoadingWorker(std::function<void()> job);
+    Texture* cached(const std::string& name) const;
+    // Drops the cache's hold on one picture; nodes that show it keep it alive.
+    void remove(const std::string& name);
+    void removeAll();
+    // Drops the pictures that have been drawn and that nothing but the cache
+    // holds any more (those of a screen that was left). Pictures kept ahead,
+    // and those loaded but not drawn yet, stay. The director calls this after
+    // a scene change.
+    void removeUnused();
+    // Loads started whose `done` has not run yet.
+    int pendingAsyncLoads() const;
+    // Blocks until every started load has been handed to the task queue, so
+    // that the next TaskQueue::runPending completes them, as many as a
+    // frame's upload allowance takes (three full-screen pictures' worth; at
+    // least one); the rest complete on the calls after it (tests).
+    void waitForAsyncLoads();
+
+private:
+    Texture* adopt(const std::string& fullPath, DecodedSurface decoded);
+    // `error` empty: a failure is not logged.
+    // `ahead`: a preload, dropped when the pictures kept ahead no longer name it.
+    Texture* completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded, const std::string& error,
+                               bool ahead);
+    void startDecode(const std::string& fullPath, std::function<void(Texture*)> finish, bool reportFailure,
+                     PixelSize largest = {});
+    void arrive(const std::string& fullPath, const std::function<void(Texture*)>& finish,
+                const std::shared_ptr<struct DecodedPicture>& picture, bool reportFailure);
+
+    // About three full-screen pictures a frame.
+    static constexpr size_t kUploadBytesPerFrame = size_t(8) << 20;
+    unsigned uploadRound_ = 0;
+    size_t uploadedBytes_ = 0;
+
+    void reportOnce(const std::string& problem);
+    struct AsyncLoader& loader();
+    void startPreloads(const std::set<std::string>& fullPaths, PixelSize largest = {});
+    std::set<std::string> fullPathsOf(const std::vector<std::string>& names) const;
+
+    std::map<std::string, RefPtr<Texture>> textures_;
+    std::shared_ptr<struct AsyncLoader> loader_;
+    // Full paths of the pictures kept ahead, and of those being decoded for it.
+    std::set<std::string> ahead_;
+    std::set<std::string> decodingAhead_;
+    // Problems already logged: each missing or broken picture once per run.
+    std::set<std::string> reported_;
+};
+
+// A named part of a sheet picture.
+struct SpriteFrame {
+    RefPtr<Texture> texture;
+    Rect rect;  // pixels in the sheet, origin top-left
+};
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+    // Reads a .plist sheet description (see docs/sprite-sheets.md) and the
+    // picture it names, or `picture` when given. Logs and adds nothing on error.
+    void addSheet(const std::string& plist, const std::string& picture = "");
+    void removeSheet(const std::string& plist);
+    const SpriteFrame* frameNamed(const std::string& name) const;
+    void removeAll();
+
+private:
+    std::map<std::string, SpriteFrame> frames_;
+    std::map<std::string, std::vector<std::string>> framesByFile_;
+    std::map<std::string, std::string> fileByFrame_;
+};
+
+}  // namespace engine
