@@ -16,7 +16,7 @@
 #include "engine/store.h"
 #include "engine/testing.h"
 #include "engine/ui.h"
-#include "files/worker_thread.h"
+#include "base/worker_thread.h"
 
 namespace engine::testing {
 
