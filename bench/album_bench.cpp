@@ -9,13 +9,13 @@
 #include <cstring>
 
 #include "album/photo_store.h"
-#include "game_harness.h"
 #include "engine/files.h"
 #include "engine/capture.h"
 #include "engine/textures.h"
 #include "engine/store.h"
+#include "game_harness.h"
+#include "kit/keys.h"
 #include "shell/hello_world.h"
-#include "shell/keys.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ void keepPhotos(int count) {
         for (int x = 0; x < 16; ++x) pixels.rgba[size_t(x) * 4] = uint8_t(n * 37 + x);
         writePngAtomically(pixels, folder + photos::fileName(n));
     }
-    Store::instance().setInt(shell::keys::imageNum, count);
-    Store::instance().setString(shell::keys::theSavePath, folder);
+    Store::instance().setInt(kit::keys::imageNum, count);
+    Store::instance().setString(kit::keys::theSavePath, folder);
 }
 
 bool toMenuWithPhotos(GameRun& game, int count) {

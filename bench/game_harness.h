@@ -18,8 +18,8 @@
 #include "engine/scenefile.h"
 #include "engine/store.h"
 #include "engine/testing.h"
+#include "kit/keys.h"
 #include "shell/game.h"
-#include "shell/keys.h"
 #include "shell/select.h"
 
 namespace bench {
@@ -57,7 +57,7 @@ public:
 
     // Activities 0 to count - 1 stored as done, as earlier plays leave them.
     static void markDone(int count) {
-        for (int i = 0; i < count; ++i) engine::Store::instance().setBool(shell::keys::completion(i), true);
+        for (int i = 0; i < count; ++i) engine::Store::instance().setBool(kit::keys::completion(i), true);
     }
 
     bool tap(const std::string& path) {
@@ -119,13 +119,13 @@ private:
 // the selection screen showed); 1, the activity's own pictures not ready yet
 // (those the selection screen shows too stay); 2, no picture at all, the
 // selection screen's neither.
-inline void forgetBeforeSwitch(int64_t how, const shell::ScreenNames& activity) {
+inline void forgetBeforeSwitch(int64_t how, const kit::ScreenNames& activity) {
     engine::TextureCache& cache = engine::TextureCache::instance();
     if (how == 2) cache.removeAll();
     if (how != 1) return;
     std::vector<std::string> shown = engine::SceneLoader::pictureNames(Select::screenNames().scenes.front().file);
     std::vector<std::string> own;
-    for (const shell::SceneNames& scene : activity.scenes)
+    for (const kit::SceneNames& scene : activity.scenes)
         for (std::string& picture : engine::SceneLoader::pictureNames(scene.file)) own.push_back(std::move(picture));
     for (const std::string& file : activity.files)
         if (file.ends_with(".png")) own.push_back(file);
@@ -139,7 +139,7 @@ inline void forgetBeforeSwitch(int64_t how, const shell::ScreenNames& activity) 
 // at it before tapping (it gets the activity in turn ready meanwhile); the
 // benchmark's argument says what is forgotten after the press.
 inline void timeSwitchFromSelection(benchmark::State& state, GameRun& game, const std::string& button,
-                                    const std::string& screen, const shell::ScreenNames& activity) {
+                                    const std::string& screen, const kit::ScreenNames& activity) {
     SlowestFrame slowest;
     engine::testing::Driver& driver = game.driver();
     for (auto _ : state) {

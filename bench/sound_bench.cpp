@@ -8,7 +8,7 @@
 #include "dressup/dress_girl.h"
 #include "engine/audio.h"
 #include "game_harness.h"
-#include "shell/screen.h"
+#include "kit/screen.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 void forgetEffectsIf(int64_t how) {
     if (how != 1) return;
     AudioEngine::shutDown();
-    AudioEngine::instance().preloadMusic(shell::kMusicFile);  // opens the device
+    AudioEngine::instance().preloadMusic(kit::kMusicFile);  // opens the device
 }
 
 // The photo button's shutter sound, which starts as the touch begins.

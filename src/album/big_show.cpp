@@ -11,13 +11,13 @@ BigShow::~BigShow() {
 }
 
 BigShow* BigShow::getInstance() {
-    if (!big) big = shell::create<BigShow>();
+    if (!big) big = kit::create<BigShow>();
     return big;
 }
 
 void BigShow::initSelf(const std::string& path) {
     savePath = path;
-    shell::bind(outBtn, this, &BigShow::backEvent);
+    kit::bind(outBtn, this, &BigShow::backEvent);
     setShown(false);
 }
 
@@ -35,7 +35,7 @@ void BigShow::show(int n) {
 }
 
 void BigShow::backEvent(engine::Ref*, engine::ui::TouchPhase phase) {
-    if (shell::released(phase)) setShown(false);
+    if (kit::released(phase)) setShown(false);
 }
 
 void BigShow::removeSelf() {

@@ -6,9 +6,9 @@
 
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "shell/screen.h"
+#include "kit/screen.h"
 
-class BigShow : public shell::Screen<BigShow, engine::Node> {
+class BigShow : public kit::Screen<BigShow, engine::Node> {
 public:
     static constexpr const char* kName = "BigShow";
     // Clears `big` when the view goes, however the album goes with it.

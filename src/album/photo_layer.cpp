@@ -29,7 +29,7 @@ engine::PixelSize screenPixels(engine::Size points) {
 }
 
 // A photo is shown no bigger than its slot, so it is decoded no bigger.
-engine::PixelSize thumbnailPixelsOf(const shell::SceneChildren& children) {
+engine::PixelSize thumbnailPixelsOf(const kit::SceneChildren& children) {
     engine::Size largestSlot;
     for (int i = 0; i < album::kSlotsPerPage; ++i)
         if (auto* slot = children.get<engine::Sprite>(slotName("d", i))) {
@@ -52,12 +52,12 @@ std::vector<std::string> photosOfPage(int page, int imageCount, const std::strin
 void PhotoLayer::keepFirstPageAhead() {
     engine::Node* tree = engine::SceneLoader::loadTree(kSceneFile);
     if (!tree) return;
-    engine::PixelSize thumbnail = thumbnailPixelsOf(shell::SceneChildren(tree, screenNames().scenes[0]));
+    engine::PixelSize thumbnail = thumbnailPixelsOf(kit::SceneChildren(tree, screenNames().scenes[0]));
     engine::TextureCache::instance().preloadAsync(photosOfPage(0, photos::count(), photos::folder()), thumbnail);
 }
 
-const shell::ScreenNames& PhotoLayer::screenNames() {
-    using namespace shell;
+const kit::ScreenNames& PhotoLayer::screenNames() {
+    using namespace kit;
     static const ScreenNames names{
         "photo album",
         {{kSceneFile,
@@ -71,15 +71,15 @@ const shell::ScreenNames& PhotoLayer::screenNames() {
 }
 
 bool PhotoLayer::init() {
-    if (!Layer::init()) return false;
+    if (!Screen::init()) return false;
     // Without its scene file the album would be an invisible layer over the
     // menu; no album at all leaves the menu usable.
-    rootNode = shell::loadSceneInto(this, kSceneFile);
+    rootNode = kit::loadSceneInto(this, kSceneFile);
     if (!rootNode) return false;
-    shell::SceneChildren children(rootNode, screenNames().scenes[0]);
-    shell::bind(children.button("back"), this, &PhotoLayer::backEvent);
-    shell::bind(children.button("left"), this, &PhotoLayer::leftEvent);
-    shell::bind(children.button("right"), this, &PhotoLayer::rightEvent);
+    kit::SceneChildren children(rootNode, screenNames().scenes[0]);
+    kit::bind(children.button("back"), this, &PhotoLayer::backEvent);
+    kit::bind(children.button("left"), this, &PhotoLayer::leftEvent);
+    kit::bind(children.button("right"), this, &PhotoLayer::rightEvent);
     imageCount = photos::count();
     savePath = photos::folder();
     curPage = 0;
@@ -89,11 +89,11 @@ bool PhotoLayer::init() {
     return true;
 }
 
-void PhotoLayer::buildSlots(const shell::SceneChildren& children) {
+void PhotoLayer::buildSlots(const kit::SceneChildren& children) {
     thumbnailPixels_ = thumbnailPixelsOf(children);
     preloadPage(0);
     for (int i = 0; i < album::kSlotsPerPage; ++i) {
-        PhotoShow* show = shell::create<PhotoShow>();
+        PhotoShow* show = kit::create<PhotoShow>();
         shows[i] = show;
         if (!show) continue;
         rootNode->addChild(show);
@@ -103,7 +103,7 @@ void PhotoLayer::buildSlots(const shell::SceneChildren& children) {
     }
 }
 
-void PhotoLayer::buildEnlargedView(const shell::SceneChildren& children) {
+void PhotoLayer::buildEnlargedView(const kit::SceneChildren& children) {
     BigShow* view = BigShow::getInstance();
     if (!view) return;
     // The single view may still hang under an album that is on its way out.
@@ -127,19 +127,19 @@ void PhotoLayer::changePage(int page) {
 }
 
 void PhotoLayer::leftEvent(engine::Ref*, TouchPhase phase) {
-    if (!shell::pressed(phase) || curPage <= 0) return;
+    if (!kit::pressed(phase) || curPage <= 0) return;
     curPage -= 1;
     changePage(curPage);
 }
 
 void PhotoLayer::rightEvent(engine::Ref*, TouchPhase phase) {
-    if (!shell::pressed(phase) || curPage + 1 >= pageCount) return;
+    if (!kit::pressed(phase) || curPage + 1 >= pageCount) return;
     curPage += 1;
     changePage(curPage);
 }
 
 void PhotoLayer::backEvent(engine::Ref*, TouchPhase phase) {
-    if (!shell::pressed(phase)) return;
+    if (!kit::pressed(phase)) return;
     // The menu is uncovered: its next "look" finds the first page ready.
     if (curPage != 0) forgetPage();
     keepsFirstPage_ = true;
@@ -147,7 +147,7 @@ void PhotoLayer::backEvent(engine::Ref*, TouchPhase phase) {
     if (rootNode) removeChild(std::exchange(rootNode, nullptr));
     shows = {};
     if (BigShow* view = BigShow::getInstance()) view->removeSelf();
-    removeFromParent();
+    kit::popOverlay(this);
 }
 
 void PhotoLayer::onExit() {

@@ -9,15 +9,15 @@
 #include "album/album_pages.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "shell/scene_names.h"
-#include "shell/screen.h"
+#include "kit/scene_names.h"
+#include "kit/screen.h"
 
 class PhotoShow;
 
-class PhotoLayer : public shell::Screen<PhotoLayer> {
+class PhotoLayer : public kit::Overlay<PhotoLayer> {
 public:
     static constexpr const char* kName = "PhotoLayer";
-    static const shell::ScreenNames& screenNames();
+    static const kit::ScreenNames& screenNames();
     bool init() override;
     // Decodes the first page's photos in the background, reduced as the
     // slots show them, and keeps them ahead, so that opening the album does
@@ -46,8 +46,8 @@ private:
     // Closed by "back": the first page stays, kept ahead for the menu.
     bool keepsFirstPage_ = false;
 
-    void buildSlots(const shell::SceneChildren& children);
-    void buildEnlargedView(const shell::SceneChildren& children);
+    void buildSlots(const kit::SceneChildren& children);
+    void buildEnlargedView(const kit::SceneChildren& children);
     // Decodes the photos of `page` side by side before the slots ask for
     // them, each reduced to the pixels a slot shows.
     void preloadPage(int page) const;

@@ -9,7 +9,7 @@ const char* const kEmptyFrame = "image/di.png";
 }
 
 void PhotoShow::initSelf(int n, const std::string& path) {
-    shell::bind(slotBtn, this, &PhotoShow::showEvent);
+    kit::bind(slotBtn, this, &PhotoShow::showEvent);
     savePath = path;
     setIamge(n);
 }
@@ -46,6 +46,6 @@ void PhotoShow::forgetPhoto() {
 }
 
 void PhotoShow::showEvent(engine::Ref*, engine::ui::TouchPhase phase) {
-    if (!shell::released(phase) || index == album::kEmptySlot) return;
+    if (!kit::released(phase) || index == album::kEmptySlot) return;
     BigShow::getInstance()->show(index);
 }

@@ -7,9 +7,9 @@
 #include "album/album_pages.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "shell/screen.h"
+#include "kit/screen.h"
 
-class PhotoShow : public shell::Screen<PhotoShow, engine::Node> {
+class PhotoShow : public kit::Screen<PhotoShow, engine::Node> {
 public:
     static constexpr const char* kName = "PhotoShow";
 

@@ -2,7 +2,7 @@
 
 #include "engine/action.h"
 #include "engine/audio.h"
-#include "shell/screen.h"
+#include "kit/screen.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ engine::Rect dropZone(const engine::Node* slot) {
 
 }  // namespace
 
-void CheckNode::initNode(int n, const shell::SceneChildren& children) {
+void CheckNode::initNode(int n, const kit::SceneChildren& children) {
     packed = false;
     returning = false;
     index = n;

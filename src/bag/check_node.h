@@ -3,16 +3,16 @@
 #pragma once
 
 #include "engine/scene.h"
-#include "shell/scene_names.h"
-#include "shell/screen.h"
+#include "kit/scene_names.h"
+#include "kit/screen.h"
 
-class CheckNode : public shell::Screen<CheckNode, engine::Node> {
+class CheckNode : public kit::Screen<CheckNode, engine::Node> {
 public:
     static constexpr const char* kName = "CheckNode";
 
     // Binds the item to number n: its slot is the child "n" of the packing
     // scene's tree, its picture the child "x" + n.
-    void initNode(int n, const shell::SceneChildren& children);
+    void initNode(int n, const kit::SceneChildren& children);
     // Whether a touch at `point` (in the tree's coordinates) picks the item
     // up; on true it already shows its picked-up picture.
     bool isNodeSelected(engine::Vec2 point);

@@ -21,8 +21,8 @@ engine::Vec2 pointAt(const engine::Node* picture, const engine::Touch* touch) {
 
 }  // namespace
 
-const shell::ScreenNames& PackUp::screenNames() {
-    using namespace shell;
+const kit::ScreenNames& PackUp::screenNames() {
+    using namespace kit;
     static const ScreenNames names{
         "bag packing",
         {{kSceneFile,
@@ -36,15 +36,15 @@ const shell::ScreenNames& PackUp::screenNames() {
 }
 
 bool PackUp::init() {
-    if (!Layer::init()) return false;
+    if (!Screen::init()) return false;
     engine::Node* root = engine::SceneLoader::loadTree(kSceneFile);
     if (root) {
         // The room's buttons lie beneath the bag.
-        shell::addTouchCover(this, root->zOrder());
+        kit::addTouchCover(this, root->zOrder());
         addChild(root, root->zOrder());
-        shell::SceneChildren children(root, screenNames().scenes[0]);
+        kit::SceneChildren children(root, screenNames().scenes[0]);
         returnButton = children.button("return");
-        shell::bind(returnButton, this, &PackUp::returnEvent);
+        kit::bind(returnButton, this, &PackUp::returnEvent);
         addItems(children);
     }
     listenToTouches();
@@ -52,7 +52,7 @@ bool PackUp::init() {
     return true;
 }
 
-void PackUp::addItems(const shell::SceneChildren& children) {
+void PackUp::addItems(const kit::SceneChildren& children) {
     for (int n = 0; n < kItemCount; ++n) {
         CheckNode* item = CheckNode::create();
         if (!item) continue;
@@ -101,7 +101,7 @@ void PackUp::onTouchCancelled(engine::Touch*) {
 }
 
 void PackUp::returnEvent(engine::Ref*, TouchPhase type) {
-    if (shell::released(type)) setVisible(false);
+    if (kit::released(type)) setVisible(false);
 }
 
 void PackUp::removePackup() {
@@ -109,5 +109,5 @@ void PackUp::removePackup() {
     dragged = nullptr;
     items.clear();
     removeAllChildren(true);
-    removeFromParent(true);
+    kit::popOverlay(this);
 }

@@ -8,14 +8,14 @@
 #include "engine/event.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "shell/fixed_touch_listener.h"
-#include "shell/scene_names.h"
-#include "shell/screen.h"
+#include "kit/fixed_touch_listener.h"
+#include "kit/scene_names.h"
+#include "kit/screen.h"
 
-class PackUp : public shell::Screen<PackUp> {
+class PackUp : public kit::Overlay<PackUp> {
 public:
     static constexpr const char* kName = "PackUp";
-    static const shell::ScreenNames& screenNames();
+    static const kit::ScreenNames& screenNames();
     bool init() override;
 
     // Unregisters the touch listener and takes the layer out of its parent.
@@ -32,9 +32,9 @@ public:
     bool allPacked = false;
     engine::ui::Button* returnButton = nullptr;
     // Before the room's buttons; unregistered with the layer.
-    shell::FixedTouchListener touchListener;
+    kit::FixedTouchListener touchListener;
 
 private:
-    void addItems(const shell::SceneChildren& children);
+    void addItems(const kit::SceneChildren& children);
     void listenToTouches();
 };

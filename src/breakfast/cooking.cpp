@@ -104,19 +104,19 @@ void MakeFood::playFirstAct(MakeState s) {
 // a fire that burns from now on. Safe inside the toaster's own frame event:
 // that timeline stays with its node.
 void MakeFood::switchToPan() {
-    shell::SceneChildren children = stepChildren();
+    kit::SceneChildren children = stepChildren();
     curNode = children.node("JJD");
     curTimeline = curNode ? engine::SceneLoader::loadTimeline(kPanFile) : nullptr;
     if (curTimeline) {
         curTimeline->onFrameEvent([this](engine::FrameEvent* frame) { FoodFrame(frame); });
         curNode->run(curTimeline);
     }
-    shell::playTimeline(children.node("JJD/fire"), kFireFile, 0, kFireLastFrame, true);
+    kit::playTimeline(children.node("JJD/fire"), kFireFile, 0, kFireLastFrame, true);
 }
 
 void MakeFood::startSizzling() {
     youNode = stepChildren().node("JJD/you");
-    youTimeline = shell::playTimeline(youNode, kOilFile, 0, kOilLastFrame, true);
+    youTimeline = kit::playTimeline(youNode, kOilFile, 0, kOilLastFrame, true);
 }
 
 void MakeFood::FoodFrame(engine::FrameEvent* frame) {

@@ -74,7 +74,7 @@ void MakeFood::openBiteView() {
     engine::Size visible = engine::Director::instance().visibleSize();
     view->setPosition(visible.width / 2, visible.height / 2);
     addChild(view);
-    shell::SceneChildren children(view, breakfast::names::eating());
+    kit::SceneChildren children(view, breakfast::names::eating());
     eatBar = children.get<engine::ui::LoadingBar>("bar");
     if (eatBar) eatBar->setPercent(0);
     biteCount = 0;
@@ -86,7 +86,7 @@ void MakeFood::eatMB() {
     if (biteCount >= kBites) {
         // Nothing answers touches or keys during the last second.
         engine::EventDispatcher::instance().removeAllListeners();
-        shell::finishActivity(this, kActivity, nullptr, "overAndBack");
+        kit::finishActivity(this, kActivity, nullptr, "overAndBack");
         return;
     }
     biteCount += 1;

@@ -2,7 +2,7 @@
 
 namespace breakfast::names {
 
-using namespace shell;
+using namespace kit;
 
 const SceneNames& kitchen() {
     static const SceneNames names{"FoodScene.csb", {{"shou"}}, TimelineUse{60, {}}};

@@ -2,8 +2,6 @@
 
 #include "breakfast/food_names.h"
 #include "engine/director.h"
-#include "shell/exit.h"
-#include "shell/select.h"
 
 using engine::ui::TouchPhase;
 
@@ -11,7 +9,6 @@ namespace {
 
 const char* const kKitchenFile = "FoodScene.csb";
 const int kKitchenLastFrame = 60;
-const int kHomeZ = 10;
 const int kHandZ = 5;
 const float kHandAbove = 30;
 
@@ -24,8 +21,8 @@ void moveTo(engine::Node* child, engine::Node* parent, int z) {
 
 }  // namespace
 
-const shell::ScreenNames& MakeFood::screenNames() {
-    using namespace shell;
+const kit::ScreenNames& MakeFood::screenNames() {
+    using namespace kit;
     namespace n = breakfast::names;
     static const ScreenNames names{
         "breakfast",
@@ -38,36 +35,25 @@ const shell::ScreenNames& MakeFood::screenNames() {
     return names;
 }
 
-shell::ScreensAhead MakeFood::screensAhead() const { return {}; }
-
 bool MakeFood::init() {
-    if (!Layer::init()) return false;
-    Exit::setExit(this);
-    // The selection screen's home button, in the same place on this screen.
-    const shell::SceneNames& selectNames = Select::screenNames().scenes.front();
-    if (engine::Node* selection = engine::SceneLoader::loadTree(selectNames.file)) {
-        engine::ui::Button* home = shell::SceneChildren(selection, selectNames).button("home");
-        if (home) {
-            moveTo(home, this, kHomeZ);
-            shell::bind(home, this, &MakeFood::homeEvent);
-        }
-    }
+    if (!Screen::init()) return false;
+    addHomeButton();
     if (engine::Node* kitchen = engine::SceneLoader::loadTree(kKitchenFile)) {
         addChild(kitchen);
-        shell::playTimeline(kitchen, kKitchenFile, 0, kKitchenLastFrame, true);
-        hand = shell::SceneChildren(kitchen, breakfast::names::kitchen()).node("shou");
+        kit::playTimeline(kitchen, kKitchenFile, 0, kKitchenLastFrame, true);
+        hand = kit::SceneChildren(kitchen, breakfast::names::kitchen()).node("shou");
     }
     if (hand) {
         moveTo(hand, this, kHandZ);
-        shell::startFingerHint(hand);
+        kit::startFingerHint(hand);
         hand->setVisible(false);
     }
     initFirstLayer();
     return true;
 }
 
-shell::SceneChildren MakeFood::stepChildren() const {
-    return shell::SceneChildren(foodLayer, isEating ? breakfast::names::serving() : breakfast::names::cooking());
+kit::SceneChildren MakeFood::stepChildren() const {
+    return kit::SceneChildren(foodLayer, isEating ? breakfast::names::serving() : breakfast::names::cooking());
 }
 
 engine::ui::Button* MakeFood::stepButton(int n) const {
@@ -84,14 +70,14 @@ void MakeFood::setFoodBtnWithState(int n, MakeState s) {
     if (!curBtn) return;
     curBtn->setVisible(true);
     curBtn->setTouchable(true);
-    shell::bind(curBtn, this, &MakeFood::foodEvent, s);
+    kit::bind(curBtn, this, &MakeFood::foodEvent, s);
     if (!hand) return;
     hand->setVisible(true);
     hand->setPosition(curBtn->position() + engine::Vec2(0, kHandAbove));
 }
 
 void MakeFood::foodEvent(engine::Ref*, TouchPhase phase, MakeState s) {
-    if (!shell::pressed(phase)) return;
+    if (!kit::pressed(phase)) return;
     if (isEating)
         setMBImage(s);
     else
@@ -99,8 +85,8 @@ void MakeFood::foodEvent(engine::Ref*, TouchPhase phase, MakeState s) {
 }
 
 void MakeFood::homeEvent(engine::Ref*, TouchPhase phase) {
-    if (!shell::pressed(phase)) return;
-    shell::goHome([this] {
+    if (!kit::pressed(phase)) return;
+    kit::goHome([this] {
         strokeListener_.stop();
         biteListener_.stop();
     });

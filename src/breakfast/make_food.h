@@ -10,17 +10,15 @@
 #include "engine/scene.h"
 #include "engine/scenefile.h"
 #include "engine/ui.h"
-#include "shell/fixed_touch_listener.h"
-#include "shell/scene_names.h"
-#include "shell/screen.h"
+#include "kit/fixed_touch_listener.h"
+#include "kit/scene_names.h"
+#include "kit/screen.h"
 
-class MakeFood : public shell::Screen<MakeFood> {
+class MakeFood : public kit::Screen<MakeFood> {
 public:
     static constexpr const char* kName = "MakeFood";
-    static const shell::ScreenNames& screenNames();
+    static const kit::ScreenNames& screenNames();
     bool init() override;
-    // The screens this one can lead to, got ready while it is shown.
-    shell::ScreensAhead screensAhead() const;
 
     // The turn to the button "btn<n>" of the step layer, carrying `s`.
     void setFoodBtnWithState(int n, MakeState s);
@@ -76,7 +74,7 @@ public:
 
 private:
     // The step layer's children by the names of its file's list.
-    shell::SceneChildren stepChildren() const;
+    kit::SceneChildren stepChildren() const;
     engine::ui::Button* stepButton(int n) const;
     engine::Sprite* plate() const;
     void showButton(int n, bool visible);
@@ -86,10 +84,10 @@ private:
     void switchToPan();
     void startSizzling();
     // Loads a stage node with its pieces and its bar at `barStart`.
-    void buildStage(const shell::SceneNames& names, int pieceCount, engine::Vec2 barStart);
+    void buildStage(const kit::SceneNames& names, int pieceCount, engine::Vec2 barStart);
     void showPiece(int index);
     void openBiteView();
 
-    shell::FixedTouchListener strokeListener_;
-    shell::FixedTouchListener biteListener_;
+    kit::FixedTouchListener strokeListener_;
+    kit::FixedTouchListener biteListener_;
 };

@@ -31,7 +31,7 @@ void MakeFood::initSecondLayer() {
     secondLayer = engine::SceneLoader::loadTree(breakfast::names::strokeLayer().file);
     if (!secondLayer) return;
     addChild(secondLayer);
-    marker = shell::SceneChildren(secondLayer, breakfast::names::strokeLayer()).node("d");
+    marker = kit::SceneChildren(secondLayer, breakfast::names::strokeLayer()).node("d");
     if (marker) {
         engine::RefPtr<engine::Node> keep(marker);
         marker->removeFromParent();
@@ -47,7 +47,7 @@ void MakeFood::initSecondLayer() {
         [this](engine::Touch* t) { touchEnded(t); });
 }
 
-void MakeFood::buildStage(const shell::SceneNames& names, int pieceCount, engine::Vec2 barStart) {
+void MakeFood::buildStage(const kit::SceneNames& names, int pieceCount, engine::Vec2 barStart) {
     stageImage = nullptr;
     pieces.fill(nullptr);
     barNode = nullptr;
@@ -57,7 +57,7 @@ void MakeFood::buildStage(const shell::SceneNames& names, int pieceCount, engine
     engine::Size visible = engine::Director::instance().visibleSize();
     curNode->setPosition(visible.width / 2, visible.height / 2);
     secondLayer->addChild(curNode);
-    shell::SceneChildren children(curNode, names);
+    kit::SceneChildren children(curNode, names);
     stageImage = children.get<engine::Sprite>("bg");
     for (int i = 0; i < pieceCount; ++i) {
         pieces[i] = children.get<engine::Sprite>('s' + std::to_string(i));
@@ -67,7 +67,7 @@ void MakeFood::buildStage(const shell::SceneNames& names, int pieceCount, engine
     if (!barNode) return;
     barNode->setPosition(barStart);
     curNode->addChild(barNode);
-    stepBar = shell::SceneChildren(barNode, breakfast::names::strokeBar()).get<engine::ui::LoadingBar>("bar");
+    stepBar = kit::SceneChildren(barNode, breakfast::names::strokeBar()).get<engine::ui::LoadingBar>("bar");
     if (stepBar) stepBar->setPercent(0);
 }
 

@@ -5,10 +5,7 @@
 #include "engine/audio.h"
 #include "engine/capture.h"
 #include "engine/store.h"
-#include "shell/admob_helper.h"
-#include "shell/exit.h"
-#include "shell/keys.h"
-#include "shell/select.h"
+#include "kit/keys.h"
 
 using engine::ui::Button;
 using engine::ui::TouchPhase;
@@ -35,7 +32,7 @@ const float kStageY = 12;
 
 enum Scene { Wardrobe, Girl, Show, Shine };
 
-const shell::SceneNames& namesOf(Scene scene) { return DressGirl::screenNames().scenes[scene]; }
+const kit::SceneNames& namesOf(Scene scene) { return DressGirl::screenNames().scenes[scene]; }
 
 void showPicture(MySprite& part, const std::string& file) {
     if (part.node) part.node->setImage(file);
@@ -78,8 +75,8 @@ std::vector<std::string> itemPictures() {
 
 }  // namespace
 
-const shell::ScreenNames& DressGirl::screenNames() {
-    using namespace shell;
+const kit::ScreenNames& DressGirl::screenNames() {
+    using namespace kit;
     static const ScreenNames names{
         "dress-up",
         {{kSceneFile,
@@ -107,25 +104,22 @@ const shell::ScreenNames& DressGirl::screenNames() {
 
 DressGirl::~DressGirl() = default;
 
-shell::ScreensAhead DressGirl::screensAhead() const { return {}; }
-
 bool DressGirl::init() {
-    if (!Layer::init()) return false;
-    Exit::setExit(this);
-    engine::Node* root = shell::loadSceneInto(this, kSceneFile);
+    if (!Screen::init()) return false;
+    engine::Node* root = kit::loadSceneInto(this, kSceneFile);
     if (root) {
-        shell::SceneChildren children(root, namesOf(Wardrobe));
+        kit::SceneChildren children(root, namesOf(Wardrobe));
         girlNode = children.node("girl");
         if (girlNode) {
-            girlAction = shell::playTimeline(girlNode, kGirlFile, 0, kSwayLastFrame, true);
+            girlAction = kit::playTimeline(girlNode, kGirlFile, 0, kSwayLastFrame, true);
             girlNode->setScale(kGirlScale);
             girlNode->setPositionY(girlNode->positionY() - kGirlLowered);
         }
-        shell::bind(children.button("restBtn"), this, &DressGirl::resetEvent);
-        shell::bind(children.button("showBtn"), this, &DressGirl::showEvent);
-        shell::bind(children.button("home"), this, &DressGirl::homeEvent);
+        kit::bind(children.button("restBtn"), this, &DressGirl::resetEvent);
+        kit::bind(children.button("showBtn"), this, &DressGirl::showEvent);
+        kit::bind(children.button("home"), this, &DressGirl::homeEvent);
 
-        shell::SceneChildren parts(girlNode, namesOf(Girl));
+        kit::SceneChildren parts(girlNode, namesOf(Girl));
         if (girlNode) {
             tfSprite.initSprite(parts.get<engine::Sprite>("h0"));
             tfBackSprite.initSprite(parts.get<engine::Sprite>("h1"));
@@ -146,37 +140,37 @@ bool DressGirl::init() {
     return true;
 }
 
-void DressGirl::bindPanels(const shell::SceneChildren& children) {
-    shell::bind(children.button("tf/left"), this, &DressGirl::leftEvent, true);
-    shell::bind(children.button("tf/right"), this, &DressGirl::rightEvent, true);
+void DressGirl::bindPanels(const kit::SceneChildren& children) {
+    kit::bind(children.button("tf/left"), this, &DressGirl::leftEvent, true);
+    kit::bind(children.button("tf/right"), this, &DressGirl::rightEvent, true);
     for (int s = 0; s < kHairSlots; ++s) {
         hairBtns[s] = children.button("tf/" + std::to_string(s));
-        shell::bind(hairBtns[s], this, &DressGirl::tfEvent, s);
+        kit::bind(hairBtns[s], this, &DressGirl::tfEvent, s);
         giveItemImages(hairBtns[s], kHairButtonStem, s);
     }
-    shell::bind(children.button("yf/left"), this, &DressGirl::leftEvent, false);
-    shell::bind(children.button("yf/right"), this, &DressGirl::rightEvent, false);
+    kit::bind(children.button("yf/left"), this, &DressGirl::leftEvent, false);
+    kit::bind(children.button("yf/right"), this, &DressGirl::rightEvent, false);
     for (int s = 0; s < kClothesSlots; ++s) {
         clothesBtns[s] = children.button("yf/" + std::to_string(s));
-        shell::bind(clothesBtns[s], this, &DressGirl::yfEvent, s);
+        kit::bind(clothesBtns[s], this, &DressGirl::yfEvent, s);
         giveItemImages(clothesBtns[s], kClothesButtonStem, s);
     }
     for (int i = 0; i <= 3; ++i) {
         Button* b = children.button("fs/" + std::to_string(i));
-        shell::bind(b, this, &DressGirl::fsEvent, i);
+        kit::bind(b, this, &DressGirl::fsEvent, i);
         giveItemImages(b, kAccessoryButtonStem, i);
     }
     Button* glasses = children.button("fs/4");
-    shell::bind(glasses, this, &DressGirl::yjEvent, 0);
+    kit::bind(glasses, this, &DressGirl::yjEvent, 0);
     giveImages(glasses, kGlassesButton, kGlassesButtonPressed);
     for (int i = 0; i <= 3; ++i) {
         Button* b = children.button("wz/" + std::to_string(i));
-        shell::bind(b, this, &DressGirl::wzEvent, i);
+        kit::bind(b, this, &DressGirl::wzEvent, i);
         giveItemImages(b, kSocksButtonStem, i);
     }
     for (int i = 0; i <= 3; ++i) {
         Button* b = children.button("xz/" + std::to_string(i));
-        shell::bind(b, this, &DressGirl::xzEvent, i);
+        kit::bind(b, this, &DressGirl::xzEvent, i);
         giveItemImages(b, kShoesButtonStem, i);
     }
 }
@@ -186,7 +180,7 @@ void DressGirl::bindPanels(const shell::SceneChildren& children) {
 void DressGirl::changeHariPage(int page) {
     for (int s = 0; s < kHairSlots; ++s) {
         int item = hairItemAt(page, s);
-        shell::bind(hairBtns[s], this, &DressGirl::tfEvent, item);
+        kit::bind(hairBtns[s], this, &DressGirl::tfEvent, item);
         giveItemImages(hairBtns[s], kHairButtonStem, item);
     }
 }
@@ -194,19 +188,19 @@ void DressGirl::changeHariPage(int page) {
 void DressGirl::changeClothesPage(int page) {
     for (int s = 0; s < kClothesSlots; ++s) {
         int item = clothesItemAt(page, s);
-        shell::bind(clothesBtns[s], this, &DressGirl::yfEvent, item);
+        kit::bind(clothesBtns[s], this, &DressGirl::yfEvent, item);
         giveItemImages(clothesBtns[s], kClothesButtonStem, item);
     }
 }
 
 void DressGirl::leftEvent(engine::Ref*, TouchPhase phase, bool isHair) {
-    if (!shell::pressed(phase)) return;
+    if (!kit::pressed(phase)) return;
     if (isHair && hairPage > 0) changeHariPage(--hairPage);
     if (!isHair && clothesPage > 0) changeClothesPage(--clothesPage);
 }
 
 void DressGirl::rightEvent(engine::Ref*, TouchPhase phase, bool isHair) {
-    if (!shell::pressed(phase)) return;
+    if (!kit::pressed(phase)) return;
     if (isHair && hairPage < kLastHairPage) changeHariPage(++hairPage);
     if (!isHair && clothesPage < kLastClothesPage) changeClothesPage(++clothesPage);
 }
@@ -279,36 +273,36 @@ void DressGirl::reSetGirlNode() {
 }
 
 void DressGirl::tfEvent(engine::Ref*, TouchPhase phase, int n) {
-    if (shell::pressed(phase)) setTF(n);
+    if (kit::pressed(phase)) setTF(n);
 }
 void DressGirl::yfEvent(engine::Ref*, TouchPhase phase, int n) {
-    if (shell::pressed(phase)) setYF(n);
+    if (kit::pressed(phase)) setYF(n);
 }
 void DressGirl::fsEvent(engine::Ref*, TouchPhase phase, int n) {
-    if (shell::pressed(phase)) setFS(n);
+    if (kit::pressed(phase)) setFS(n);
 }
 void DressGirl::yjEvent(engine::Ref*, TouchPhase phase, int n) {
-    if (shell::pressed(phase)) setYJ(n);
+    if (kit::pressed(phase)) setYJ(n);
 }
 void DressGirl::wzEvent(engine::Ref*, TouchPhase phase, int n) {
-    if (shell::pressed(phase)) setWZ(n);
+    if (kit::pressed(phase)) setWZ(n);
 }
 void DressGirl::xzEvent(engine::Ref*, TouchPhase phase, int n) {
-    if (shell::pressed(phase)) setXZ(n);
+    if (kit::pressed(phase)) setXZ(n);
 }
 void DressGirl::resetEvent(engine::Ref*, TouchPhase phase) {
-    if (shell::pressed(phase)) reSetGirlNode();
+    if (kit::pressed(phase)) reSetGirlNode();
 }
 void DressGirl::homeEvent(engine::Ref*, TouchPhase phase) {
-    if (shell::pressed(phase)) shell::goHome();
+    if (kit::pressed(phase)) kit::goHome();
 }
 
 // ---------------------------------------------------------------- the show
 
 void DressGirl::showEvent(engine::Ref*, TouchPhase phase) {
     if (phase == TouchPhase::Began) engine::AudioEngine::instance().playEffect(kShutterSound);
-    if (!shell::released(phase)) return;
-    engine::Store::instance().setBool(shell::keys::completion(kActivity), true);
+    if (!kit::released(phase)) return;
+    engine::Store::instance().setBool(kit::keys::completion(kActivity), true);
     // The stage covers the wardrobe, so a second show cannot be asked for;
     // this guards a stage without its cover.
     if (showLayer_) return;
@@ -316,10 +310,11 @@ void DressGirl::showEvent(engine::Ref*, TouchPhase phase) {
 }
 
 void DressGirl::initShowLayer() {
-    showLayer_ = shell::loadSceneInto(this, kShowFile);
+    showLayer_ = engine::SceneLoader::loadTree(kShowFile);
     if (!showLayer_) return;
-    shell::addTouchCover(showLayer_);
-    shell::SceneChildren show(showLayer_, namesOf(Show));
+    kit::pushOverlay(this, showLayer_);
+    kit::addTouchCover(showLayer_);
+    kit::SceneChildren show(showLayer_, namesOf(Show));
 
     if (girlNode) {
         // Moved, not rebuilt: its timeline, scale and worn items come along.
@@ -332,16 +327,16 @@ void DressGirl::initShowLayer() {
     if (girlAction) girlAction->play(0, kPoseLastFrame, false);
     for (engine::Node* part : showParts) setShown(part, true);
     for (int j = 0; j < kShines; ++j)
-        shell::playTimeline(show.node("s_" + std::to_string(j)), kShineFile, 0,
+        kit::playTimeline(show.node("s_" + std::to_string(j)), kShineFile, 0,
                             kShineLastFrame + kShineFramesPerIndex * j, true);
 
     againBtn = show.button("agian");
     setShown(againBtn, false);
-    shell::bind(againBtn, this, &DressGirl::replayEvent);
+    kit::bind(againBtn, this, &DressGirl::replayEvent);
     moreBtn = show.button("more");
     setShown(moreBtn, false);
     if (againBtn && moreBtn) againBtn->setPosition(moreBtn->position());
-    shell::bind(moreBtn, this, &DressGirl::moreEvent);
+    kit::bind(moreBtn, this, &DressGirl::moreEvent);
 
     takePhoto();
 }
@@ -365,9 +360,9 @@ void DressGirl::afterCapture(bool, const std::string&) {
 }
 
 void DressGirl::replayEvent(engine::Ref*, TouchPhase phase) {
-    if (!shell::pressed(phase)) return;
-    AdmobHelper::displayInterstitial();
-    engine::Director::instance().replaceRunningScene(Select::createScene());
+    if (!kit::pressed(phase)) return;
+    kit::showAdvert();
+    kit::openSelection();
 }
 
-void DressGirl::moreEvent(engine::Ref*, TouchPhase phase) { shell::pressed(phase); }
+void DressGirl::moreEvent(engine::Ref*, TouchPhase phase) { kit::pressed(phase); }

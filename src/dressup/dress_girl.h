@@ -12,17 +12,15 @@
 #include "engine/scene.h"
 #include "engine/scenefile.h"
 #include "engine/ui.h"
-#include "shell/scene_names.h"
-#include "shell/screen.h"
+#include "kit/scene_names.h"
+#include "kit/screen.h"
 
-class DressGirl : public shell::Screen<DressGirl> {
+class DressGirl : public kit::Screen<DressGirl> {
 public:
     static constexpr const char* kName = "DressGirl";
-    static const shell::ScreenNames& screenNames();
+    static const kit::ScreenNames& screenNames();
     ~DressGirl() override;
     bool init() override;
-    // The screens this one can lead to, got ready while it is shown.
-    shell::ScreensAhead screensAhead() const;
 
     void changeHariPage(int page);
     void changeClothesPage(int page);
@@ -72,7 +70,7 @@ public:
     engine::ui::Button* moreBtn = nullptr;
 
 private:
-    void bindPanels(const shell::SceneChildren& children);
+    void bindPanels(const kit::SceneChildren& children);
     void takePhoto();
 
     // The stage's tree once the show has begun.

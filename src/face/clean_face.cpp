@@ -2,8 +2,6 @@
 
 #include "engine/audio.h"
 #include "engine/event.h"
-#include "shell/exit.h"
-#include "shell/select.h"
 
 using engine::ui::Button;
 using engine::ui::TouchPhase;
@@ -13,7 +11,6 @@ namespace {
 const char* const kSceneFile = "CleanScene.csb";
 const char* const kWashFile = "cleanNode/washNode.csb";
 const char* const kShowFile = "cleanNode/showNode.csb";
-const char* const kHomeFile = "SelectScene.csb";
 const char* const kOpenMouth = "image/cleanface/y2.png";
 const char* const kUsedBrush = "image/cleanface/s2.png";
 const char* const kBubbles = "pp.mp3";
@@ -21,15 +18,14 @@ const char* const kWater = "pt.mp3";
 const char* const kBrushing = "sy.mp3";
 const int kActivity = 1;
 const int kToolZ = 9;
-const int kHomeZ = 10;
 const float kHandAboveButton = 50;
 
 std::string soundFile(const std::string& name) { return "sound/" + name; }
 
 }  // namespace
 
-const shell::ScreenNames& CleanFace::screenNames() {
-    using namespace shell;
+const kit::ScreenNames& CleanFace::screenNames() {
+    using namespace kit;
     static const ScreenNames names{
         "face washing",
         {{kSceneFile,
@@ -47,23 +43,20 @@ const shell::ScreenNames& CleanFace::screenNames() {
     return names;
 }
 
-shell::SceneChildren CleanFace::children() const { return {root, screenNames().scenes[0]}; }
-
-shell::ScreensAhead CleanFace::screensAhead() const { return {}; }
+kit::SceneChildren CleanFace::children() const { return {root, screenNames().scenes[0]}; }
 
 bool CleanFace::init() {
-    if (!Layer::init()) return false;
-    Exit::setExit(this);
+    if (!Screen::init()) return false;
     addHomeButton();
     root = engine::SceneLoader::loadTree(kSceneFile);
     if (!root) return true;
     addChild(root, root->zOrder());
 
     hand = takeOntoLayer("shou");
-    shell::startFingerHint(hand);
+    kit::startFingerHint(hand);
     caTool = takeOntoLayer("ca");
     washTool = takeOntoLayer("wash");
-    shell::playTimeline(washTool, kWashFile, 0, 40, true);
+    kit::playTimeline(washTool, kWashFile, 0, 40, true);
     ysTool = takeOntoLayer("ys");
 
     show = children().node("show");
@@ -90,16 +83,6 @@ bool CleanFace::init() {
     auto& audio = engine::AudioEngine::instance();
     for (const char* sound : {kBubbles, kWater, kBrushing}) audio.preloadEffect(soundFile(sound));
     return true;
-}
-
-void CleanFace::addHomeButton() {
-    engine::RefPtr<engine::Node> selectTree(engine::SceneLoader::loadTree(kHomeFile));
-    if (!selectTree) return;
-    engine::RefPtr<Button> home(shell::SceneChildren(selectTree.get(), Select::screenNames().scenes[0]).button("home"));
-    if (!home) return;
-    home->removeFromParent(false);
-    addChild(home.get(), kHomeZ);
-    shell::bind(home.get(), this, &CleanFace::homeEvent);
 }
 
 engine::Node* CleanFace::takeOntoLayer(const std::string& name) {
@@ -189,14 +172,14 @@ void CleanFace::enterWaiting(CleanState waiting) {
             }
             offerButton("pt", CLEAN_RUB_4);
             break;
-        case CLEAN_DONE: shell::finishActivity(this, kActivity, nullptr, "washEnd"); break;
+        case CLEAN_DONE: kit::finishActivity(this, kActivity, nullptr, "washEnd"); break;
         default: break;
     }
 }
 
 void CleanFace::offerButton(const std::string& name, CleanState next) {
     button = children().button(name);
-    shell::bind(button, this, &CleanFace::btnEvent, next);
+    kit::bind(button, this, &CleanFace::btnEvent, next);
     if (!hand || !button) return;
     hand->setVisible(true);
     hand->setPosition(button->positionX(), button->positionY() + kHandAboveButton);
@@ -215,7 +198,7 @@ void CleanFace::endRubbing() {
 // ---------------------------------------------------------------- input
 
 void CleanFace::btnEvent(engine::Ref*, TouchPhase phase, CleanState next) {
-    if (!shell::pressed(phase) || !button) return;
+    if (!kit::pressed(phase) || !button) return;
     if (next == CLEAN_RUB_2 || next == CLEAN_RUB_4) button->setVisible(false);
     if (next == CLEAN_RUB_3) {
         button->setNormalImage(kUsedBrush);
@@ -226,8 +209,8 @@ void CleanFace::btnEvent(engine::Ref*, TouchPhase phase, CleanState next) {
 }
 
 void CleanFace::homeEvent(engine::Ref*, TouchPhase phase) {
-    if (!shell::pressed(phase)) return;
-    shell::goHome([this] {
+    if (!kit::pressed(phase)) return;
+    kit::goHome([this] {
         if (isRubbing(state)) endRubbing();
         engine::EventDispatcher::instance().removeAllListeners();
     });

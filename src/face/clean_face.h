@@ -13,16 +13,14 @@
 #include "face/bar_node.h"
 #include "face/clean_state.h"
 #include "face/face_node.h"
-#include "shell/scene_names.h"
-#include "shell/screen.h"
+#include "kit/scene_names.h"
+#include "kit/screen.h"
 
-class CleanFace : public shell::Screen<CleanFace> {
+class CleanFace : public kit::Screen<CleanFace> {
 public:
     static constexpr const char* kName = "CleanFace";
-    static const shell::ScreenNames& screenNames();
+    static const kit::ScreenNames& screenNames();
     bool init() override;
-    // The screens this one can lead to, got ready while it is shown.
-    shell::ScreensAhead screensAhead() const;
     // However the screen is left, no loop of a stage keeps sounding.
     void onExit() override;
 
@@ -51,8 +49,7 @@ public:
     unsigned effectId = 0;
 
 private:
-    shell::SceneChildren children() const;
-    void addHomeButton();
+    kit::SceneChildren children() const;
     // Moves a child of the tree onto the layer, above the tree, hidden.
     engine::Node* takeOntoLayer(const std::string& name);
     void offerButton(const std::string& name, CleanState next);

@@ -8,9 +8,9 @@
 
 #include "engine/scene.h"
 #include "face/clean_state.h"
-#include "shell/screen.h"
+#include "kit/screen.h"
 
-class FaceNode : public shell::Screen<FaceNode, engine::Node> {
+class FaceNode : public kit::Screen<FaceNode, engine::Node> {
 public:
     static constexpr const char* kName = "FaceNode";
     static constexpr int kSpots = 6;

@@ -3,7 +3,6 @@
 #include "bag/pack_up.h"
 #include "engine/audio.h"
 #include "engine/event.h"
-#include "shell/exit.h"
 
 using engine::ui::Button;
 using engine::ui::TouchPhase;
@@ -20,12 +19,12 @@ const int kActivity = 0;
 
 std::string roomPicture(int stem) { return "image/" + std::string("room/") + std::to_string(stem) + "-1.png"; }
 
-const shell::SceneNames& hintNames() { return SoftRoom::screenNames().scenes[2]; }
+const kit::SceneNames& hintNames() { return SoftRoom::screenNames().scenes[2]; }
 
 }  // namespace
 
-const shell::ScreenNames& SoftRoom::screenNames() {
-    using namespace shell;
+const kit::ScreenNames& SoftRoom::screenNames() {
+    using namespace kit;
     static const ScreenNames names{
         "room tidying",
         {{kSceneFile,
@@ -44,15 +43,14 @@ const shell::ScreenNames& SoftRoom::screenNames() {
     return names;
 }
 
-shell::ScreensAhead SoftRoom::screensAhead() const { return {&PackUp::screenNames()}; }
+kit::ScreensAhead SoftRoom::screensAhead() const { return {&PackUp::screenNames()}; }
 
 bool SoftRoom::init() {
-    if (!Layer::init()) return false;
-    Exit::setExit(this);
-    engine::Node* root = shell::loadSceneInto(this, kSceneFile);
+    if (!Screen::init()) return false;
+    engine::Node* root = kit::loadSceneInto(this, kSceneFile);
     itemNum = kThingsToDo;
     if (root) {
-        shell::SceneChildren children(root, screenNames().scenes[0]);
+        kit::SceneChildren children(root, screenNames().scenes[0]);
         itemLabel = children.get<engine::ui::NumberLabel>("item");
         showItemNum();
         effectNode = children.node("tx");
@@ -67,34 +65,34 @@ bool SoftRoom::init() {
     return true;
 }
 
-void SoftRoom::bindButtons(const shell::SceneChildren& children) {
+void SoftRoom::bindButtons(const kit::SceneChildren& children) {
     nextBtn = children.button("next");
     if (nextBtn) {
         nextBtn->setVisible(false);
-        shell::bind(nextBtn, this, &SoftRoom::nextEvent);
+        kit::bind(nextBtn, this, &SoftRoom::nextEvent);
     }
-    shell::bind(children.button("home"), this, &SoftRoom::homeEvent);
-    shell::bind(children.button("hit"), this, &SoftRoom::hintEvent);
-    shell::bind(children.button("bao"), this, &SoftRoom::baoEvent);
+    kit::bind(children.button("home"), this, &SoftRoom::homeEvent);
+    kit::bind(children.button("hit"), this, &SoftRoom::hintEvent);
+    kit::bind(children.button("bao"), this, &SoftRoom::baoEvent);
 }
 
-void SoftRoom::bindItems(const shell::SceneChildren& children) {
+void SoftRoom::bindItems(const kit::SceneChildren& children) {
     for (int i = 0; i <= 5; ++i) {
         Button* b = children.button('m' + std::to_string(i));
-        shell::bind(b, this, &SoftRoom::btnEvent_0, b);
+        kit::bind(b, this, &SoftRoom::btnEvent_0, b);
     }
     for (int i = 0; i <= 3; ++i) {
         Button* b = children.button(std::to_string(i));
-        shell::bind(b, this, &SoftRoom::btnEvent_1, b, i);
+        kit::bind(b, this, &SoftRoom::btnEvent_1, b, i);
     }
     for (int i = 0; i <= 2; ++i) {
         engine::Node* partner = children.node("xs" + std::to_string(i));
         if (partner) partner->setVisible(false);
         Button* b = children.button('x' + std::to_string(i));
-        shell::bind(b, this, &SoftRoom::btnEvent_2, b, partner);
+        kit::bind(b, this, &SoftRoom::btnEvent_2, b, partner);
     }
     Button* b = children.button("t0");
-    shell::bind(b, this, &SoftRoom::btnEvent_3, b, children.get<engine::Sprite>("ts0"));
+    kit::bind(b, this, &SoftRoom::btnEvent_3, b, children.get<engine::Sprite>("ts0"));
 }
 
 void SoftRoom::showItemNum() {
@@ -105,7 +103,7 @@ void SoftRoom::setItemNum() {
     itemNum -= 1;
     showItemNum();
     if (itemNum > 0) return;
-    shell::finishActivity(this, kActivity, [this] { takeDownBag(); }, "showNext");
+    kit::finishActivity(this, kActivity, [this] { takeDownBag(); }, "showNext");
 }
 
 void SoftRoom::setAndPlay(engine::Vec2 point) {
@@ -116,14 +114,14 @@ void SoftRoom::setAndPlay(engine::Vec2 point) {
 }
 
 void SoftRoom::btnEvent_0(engine::Ref*, TouchPhase type, Button* button) {
-    if (!shell::released(type)) return;
+    if (!kit::released(type)) return;
     setItemNum();
     setAndPlay(button->position());
     button->removeFromParent();
 }
 
 void SoftRoom::btnEvent_1(engine::Ref*, TouchPhase type, Button* button, int index) {
-    if (!shell::released(type)) return;
+    if (!kit::released(type)) return;
     setItemNum();
     setAndPlay(button->position());
     button->setTouchable(false);
@@ -132,7 +130,7 @@ void SoftRoom::btnEvent_1(engine::Ref*, TouchPhase type, Button* button, int ind
 }
 
 void SoftRoom::btnEvent_2(engine::Ref*, TouchPhase type, Button* button, engine::Node* partner) {
-    if (!shell::released(type)) return;
+    if (!kit::released(type)) return;
     setItemNum();
     setAndPlay(button->position());
     button->removeFromParent();
@@ -140,7 +138,7 @@ void SoftRoom::btnEvent_2(engine::Ref*, TouchPhase type, Button* button, engine:
 }
 
 void SoftRoom::btnEvent_3(engine::Ref*, TouchPhase type, Button* button, engine::Sprite* picture) {
-    if (!shell::released(type)) return;
+    if (!kit::released(type)) return;
     setItemNum();
     setAndPlay(button->position());
     button->removeFromParent();
@@ -148,14 +146,14 @@ void SoftRoom::btnEvent_3(engine::Ref*, TouchPhase type, Button* button, engine:
 }
 
 void SoftRoom::baoEvent(engine::Ref*, TouchPhase type) {
-    if (!shell::released(type)) return;
+    if (!kit::released(type)) return;
     if (packUp) {
         packUp->setVisible(true);
         return;
     }
     packUp = PackUp::create();
     if (!packUp) return;
-    addChild(packUp);
+    kit::pushOverlay(this, packUp);
     startUpdates();
 }
 
@@ -166,14 +164,15 @@ void SoftRoom::update(float) {
 }
 
 void SoftRoom::hintEvent(engine::Ref*, TouchPhase type) {
-    if (!shell::pressed(type)) return;
-    engine::Node* overlay = shell::loadSceneInto(this, kHintFile);
+    if (!kit::pressed(type)) return;
+    engine::Node* overlay = engine::SceneLoader::loadTree(kHintFile);
     if (!overlay) return;
-    shell::bind(shell::SceneChildren(overlay, hintNames()).button("back"), this, &SoftRoom::showBackEvent, overlay);
+    kit::pushOverlay(this, overlay);
+    kit::bind(kit::SceneChildren(overlay, hintNames()).button("back"), this, &SoftRoom::showBackEvent, overlay);
 }
 
 void SoftRoom::showBackEvent(engine::Ref*, TouchPhase type, engine::Node* overlay) {
-    if (shell::pressed(type)) removeChild(overlay, true);
+    if (kit::pressed(type)) kit::popOverlay(overlay);
 }
 
 void SoftRoom::takeDownBag() {
@@ -184,8 +183,8 @@ void SoftRoom::takeDownBag() {
 }
 
 void SoftRoom::homeEvent(engine::Ref*, TouchPhase type) {
-    if (!shell::pressed(type)) return;
-    shell::goHome([this] {
+    if (!kit::pressed(type)) return;
+    kit::goHome([this] {
         takeDownBag();
         engine::EventDispatcher::instance().removeAllListeners();
     });

@@ -5,18 +5,18 @@
 #include "engine/scene.h"
 #include "engine/scenefile.h"
 #include "engine/ui.h"
-#include "shell/scene_names.h"
-#include "shell/screen.h"
+#include "kit/scene_names.h"
+#include "kit/screen.h"
 
 class PackUp;
 
-class SoftRoom : public shell::Screen<SoftRoom> {
+class SoftRoom : public kit::Screen<SoftRoom> {
 public:
     static constexpr const char* kName = "SoftRoom";
-    static const shell::ScreenNames& screenNames();
+    static const kit::ScreenNames& screenNames();
     bool init() override;
     // The screens this one can lead to, got ready while it is shown.
-    shell::ScreensAhead screensAhead() const;
+    kit::ScreensAhead screensAhead() const;
 
     // Counts one thing done; at 0 records the activity and leaves a second later.
     void setItemNum();
@@ -45,8 +45,8 @@ public:
     engine::Timeline* effectTimeline = nullptr;
 
 private:
-    void bindButtons(const shell::SceneChildren& children);
-    void bindItems(const shell::SceneChildren& children);
+    void bindButtons(const kit::SceneChildren& children);
+    void bindItems(const kit::SceneChildren& children);
     void showItemNum();
     // Dismantles the bag layer, if any, and stops watching it.
     void takeDownBag();

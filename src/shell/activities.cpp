@@ -10,7 +10,7 @@ namespace {
 
 struct Activity {
     engine::Scene* (*createScene)();
-    const ScreenNames& (*names)();
+    const kit::ScreenNames& (*names)();
 };
 
 // In the order of the selection screen's buttons.
@@ -27,6 +27,6 @@ bool isActivity(int index) { return index >= 0 && index < kActivityCount; }
 
 engine::Scene* activityScene(int index) { return isActivity(index) ? kActivities[index].createScene() : nullptr; }
 
-const ScreenNames* activityNames(int index) { return isActivity(index) ? &kActivities[index].names() : nullptr; }
+const kit::ScreenNames* activityNames(int index) { return isActivity(index) ? &kActivities[index].names() : nullptr; }
 
 }  // namespace shell

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/scene.h"
-#include "shell/scene_names.h"
+#include "kit/scene_names.h"
 
 namespace shell {
 
@@ -11,6 +11,6 @@ constexpr int kActivityCount = 4;
 // A new scene of activity `index` (0 to 3); nullptr for any other index.
 engine::Scene* activityScene(int index);
 // What activity `index` loads by name; nullptr for any other index.
-const ScreenNames* activityNames(int index);
+const kit::ScreenNames* activityNames(int index);
 
 }  // namespace shell

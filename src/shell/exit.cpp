@@ -1,7 +1,7 @@
 #include "shell/exit.h"
 
 #include "engine/textures.h"
-#include "shell/screen.h"
+#include "kit/screen.h"
 
 using engine::ui::Button;
 using engine::ui::TouchPhase;
@@ -19,8 +19,8 @@ Button* promptButton(const std::string& file) {
 
 }  // namespace
 
-const shell::ScreenNames& Exit::screenNames() {
-    static const shell::ScreenNames names{
+const kit::ScreenNames& Exit::screenNames() {
+    static const kit::ScreenNames names{
         "exit prompt", {}, {"Exit/bg.png", "Exit/0.png", "Exit/yes.png", "Exit/no.png"}};
     return names;
 }
@@ -58,9 +58,9 @@ void Exit::openPrompt() {
 
     auto* prompt = engine::Node::create();
     prompt->setName("exit");
-    hostLayer->addChild(prompt, 9999);
+    kit::pushOverlay(hostLayer, prompt, 9999);
     // Whatever the pictures do, the screen beneath takes no touch.
-    shell::addTouchCover(prompt);
+    kit::addTouchCover(prompt);
     for (const char* picture : {"Exit/bg.png", "Exit/0.png"}) {
         if (!pictureLoads(picture)) continue;
         engine::Sprite* sprite = engine::Sprite::create(picture);
@@ -74,7 +74,7 @@ void Exit::openPrompt() {
         if (!button) continue;
         button->setPosition(centre.x + choice.dx, centre.y);
         prompt->addChild(button);
-        shell::bind(button, this, &Exit::exitEvent, choice.yes);
+        kit::bind(button, this, &Exit::exitEvent, choice.yes);
     }
     engine::Director::instance().pause();
 }
@@ -91,12 +91,12 @@ void Exit::onExit() {
 
 void Exit::closePrompt() {
     canShowPrompt = true;
-    if (engine::Node* prompt = hostLayer->childNamed("exit")) hostLayer->removeChild(prompt, true);
+    if (engine::Node* prompt = hostLayer->childNamed("exit")) kit::popOverlay(prompt);
     engine::Director::instance().resume();
 }
 
 void Exit::exitEvent(engine::Ref*, TouchPhase type, bool yes) {
-    if (!shell::released(type)) return;
+    if (!kit::released(type)) return;
     if (yes) engine::Director::instance().end();
     else closePrompt();
 }

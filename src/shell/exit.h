@@ -4,13 +4,13 @@
 #include "engine/event.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "shell/scene_names.h"
-#include "shell/screen.h"
+#include "kit/scene_names.h"
+#include "kit/screen.h"
 
-class Exit : public shell::Screen<Exit, engine::Node> {
+class Exit : public kit::Screen<Exit, engine::Node> {
 public:
     static constexpr const char* kName = "Exit";
-    static const shell::ScreenNames& screenNames();
+    static const kit::ScreenNames& screenNames();
     // Attaches a new exit prompt to a screen layer.
     static void setExit(engine::Layer* layer);
     void onExit() override;

@@ -1,7 +1,22 @@
 #include "shell/game.h"
 
 #include "engine/files.h"
+#include "kit/routes.h"
+#include "shell/admob_helper.h"
+#include "shell/exit.h"
+#include "shell/hello_world.h"
 #include "shell/loading_layer.h"
+#include "shell/select.h"
+
+namespace {
+
+// The shell's screens, where the kit and the activities lead.
+const kit::Routes kShellRoutes{
+    &HelloWorld::createScene, &Select::createScene,      &Select::screenNames,
+    &Exit::setExit,           &Exit::screenNames,        &AdmobHelper::displayInterstitial,
+};
+
+}  // namespace
 
 void Game::contextAttributes() {
     engine::ContextAttributes attrs;
@@ -13,6 +28,7 @@ void Game::contextAttributes() {
 }
 
 bool Game::launch() {
+    kit::setRoutes(kShellRoutes);
     engine::Director& director = engine::Director::instance();
     engine::View* view = director.view();
     if (!view) {

@@ -3,8 +3,7 @@
 #include "album/photo_layer.h"
 #include "engine/audio.h"
 #include "engine/store.h"
-#include "shell/exit.h"
-#include "shell/keys.h"
+#include "kit/keys.h"
 #include "shell/select.h"
 
 using engine::ui::Button;
@@ -15,8 +14,8 @@ const char* const kSceneFile = "MainScene.csb";
 constexpr float kAlbumPhotosAfter = 0.25f;
 }
 
-const shell::ScreenNames& HelloWorld::screenNames() {
-    using namespace shell;
+const kit::ScreenNames& HelloWorld::screenNames() {
+    using namespace kit;
     static const ScreenNames names{
         "main menu",
         {{kSceneFile,
@@ -26,67 +25,66 @@ const shell::ScreenNames& HelloWorld::screenNames() {
     return names;
 }
 
-shell::ScreensAhead HelloWorld::screensAhead() const { return {&Select::screenNames(), &PhotoLayer::screenNames()}; }
+kit::ScreensAhead HelloWorld::screensAhead() const { return {&Select::screenNames(), &PhotoLayer::screenNames()}; }
 
 bool HelloWorld::init() {
-    if (!Layer::init()) return false;
-    Exit::setExit(this);
-    if (engine::Node* root = shell::loadSceneInto(this, kSceneFile)) {
-        shell::playTimeline(root, kSceneFile, 0, 40, true);
-        bindButtons(shell::SceneChildren(root, screenNames().scenes[0]));
+    if (!Screen::init()) return false;
+    if (engine::Node* root = kit::loadSceneInto(this, kSceneFile)) {
+        kit::playTimeline(root, kSceneFile, 0, 40, true);
+        bindButtons(kit::SceneChildren(root, screenNames().scenes[0]));
     }
     auto& audio = engine::AudioEngine::instance();
     audio.preloadEffect("sound/btn.mp3");
-    audio.preloadMusic(shell::kMusicFile);
-    if (!audio.isMusicPlaying()) audio.playMusic(shell::kMusicFile, true);
+    audio.preloadMusic(kit::kMusicFile);
+    if (!audio.isMusicPlaying()) audio.playMusic(kit::kMusicFile, true);
     // By then the album's own pictures are ready (kept ahead from the first frame).
     runOnceAfter([](float) { PhotoLayer::keepFirstPageAhead(); }, kAlbumPhotosAfter, "albumPhotosAhead");
     return true;
 }
 
-void HelloWorld::bindButtons(const shell::SceneChildren& children) {
+void HelloWorld::bindButtons(const kit::SceneChildren& children) {
     if (Button* play = children.button("play")) {
-        shell::bind(play, this, &HelloWorld::playEvent);
+        kit::bind(play, this, &HelloWorld::playEvent);
         play->setPositionX(play->positionX() - 60);
     }
     if (Button* more = children.button("more")) {
         more->setVisible(false);
-        shell::bind(more, this, &HelloWorld::moreEvent);
+        kit::bind(more, this, &HelloWorld::moreEvent);
     }
     if (Button* mail = children.button("mail")) {
-        shell::bind(mail, this, &HelloWorld::mailEvent);
+        kit::bind(mail, this, &HelloWorld::mailEvent);
         mail->setVisible(false);
     }
     Button* zan = children.button("zan");
     if (zan) {
-        shell::bind(zan, this, &HelloWorld::zanEvent);
+        kit::bind(zan, this, &HelloWorld::zanEvent);
         zan->setVisible(false);
     }
     if (Button* look = children.button("look")) {
         if (zan) look->setPosition(zan->position());
         engine::Node* badge = children.node("look/new");
-        shell::bind(look, this, &HelloWorld::lookEvent, badge);
-        if (badge) badge->setVisible(engine::Store::instance().getBool(shell::keys::isHaveNew, false));
+        kit::bind(look, this, &HelloWorld::lookEvent, badge);
+        if (badge) badge->setVisible(engine::Store::instance().getBool(kit::keys::isHaveNew, false));
     }
 }
 
 void HelloWorld::playEvent(engine::Ref*, TouchPhase type) {
-    if (shell::pressed(type)) engine::Director::instance().replaceRunningScene(Select::createScene());
+    if (kit::pressed(type)) engine::Director::instance().replaceRunningScene(Select::createScene());
 }
 
-void HelloWorld::moreEvent(engine::Ref*, TouchPhase type) { shell::pressed(type); }
+void HelloWorld::moreEvent(engine::Ref*, TouchPhase type) { kit::pressed(type); }
 
-void HelloWorld::mailEvent(engine::Ref*, TouchPhase type) { shell::pressed(type); }
+void HelloWorld::mailEvent(engine::Ref*, TouchPhase type) { kit::pressed(type); }
 
-void HelloWorld::zanEvent(engine::Ref*, TouchPhase type) { shell::pressed(type); }
+void HelloWorld::zanEvent(engine::Ref*, TouchPhase type) { kit::pressed(type); }
 
 void HelloWorld::lookEvent(engine::Ref*, TouchPhase type, engine::Node* badge) {
-    if (!shell::pressed(type)) return;
+    if (!kit::pressed(type)) return;
     unschedule("albumPhotosAhead");
     auto& store = engine::Store::instance();
-    if (store.getBool(shell::keys::isHaveNew, false)) {
-        store.setBool(shell::keys::isHaveNew, false);
+    if (store.getBool(kit::keys::isHaveNew, false)) {
+        store.setBool(kit::keys::isHaveNew, false);
         if (badge) badge->setVisible(false);
     }
-    if (PhotoLayer* album = PhotoLayer::create()) addChild(album);
+    if (PhotoLayer* album = PhotoLayer::create()) kit::pushOverlay(this, album);
 }

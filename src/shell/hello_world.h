@@ -3,16 +3,16 @@
 
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "shell/scene_names.h"
-#include "shell/screen.h"
+#include "kit/scene_names.h"
+#include "kit/screen.h"
 
-class HelloWorld : public shell::Screen<HelloWorld> {
+class HelloWorld : public kit::Screen<HelloWorld> {
 public:
     static constexpr const char* kName = "HelloWorld";
-    static const shell::ScreenNames& screenNames();
+    static const kit::ScreenNames& screenNames();
     bool init() override;
     // The screens this one can lead to, got ready while it is shown.
-    shell::ScreensAhead screensAhead() const;
+    kit::ScreensAhead screensAhead() const;
 
     void playEvent(engine::Ref* sender, engine::ui::TouchPhase type);
     void moreEvent(engine::Ref* sender, engine::ui::TouchPhase type);
@@ -21,5 +21,5 @@ public:
     void lookEvent(engine::Ref* sender, engine::ui::TouchPhase type, engine::Node* badge);
 
 private:
-    void bindButtons(const shell::SceneChildren& children);
+    void bindButtons(const kit::SceneChildren& children);
 };

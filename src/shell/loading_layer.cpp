@@ -7,8 +7,8 @@
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/textures.h"
+#include "kit/screen.h"
 #include "shell/hello_world.h"
-#include "shell/screen.h"
 
 using namespace engine;
 
@@ -31,8 +31,8 @@ LoadingLayer::LoadingLayer() = default;
 
 LoadingLayer::~LoadingLayer() { SpriteFrameCache::instance().removeSheet(kSheet); }
 
-const shell::ScreenNames& LoadingLayer::screenNames() {
-    using namespace shell;
+const kit::ScreenNames& LoadingLayer::screenNames() {
+    using namespace kit;
     static const ScreenNames names{
         "intro",
         {{kLayerFile, {{"Box"}, {"Box/OuterBoxNode"}, {"Box/Pellic"}}, std::nullopt},
@@ -44,15 +44,15 @@ const shell::ScreenNames& LoadingLayer::screenNames() {
 }
 
 bool LoadingLayer::init() {
-    if (!Scene::init()) return false;
-    Node* root = shell::loadSceneInto(this, kLayerFile);
+    if (!Screen::init()) return false;
+    Node* root = kit::loadSceneInto(this, kLayerFile);
     if (root) {
-        shell::SceneChildren children(root, screenNames().scenes[0]);
+        kit::SceneChildren children(root, screenNames().scenes[0]);
         boxNode = children.node("Box");
         outerBoxNode = children.node("Box/OuterBoxNode");
         emblem = children.node("Box/Pellic");
     }
-    if (Timeline* timeline = shell::playTimeline(boxNode, kBoxFile, 0, 90, false))
+    if (Timeline* timeline = kit::playTimeline(boxNode, kBoxFile, 0, 90, false))
         timeline->onFrameEvent([this](FrameEvent* event) { onFrameEvent(event); });
     loadTotal = 0;
     loadedCount = 0;

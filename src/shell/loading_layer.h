@@ -7,13 +7,13 @@
 
 #include "engine/scene.h"
 #include "engine/scenefile.h"
-#include "shell/scene_names.h"
-#include "shell/screen.h"
+#include "kit/scene_names.h"
+#include "kit/screen.h"
 
-class LoadingLayer : public shell::Screen<LoadingLayer, engine::Scene> {
+class LoadingLayer : public kit::Screen<LoadingLayer, engine::Scene> {
 public:
     static constexpr const char* kName = "LoadingLayer";
-    static const shell::ScreenNames& screenNames();
+    static const kit::ScreenNames& screenNames();
     LoadingLayer();
     ~LoadingLayer() override;
     bool init() override;

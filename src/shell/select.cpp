@@ -1,9 +1,8 @@
 #include "shell/select.h"
 
 #include "engine/store.h"
+#include "kit/keys.h"
 #include "shell/activities.h"
-#include "shell/exit.h"
-#include "shell/keys.h"
 
 using engine::ui::Button;
 using engine::ui::TouchPhase;
@@ -16,12 +15,12 @@ std::string completionPicture(int index) {
     return "image/" + std::string("select/0") + std::to_string(index + 1) + "_01.png";
 }
 
-bool isDone(int index) { return engine::Store::instance().getBool(shell::keys::completion(index), false); }
+bool isDone(int index) { return engine::Store::instance().getBool(kit::keys::completion(index), false); }
 
 }  // namespace
 
-const shell::ScreenNames& Select::screenNames() {
-    using namespace shell;
+const kit::ScreenNames& Select::screenNames() {
+    using namespace kit;
     static const ScreenNames names{
         "selection",
         {{kSceneFile,
@@ -32,28 +31,27 @@ const shell::ScreenNames& Select::screenNames() {
 }
 
 // The activity a child plays next: the first one not done yet.
-shell::ScreensAhead Select::screensAhead() const {
+kit::ScreensAhead Select::screensAhead() const {
     for (int i = 0; i < shell::kActivityCount; ++i)
         if (!isDone(i)) return {shell::activityNames(i)};
     return {};
 }
 
 bool Select::init() {
-    if (!Layer::init()) return false;
-    Exit::setExit(this);
-    engine::Node* root = shell::loadSceneInto(this, kSceneFile);
+    if (!Screen::init()) return false;
+    engine::Node* root = kit::loadSceneInto(this, kSceneFile);
     if (!root) return true;
-    shell::SceneChildren children(root, screenNames().scenes[0]);
-    shell::bind(children.button("home"), this, &Select::homeEvent);
+    kit::SceneChildren children(root, screenNames().scenes[0]);
+    kit::bind(children.button("home"), this, &Select::homeEvent);
     for (int i = 0; i < shell::kActivityCount; ++i) setActivityButton(children, i);
     return true;
 }
 
-void Select::setActivityButton(const shell::SceneChildren& children, int index) {
+void Select::setActivityButton(const kit::SceneChildren& children, int index) {
     const std::string name = std::to_string(index);
     Button* button = children.button(name);
     if (!button) return;
-    shell::bind(button, this, &Select::playEvent, index);
+    kit::bind(button, this, &Select::playEvent, index);
     if (isDone(index)) {
         std::string picture = completionPicture(index);
         button->setNormalImage(picture);
@@ -68,10 +66,10 @@ void Select::setActivityButton(const shell::SceneChildren& children, int index) 
 }
 
 void Select::homeEvent(engine::Ref*, TouchPhase type) {
-    if (shell::pressed(type)) shell::goHome();
+    if (kit::pressed(type)) kit::goHome();
 }
 
 void Select::playEvent(engine::Ref*, TouchPhase type, int index) {
-    if (!shell::pressed(type)) return;
+    if (!kit::pressed(type)) return;
     if (engine::Scene* scene = shell::activityScene(index)) engine::Director::instance().replaceRunningScene(scene);
 }

@@ -3,7 +3,7 @@
 // problem, 2 on wrong usage.
 #include <iostream>
 
-#include "shell/scene_names.h"
+#include "shell/all_screens.h"
 #include "validate/rubbing.h"
 #include "validate/validator.h"
 

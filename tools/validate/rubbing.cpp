@@ -6,7 +6,7 @@
 
 #include "face/face_node.h"
 #include "face/hit_rect.h"
-#include "shell/scene_names.h"
+#include "kit/scene_names.h"
 
 namespace validate {
 namespace {
@@ -99,7 +99,7 @@ std::vector<Problem> checkRubbing(const std::string& file, engine::Node* tree, c
 }
 
 const std::vector<RubbingUse>& gameRubbing() {
-    using shell::numbered;
+    using kit::numbered;
     static const std::vector<RubbingUse> table = {
         {"CleanScene.csb",
          "face",

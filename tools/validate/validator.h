@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/scene_names.h"
+#include "kit/scene_names.h"
 
 namespace validate {
 
@@ -23,11 +23,11 @@ struct Problem {
 std::string formatProblem(const Problem& problem);
 
 // What the game's code looks up, screen by screen (src/shell/scene_names.h).
-using shell::NodeKind;
-using NodeLookup = shell::NodeName;
-using shell::TimelineUse;
-using SceneUse = shell::SceneNames;
-using ScreenUse = shell::ScreenNames;
+using kit::NodeKind;
+using NodeLookup = kit::NodeName;
+using kit::TimelineUse;
+using SceneUse = kit::SceneNames;
+using ScreenUse = kit::ScreenNames;
 
 // Spots rubbed in one stage: children of the face, hit around the face's
 // position plus their own.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,7 @@
 #include "testing/run_command.h"
 #include "engine/files.h"
 #include "engine/capture.h"
-#include "shell/scene_names.h"
+#include "shell/all_screens.h"
 #include "validate/validator.h"
 
 namespace {
@@ -238,9 +239,13 @@ void writeTreeFor(TempTree& tree, const std::vector<validate::ScreenUse>& table)
         }
         return node;
     };
+    // A file that two screens look into holds the nodes of both.
+    std::map<std::string, ordered_json> roots;
     for (const auto& screen : table) {
         for (const auto& use : screen.scenes) {
-            ordered_json root = {{"type", "layer"}, {"name", "root"}, {"children", ordered_json::array()}};
+            auto [entry, added] = roots.try_emplace(use.file);
+            ordered_json& root = entry->second;
+            if (added) root = {{"type", "layer"}, {"name", "root"}, {"children", ordered_json::array()}};
             for (const auto& lookup : use.nodes) {
                 ordered_json* parent = &root;
                 std::string path = lookup.path;
@@ -248,8 +253,11 @@ void writeTreeFor(TempTree& tree, const std::vector<validate::ScreenUse>& table)
                     for (auto& child : (*parent)["children"])
                         if (child["name"] == path.substr(0, slash)) parent = &child;
                 }
-                (*parent)["children"].push_back(sizedIfRubbed(nodeOfKind(lookup.kind, path), lookup.path));
-                (*parent)["children"].back()["children"] = ordered_json::array();
+                auto& children = (*parent)["children"];
+                if (std::any_of(children.begin(), children.end(), [&](const auto& c) { return c["name"] == path; }))
+                    continue;
+                children.push_back(sizedIfRubbed(nodeOfKind(lookup.kind, path), lookup.path));
+                children.back()["children"] = ordered_json::array();
             }
             ordered_json document = {{"format", "zevrali-scene"}, {"version", 1}, {"root", root}};
             if (use.timeline) {

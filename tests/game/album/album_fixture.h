@@ -12,8 +12,8 @@
 #include "engine/capture.h"
 #include "engine/textures.h"
 #include "game_fixture.h"
+#include "kit/keys.h"
 #include "shell/hello_world.h"
-#include "shell/keys.h"
 
 class AlbumTest : public GameTest {
 protected:
@@ -41,8 +41,8 @@ protected:
     // The keys as `count` completed shows leave them, with `count` photo files.
     void keepPhotos(int count, int width = kPhotoWidth, int height = kPhotoHeight) {
         for (int n = 0; n < count; ++n) writePhoto(n, width, height);
-        store().setInt(shell::keys::imageNum, count);
-        store().setString(shell::keys::theSavePath, photoFolder());
+        store().setInt(kit::keys::imageNum, count);
+        store().setString(kit::keys::theSavePath, photoFolder());
     }
 
     // The main menu without the intro.

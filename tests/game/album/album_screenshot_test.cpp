@@ -49,7 +49,7 @@ std::optional<Difference> compare(const std::string& a, const std::string& b) {
 
 TEST_F(AlbumTest, ThePageOfTheDocsScriptLooksAsItsScreenshot) {
     for (int activity = 0; activity < 3; ++activity)
-        store().setBool(shell::keys::completion(activity), true);
+        store().setBool(kit::keys::completion(activity), true);
     launch();
     std::ifstream script(std::string(ZEVRALI_SOURCE_DIR) + "/docs/album.script");
     ASSERT_TRUE(script) << "no docs/album.script";

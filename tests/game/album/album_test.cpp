@@ -150,7 +150,7 @@ TEST_F(AlbumTest, ReopeningStartsOnPageZeroAndListsANewPhoto) {
     EXPECT_EQ(album(), nullptr);
 
     writePhoto(9);
-    store().setInt(shell::keys::imageNum, 10);
+    store().setInt(kit::keys::imageNum, 10);
     tapNode("look");
     ASSERT_NE(album(), nullptr);
     EXPECT_EQ(album()->curPage, 0);
@@ -178,7 +178,7 @@ TEST_F(AlbumTest, AlbumCoversTheMenuUntilBack) {
 }
 
 TEST_F(AlbumTest, BadgeFollowsTheFlagAndOnePressClearsIt) {
-    store().setBool(shell::keys::isHaveNew, true);
+    store().setBool(kit::keys::isHaveNew, true);
     keepPhotos(1);
     openMenu();
     EXPECT_NE(driver().findVisible("look/new"), nullptr);
@@ -186,9 +186,9 @@ TEST_F(AlbumTest, BadgeFollowsTheFlagAndOnePressClearsIt) {
     engine::Node* look = driver().findVisible("look");
     ASSERT_NE(look, nullptr);
     driver().press(engine::testing::Driver::worldCentre(look));
-    EXPECT_TRUE(store().getBool(shell::keys::isHaveNew, false)) << "nothing changes before the release";
+    EXPECT_TRUE(store().getBool(kit::keys::isHaveNew, false)) << "nothing changes before the release";
     driver().release();
-    EXPECT_FALSE(store().getBool(shell::keys::isHaveNew, true));
+    EXPECT_FALSE(store().getBool(kit::keys::isHaveNew, true));
     EXPECT_EQ(driver().findVisible("look/new"), nullptr);
     EXPECT_NE(album(), nullptr);
 
@@ -239,7 +239,7 @@ TEST_P(UnshownPhotos, PhotosThatCannotBeShownGiveEmptyFrames) {
     const FaultCase& c = GetParam();
     keepPhotos(3);
     switch (c.fault) {
-        case PhotoFault::NoFolderYet: store().setString(shell::keys::theSavePath, ""); break;
+        case PhotoFault::NoFolderYet: store().setString(kit::keys::theSavePath, ""); break;
         case PhotoFault::FileDeleted: std::filesystem::remove(photoPath(1)); break;
         case PhotoFault::NotAPicture: std::ofstream(photoPath(2)) << "half a capture"; break;
     }

@@ -9,14 +9,14 @@
 #include "engine/files.h"
 #include "engine/scenefile.h"
 #include "face_fixture.h"
+#include "kit/keys.h"
 #include "shell/hello_world.h"
-#include "shell/keys.h"
 
 using engine::Vec2;
 
 namespace {
 
-bool activityDone(int index) { return engine::Store::instance().getBool(shell::keys::completion(index), false); }
+bool activityDone(int index) { return engine::Store::instance().getBool(kit::keys::completion(index), false); }
 
 }  // namespace
 

@@ -4,9 +4,9 @@
 #include "engine/scenefile.h"
 #include "face/clean_face.h"
 #include "game_fixture.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
 #include "room/soft_room.h"
-#include "shell/keys.h"
-#include "shell/screen.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(ScreensAhead, TheNextScreensPicturesAreDecodedWhileTheScreenIsShown) {
     launch();
-    for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(shell::keys::completion(i), true);
+    for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(kit::keys::completion(i), true);
     driver().startAt(GetParam().screen());
     driver().frames(3);
     std::vector<std::string> ready = picturesOf(GetParam().readySceneFile);
@@ -72,7 +72,7 @@ TEST_F(GameTest, AFinishedActivityGetsTheSelectionScreenReadyBeforeItGoesThere) 
     driver().frames(3);
     std::vector<std::string> selection = {"image/select/01_01.png", "image/select/02_01.png"};
     EXPECT_EQ(countCached(selection), 0);
-    shell::finishActivity(driver().runningScene()->children().front().get(), 1);
+    kit::finishActivity(driver().runningScene()->children().front().get(), 1);
     driver().frames(3);
     EXPECT_EQ(countCached(selection), 2);
 }

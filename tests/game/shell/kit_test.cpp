@@ -12,11 +12,11 @@
 #include "dressup/dress_girl.h"
 #include "face/clean_face.h"
 #include "game_fixture.h"
+#include "kit/fixed_touch_listener.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
 #include "room/soft_room.h"
-#include "shell/screen.h"
 #include "shell/exit.h"
-#include "shell/fixed_touch_listener.h"
-#include "shell/keys.h"
 #include "shell/select.h"
 #include "engine/files.h"
 
@@ -80,7 +80,7 @@ TEST_F(KitTest, MissingChildrenAreLoggedOnceNamingFileAndNodeAndTheScreenStillWo
 TEST_F(KitTest, FixedListenerLeavesWithItsOwnerAndIgnoresTouchesWhileThePromptIsOpen) {
     startAt<Select>();
     int began = 0, ended = 0, cancelled = 0;
-    auto owner = std::make_unique<shell::FixedTouchListener>();
+    auto owner = std::make_unique<kit::FixedTouchListener>();
     owner->start(
         -1, [&](engine::Touch*) { return ++began > 0; }, nullptr, [&](engine::Touch*) { ++ended; },
         [&](engine::Touch*) { ++cancelled; });
@@ -109,8 +109,8 @@ TEST_F(KitTest, FixedListenerLeavesWithItsOwnerAndIgnoresTouchesWhileThePromptIs
 TEST_F(KitTest, FinishingAnActivityStoresItAndOpensTheSelectionOneSecondLater) {
     startAt<SoftRoom>();
     engine::Node* screen = driver().runningScene()->children().front().get();
-    shell::finishActivity(screen, 2);
-    EXPECT_TRUE(store().getBool(shell::keys::completion(2)));
+    kit::finishActivity(screen, 2);
+    EXPECT_TRUE(store().getBool(kit::keys::completion(2)));
     driver().frames(59);
     EXPECT_EQ(driver().screenName(), "SoftRoom");
     driver().frames(2);
@@ -124,7 +124,7 @@ TEST_F(KitTest, EveryScreenHasItsEffectsDecodedWhenItShows) {
     struct ScreenCase {
         const char* name;
         engine::Scene* (*createScene)();
-        const shell::ScreenNames& (*names)();
+        const kit::ScreenNames& (*names)();
     };
     const ScreenCase screens[] = {
         {HelloWorld::kName, HelloWorld::createScene, HelloWorld::screenNames},
@@ -143,7 +143,7 @@ TEST_F(KitTest, EveryScreenHasItsEffectsDecodedWhenItShows) {
         ASSERT_TRUE(engine::AudioEngine::instance().hasDevice());
         int effects = 0;
         for (const std::string& file : screen.names().files) {
-            if (!file.ends_with(".mp3") || file == shell::kMusicFile) continue;
+            if (!file.ends_with(".mp3") || file == kit::kMusicFile) continue;
             ++effects;
             EXPECT_TRUE(engine::AudioEngine::instance().isEffectLoaded(file)) << file;
         }

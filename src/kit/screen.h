@@ -1,8 +1,8 @@
 // The screen kit: what every screen class of the game is built with. The
-// factories, binding a button to a member callback, the button pattern,
-// starting a scene file's timeline, the finger hint, the end of an activity,
-// the home button and the cover that keeps touches off the screen beneath an
-// overlay.
+// factories, the screen base with its exit prompt, binding a button to a
+// member callback, the button pattern, starting a scene file's timeline, the
+// finger hint, the end of an activity, the home button, overlays and the
+// cover that keeps touches off the screen beneath an overlay.
 #pragma once
 
 #include <functional>
@@ -13,9 +13,11 @@
 #include "engine/scene.h"
 #include "engine/scenefile.h"
 #include "engine/ui.h"
-#include "shell/ahead.h"
+#include "kit/ahead.h"
+#include "kit/routes.h"
+#include "kit/scene_names.h"
 
-namespace shell {
+namespace kit {
 
 // A new, initialised, auto-released T; nullptr when allocation or init()
 // fails. Every field of T starts as its class gives it (zero, false, null for
@@ -40,39 +42,6 @@ engine::Scene* createSceneWith() {
     return scene;
 }
 
-// The background music, the one sound file that is not an effect.
-inline constexpr const char* kMusicFile = "sound/bg.mp3";
-
-// Decodes every sound effect that `screen` names (its sound files but the music).
-void preloadEffects(const ScreenNames& screen);
-
-// Base of a screen class T: `create()`, `createScene()` and its name, which
-// is T::kName ("CleanFace"). T derives from Screen<T> (a layer) or
-// Screen<T, engine::Node> for the invisible helpers that are not whole
-// screens (createScene() is then not used).
-// A screen that leads to others names them in `screensAhead()`; once it is
-// on screen, they and its own later layers and overlays (what its
-// `screenNames()` lists) are got ready in the background (shell/ahead.h).
-// The sound effects its `screenNames()` lists are decoded as it comes on
-// screen, so that a touch only starts them.
-template <class T, class Base = engine::Layer>
-class Screen : public Base {
-public:
-    static T* create() { return shell::create<T>(); }
-    static engine::Scene* createScene() { return createSceneWith<T>(); }
-    std::string typeName() const override { return T::kName; }
-    void onEnter() override {
-        Base::onEnter();
-        if constexpr (requires { T::screenNames(); }) preloadEffects(T::screenNames());
-        if constexpr (requires(const T& screen) { screen.screensAhead(); })
-        {
-            ScreensAhead screens = static_cast<const T*>(this)->screensAhead();
-            screens.push_back(&T::screenNames());
-            keepAhead(screens);
-        }
-    }
-};
-
 // Binds `callback` of `owner` to `button`, with `bound` passed after the
 // sender and the touch phase: bind(b, this, &Select::playEvent, 2) calls
 // playEvent(sender, phase, 2). A null button binds nothing (its lookup has
@@ -86,6 +55,70 @@ void bind(engine::ui::Button* button, Owner* owner,
         (owner->*callback)(sender, phase, bound...);
     });
 }
+
+// The exit prompt attached to a whole screen (the shell's, through the routes).
+void attachExitPrompt(engine::Layer* screen);
+
+// The home button of the selection screen ("home" of "SelectScene.csb"), in
+// the same place, added to `screen` at z-order 10; nullptr when the file or
+// the button is missing (logged). homeButtonNames() is what it looks up.
+engine::ui::Button* addHomeButtonTo(engine::Node* screen);
+const SceneNames& homeButtonNames();
+
+// The background music, the one sound file that is not an effect.
+inline constexpr const char* kMusicFile = "sound/bg.mp3";
+
+// Decodes every sound effect that `screen` names (its sound files but the music).
+void preloadEffects(const ScreenNames& screen);
+
+// Base of a screen class T: `create()`, `createScene()` and its name, which
+// is T::kName ("CleanFace"). T derives from Screen<T> (a whole screen: a
+// layer with the back-key exit prompt), Overlay<T> (a layer laid over a
+// screen that has the prompt already), Screen<T, engine::Scene> (the intro)
+// or Screen<T, engine::Node> for the invisible pieces that are not screens
+// (createScene() is then not used).
+// T's init() starts with `if (!Screen::init()) return false;`: the base is
+// initialised and, on a whole screen, the exit prompt attached.
+// A whole screen that leads to others names them in `screensAhead()`; once it
+// is on screen, they and its own later layers and overlays (what its
+// `screenNames()` lists) are got ready in the background (kit/ahead.h).
+// The sound effects its `screenNames()` lists are decoded as it comes on
+// screen, so that a touch only starts them.
+template <class T, class Base = engine::Layer, bool kWholeScreen = std::is_same_v<Base, engine::Layer>>
+class Screen : public Base {
+public:
+    static T* create() { return kit::create<T>(); }
+    static engine::Scene* createScene() { return createSceneWith<T>(); }
+    std::string typeName() const override { return T::kName; }
+    bool init() override {
+        if (!Base::init()) return false;
+        if constexpr (kWholeScreen) attachExitPrompt(this);
+        return true;
+    }
+    void onEnter() override {
+        Base::onEnter();
+        if constexpr (requires { T::screenNames(); }) preloadEffects(T::screenNames());
+        if constexpr (kWholeScreen) {
+            ScreensAhead screens = static_cast<const T*>(this)->screensAhead();
+            screens.push_back(&T::screenNames());
+            keepAhead(screens);
+        }
+    }
+    // Nothing beyond the screen's own files; a screen that leads elsewhere
+    // gives its own.
+    ScreensAhead screensAhead() const { return {}; }
+
+protected:
+    // The home button, bound to T::homeEvent.
+    engine::ui::Button* addHomeButton() {
+        engine::ui::Button* home = addHomeButtonTo(this);
+        bind(home, static_cast<T*>(this), &T::homeEvent);
+        return home;
+    }
+};
+
+template <class T>
+using Overlay = Screen<T, engine::Layer, false>;
 
 // The button pattern: plays the button sound when the touch begins; true
 // only for a release inside the button, when the button acts.
@@ -115,6 +148,12 @@ void finishActivity(engine::Node* screen, int index, const std::function<void()>
 // Every event listener removed and the selection screen in place of this one.
 void leaveToSelection();
 
+// An overlay laid over `screen` at `localZOrder`, and taken off again: the
+// album over the main menu, the bag over the room, the hint, the show and
+// the exit prompt over their screens.
+void pushOverlay(engine::Node* screen, engine::Node* overlay, int localZOrder = 0);
+void popOverlay(engine::Node* overlay);
+
 // The home button's action: the advertisement, the screen's own clean-up if
 // it has one, then the main menu.
 void goHome(const std::function<void()>& cleanUp = nullptr);
@@ -124,4 +163,4 @@ void goHome(const std::function<void()>& cleanUp = nullptr);
 // `overlay` at `localZOrder` (below the overlay's own children by default).
 engine::ui::Button* addTouchCover(engine::Node* overlay, int localZOrder = -1);
 
-}  // namespace shell
+}  // namespace kit

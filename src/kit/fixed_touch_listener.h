@@ -8,7 +8,7 @@
 
 #include "engine/event.h"
 
-namespace shell {
+namespace kit {
 
 class FixedTouchListener {
 public:
@@ -36,4 +36,4 @@ private:
     engine::RefPtr<engine::TouchListener> listener_;
 };
 
-}  // namespace shell
+}  // namespace kit

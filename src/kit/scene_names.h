@@ -11,7 +11,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 
-namespace shell {
+namespace kit {
 
 enum class NodeKind { Any, Button, Sprite, NumberLabel, LoadingBar };
 
@@ -42,10 +42,6 @@ struct ScreenNames {
     std::vector<SceneNames> scenes;
     std::vector<std::string> files;
 };
-
-// Every screen's list, for the validator. A new screen gives its list from a
-// static `screenNames()` and adds it in src/shell/all_screens.cpp.
-const std::vector<ScreenNames>& allScreens();
 
 // Helpers for writing the lists.
 // prefix + n + suffix for n = first..last, as the code builds them.
@@ -85,4 +81,4 @@ private:
     const SceneNames& names_;
 };
 
-}  // namespace shell
+}  // namespace kit

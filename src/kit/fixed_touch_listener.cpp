@@ -1,8 +1,8 @@
-#include "shell/fixed_touch_listener.h"
+#include "kit/fixed_touch_listener.h"
 
 #include "engine/scene.h"
 
-namespace shell {
+namespace kit {
 namespace {
 
 bool paused() { return engine::Director::instance().isPaused(); }
@@ -39,4 +39,4 @@ void FixedTouchListener::stop() {
     listener_.reset();
 }
 
-}  // namespace shell
+}  // namespace kit

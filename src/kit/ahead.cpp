@@ -1,9 +1,9 @@
-#include "shell/ahead.h"
+#include "kit/ahead.h"
 
 #include "engine/scenefile.h"
-#include "shell/exit.h"
+#include "kit/routes.h"
 
-namespace shell {
+namespace kit {
 namespace {
 
 bool isPicture(const std::string& file) { return file.ends_with(".png"); }
@@ -28,7 +28,7 @@ AheadFiles filesOf(const ScreensAhead& screens) {
 
 void keepAhead(const ScreensAhead& screens) {
     ScreensAhead withPrompt = screens;
-    withPrompt.push_back(&Exit::screenNames());
+    if (routes().exitPromptNames) withPrompt.push_back(&routes().exitPromptNames());
     AheadFiles files = filesOf(withPrompt);
     engine::SceneLoader::keepAhead(files.scenes, files.pictures);
 }
@@ -38,4 +38,4 @@ void addAhead(const ScreensAhead& screens) {
     engine::SceneLoader::addAhead(files.scenes, files.pictures);
 }
 
-}  // namespace shell
+}  // namespace kit

@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "shell/scene_names.h"
+#include "kit/scene_names.h"
 
-namespace shell {
+namespace kit {
 
 using ScreensAhead = std::vector<const ScreenNames*>;
 
@@ -18,4 +18,4 @@ void keepAhead(const ScreensAhead& screens);
 // Added to what is kept ahead, for a switch that is about to come.
 void addAhead(const ScreensAhead& screens);
 
-}  // namespace shell
+}  // namespace kit

@@ -1,9 +1,9 @@
-#include "shell/scene_names.h"
+#include "kit/scene_names.h"
 
 #include <algorithm>
 #include <sstream>
 
-namespace shell {
+namespace kit {
 namespace {
 
 // One line per file and path for the whole run: a screen visited ten times
@@ -49,4 +49,4 @@ void SceneChildren::reportWrongType(const std::string& path) const {
     logOnce(names_.file, path, "not of the type the screen needs; left out");
 }
 
-}  // namespace shell
+}  // namespace kit

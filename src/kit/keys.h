@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace shell::keys {
+namespace kit::keys {
 
 // true once activity `index` (0 to 3) has been finished.
 inline std::string completion(int index) { return "isOK_" + std::to_string(index); }
@@ -14,4 +14,4 @@ inline constexpr const char* theSavePath = "theSavePath";
 // A photo has been taken since the album was last opened from the main menu.
 inline constexpr const char* isHaveNew = "isHaveNew";
 
-}  // namespace shell::keys
+}  // namespace kit::keys

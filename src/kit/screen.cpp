@@ -1,17 +1,23 @@
-#include "shell/screen.h"
+#include "kit/screen.h"
 
 #include "engine/audio.h"
 #include "engine/event.h"
 #include "engine/store.h"
-#include "shell/admob_helper.h"
-#include "shell/hello_world.h"
-#include "shell/keys.h"
-#include "shell/select.h"
+#include "kit/keys.h"
+#include "kit/scene_names.h"
 
-namespace shell {
+namespace kit {
 
 namespace {
+
 constexpr float kSecondsToSelection = 1.0f;
+constexpr int kHomeButtonZ = 10;
+
+}  // namespace
+
+const SceneNames& homeButtonNames() {
+    static const SceneNames names{"SelectScene.csb", {{"home", NodeKind::Button}}, std::nullopt};
+    return names;
 }
 
 bool pressed(engine::ui::TouchPhase phase) {
@@ -47,7 +53,7 @@ engine::Timeline* startFingerHint(engine::Node* shou) { return playTimeline(shou
 void finishActivity(engine::Node* screen, int index, const std::function<void()>& beforeLeaving,
                     const std::string& timerKey) {
     engine::Store::instance().setBool(keys::completion(index), true);
-    addAhead({&Select::screenNames()});
+    if (routes().selectionNames) addAhead({&routes().selectionNames()});
     screen->runOnceAfter(
         [beforeLeaving](float) {
             if (beforeLeaving) beforeLeaving();
@@ -58,14 +64,35 @@ void finishActivity(engine::Node* screen, int index, const std::function<void()>
 
 void leaveToSelection() {
     engine::EventDispatcher::instance().removeAllListeners();
-    engine::Director::instance().replaceRunningScene(Select::createScene());
+    openSelection();
 }
 
 void goHome(const std::function<void()>& cleanUp) {
-    AdmobHelper::displayInterstitial();
+    showAdvert();
     if (cleanUp) cleanUp();
-    engine::Director::instance().replaceRunningScene(HelloWorld::createScene());
+    openMenu();
 }
+
+void attachExitPrompt(engine::Layer* screen) {
+    if (routes().attachExitPrompt) routes().attachExitPrompt(screen);
+}
+
+// Taken from a tree of its own, which is then dropped.
+engine::ui::Button* addHomeButtonTo(engine::Node* screen) {
+    engine::RefPtr<engine::Node> tree(engine::SceneLoader::loadTree(homeButtonNames().file));
+    if (!tree) return nullptr;
+    engine::RefPtr<engine::ui::Button> home(SceneChildren(tree.get(), homeButtonNames()).button("home"));
+    if (!home) return nullptr;
+    home->removeFromParent(false);
+    screen->addChild(home.get(), kHomeButtonZ);
+    return home.get();
+}
+
+void pushOverlay(engine::Node* screen, engine::Node* overlay, int localZOrder) {
+    screen->addChild(overlay, localZOrder);
+}
+
+void popOverlay(engine::Node* overlay) { overlay->removeFromParent(true); }
 
 engine::ui::Button* addTouchCover(engine::Node* overlay, int localZOrder) {
     engine::Size visible = engine::Director::instance().visibleSize();
@@ -78,4 +105,4 @@ engine::ui::Button* addTouchCover(engine::Node* overlay, int localZOrder) {
     return cover;
 }
 
-}  // namespace shell
+}  // namespace kit
