@@ -1,6 +1,6 @@
-// The engine services the game waits for on its thread: a durable store
-// write and a read, decoding a full-screen picture, and the game thread's
-// share of a screen capture (the PNG encoding runs on the worker).
+// The engine services the game waits for on its thread: decoding a
+// full-screen picture, and the game thread's share of a screen capture (the
+// PNG encoding runs on the worker). The store has a benchmark of its own.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,7 +13,6 @@
 #include "engine/textures.h"
 #include "engine/render.h"
 #include "engine/scene.h"
-#include "engine/store.h"
 
 namespace {
 
@@ -48,34 +47,6 @@ public:
     }
     ~AssetsIn() { Files::instance().reset(); }
 };
-
-class StoreIn {
-public:
-    explicit StoreIn(const TempFolder& folder) {
-        Store::shutDown();
-        Store::setFilePath(folder.file("store.sqlite"));
-    }
-    ~StoreIn() { Store::shutDown(); }
-};
-
-void BM_Store_SetInteger(benchmark::State& state) {
-    TempFolder folder("store-set");
-    StoreIn store(folder);
-    Store& defaults = Store::instance();
-    int value = 0;
-    for (auto _ : state) defaults.setInt("imageNum", ++value);
-    benchmark::DoNotOptimize(defaults.getInt("imageNum"));
-}
-BENCHMARK(BM_Store_SetInteger)->Unit(benchmark::kMillisecond);
-
-void BM_Store_ReadCached(benchmark::State& state) {
-    TempFolder folder("store-read");
-    StoreIn store(folder);
-    Store& defaults = Store::instance();
-    defaults.setInt("imageNum", 7);
-    for (auto _ : state) benchmark::DoNotOptimize(defaults.getInt("imageNum"));
-}
-BENCHMARK(BM_Store_ReadCached)->Unit(benchmark::kMicrosecond);
 
 // Flat colour bands with soft edges and a few shapes, like the game's art,
 // so the PNG compresses about as well as a real background does.

@@ -179,6 +179,14 @@ private:
     unsigned rounds_ = 0;
 };
 
+// Services that write to disk in the background (the store) say here how to
+// finish what they have pending. The director finishes it all before the
+// frame loop stops (going to the background, after which the system may end
+// the process without a word) and when the game ends. Game thread only.
+int addPendingWriteFinisher(std::function<void()> finish);
+void removePendingWriteFinisher(int id);
+void finishPendingWrites();
+
 // ---------------------------------------------------------------- logging
 
 enum class LogLevel { Debug, Info, Warn, Error };

@@ -1,12 +1,21 @@
 // The persistent key-value store: bool, integer and string values kept in one
-// SQLite file, each set durable by the time it returns.
+// SQLite file. A set changes the value in memory at once and is committed to
+// the file by a background writer, in the order of the sets, a few
+// milliseconds later; reads are answered from memory. Pending sets are
+// finished before the frame loop stops (going to the background), when the
+// game ends and when the store is destroyed (at process exit).
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+
+#include "engine/base.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,18 +28,42 @@ struct StoreProblem {
     bool corrupt = false;
 };
 
+// How sets reach the file. The defaults are what the game uses; the others
+// are kept so the store benchmark can compare them.
+struct StoreWriting {
+    enum class Journal { Rollback, WriteAhead };
+    // The write-ahead log syncs once per commit; the rollback journal several
+    // times. Both with SQLite's synchronous=FULL.
+    Journal journal = kHasWriteAheadLog ? Journal::WriteAhead : Journal::Rollback;
+    // False: each set is committed before it returns. Builds without threads
+    // always commit in the set.
+    bool inBackground = true;
+
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no shared memory for the log's index.
+    static constexpr bool kHasWriteAheadLog = false;
+#else
+    static constexpr bool kHasWriteAheadLog = true;
+#endif
+};
+
 // A file that cannot be used for the moment (locked, a full disk, an I/O
 // error) is kept: values set meanwhile live in memory and are saved with the
-// next set that reaches the file. Only a file shown to be corrupt is moved
-// aside as "<name>.corrupt-<time>" for a fresh one.
+// next set that reaches the file, and a file that could not be read is tried
+// again on the next read. Only a file shown to be corrupt is moved aside as
+// "<name>.corrupt-<time>" for a fresh one.
 class Store {
 public:
     static Store& instance();
-    // Closes the file; the next instance() opens it again.
+    // Finishes the pending sets and closes the file; the next instance()
+    // opens it again.
     static void shutDown();
-    // Takes effect at the next instance() that creates the store. Default:
-    // the writable folder + "store.sqlite".
+    // Finishes the pending sets of the store, if one exists.
+    static void flushInstance();
+    // Both take effect at the next instance() that creates the store.
+    // Default path: the writable folder + "store.sqlite".
     static void setFilePath(const std::string& path);
+    static void setWriting(StoreWriting writing);
 
     // A missing key, or one stored with another type, answers the default.
     bool getBool(std::string_view key, bool def = false);
@@ -39,6 +72,10 @@ public:
     void setInt(std::string_view key, int value);
     std::string getString(std::string_view key, const std::string& def = "");
     void setString(std::string_view key, const std::string& value);
+
+    // Blocks until every set made so far is committed, or its commit failed
+    // (it then stays in memory and goes with the next set that succeeds).
+    void flush();
 
     const std::string& filePath() const { return path_; }
 
@@ -52,26 +89,52 @@ private:
         std::int64_t number;
         std::string text;
     };
+    using Values = std::map<std::string, Value, std::less<>>;
 
-    explicit Store(std::string path);
+    Store(std::string path, StoreWriting writing);
+    // Reads every value of the file into memory once the file can be read.
+    void loadIfNeeded(bool quiet);
+    const Value* find(std::string_view key);
+    void write(std::string_view key, Value value);
+
+    // The file: only touched with fileMutex_ held.
     // False when the file cannot be used; `quiet` skips the log line of a
     // file that is only out of reach (a retry).
-    bool open(bool quiet);
-    bool openExisting(StoreProblem& problem);
+    bool open(bool quiet, int busyTimeoutMs);
+    bool openExisting(StoreProblem& problem, int busyTimeoutMs);
     void closeDatabase();
-    // The statement positioned on the row of `key` when it holds `type`.
-    sqlite3_stmt* findValue(std::string_view key, const char* type);
-    const Value* unsaved(std::string_view key) const;
-    void write(std::string_view key, Value value);
+    bool readAll(Values& out);
+    // Commits `batch` in one transaction; false when it could not.
+    bool commit(const Values& batch);
     bool save(const std::string& key, const Value& value);
 
-    std::string path_;
-    // Set but not yet in the file; answers reads before the file does.
-    std::map<std::string, Value, std::less<>> unsaved_;
-    bool saveFailing_ = false;
+    // The writer: commits what is pending, oldest sets first, one batch a
+    // transaction, so the file always holds the values after some set.
+    void runWriter();
+    void commitPending();
+
+    const std::string path_;
+    const StoreWriting writing_;
+
+    // Game thread only: every value known, the file's and this session's.
+    Values values_;
+    bool loaded_ = false;
+
+    std::mutex fileMutex_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    bool saveFailing_ = false;
+
+    // Between the game thread and the writer, under pendingMutex_.
+    std::mutex pendingMutex_;
+    std::condition_variable wake_;
+    std::condition_variable settled_;
+    Values pending_;
+    std::uint64_t setsMade_ = 0;
+    std::uint64_t setsSettled_ = 0;  // committed, or their commit failed
+    bool stopping_ = false;
+    std::thread writer_;
+    int finisherId_ = 0;
 };
 
 }  // namespace engine

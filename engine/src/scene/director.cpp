@@ -85,7 +85,10 @@ void Director::resume() { state_->paused = false; }
 
 bool Director::isPaused() const { return state_->paused; }
 
-void Director::end() { state_->ended = true; }
+void Director::end() {
+    finishPendingWrites();
+    state_->ended = true;
+}
 
 bool Director::hasEnded() const { return state_->ended; }
 
@@ -104,7 +107,10 @@ void Director::setStatsOverlay(bool on) { state_->statsOverlay = on; }
 
 bool Director::hasStatsOverlay() const { return state_->statsOverlay; }
 
-void Director::stopFrameLoop() { state_->animating = false; }
+void Director::stopFrameLoop() {
+    finishPendingWrites();
+    state_->animating = false;
+}
 
 void Director::startFrameLoop() { state_->animating = true; }
 

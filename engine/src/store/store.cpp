@@ -1,9 +1,12 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/base.h"
 #include "engine/files.h"
@@ -26,6 +29,27 @@ std::unique_ptr<Store>& instanceSlot() {
 std::string& configuredPath() {
     static std::string path;
     return path;
+}
+
+constexpr int kBusyTimeoutMs = 2000;
+
+StoreWriting& configuredWriting() {
+    static StoreWriting writing;
+    return writing;
+}
+
+// A build without threads commits in the set.
+StoreWriting adjusted(StoreWriting writing) {
+    if (!kHasThreads) writing.inBackground = false;
+    return writing;
+}
+
+// The write observer hears of a commit on the game thread, as of a capture's file.
+void announceWrite(const std::string& path, bool fromWriter) {
+    if (fromWriter)
+        TaskQueue::instance().post([path] { Files::instance().fileWritten(path); });
+    else
+        Files::instance().fileWritten(path);
 }
 
 std::string defaultPath() { return Files::instance().writableFolder() + "store.sqlite"; }
@@ -137,26 +161,59 @@ bool hasValidSchema(sqlite3* db, StoreProblem& problem) {
 Store& Store::instance() {
     auto& slot = instanceSlot();
     if (!slot) {
+        // The last sets go out at exit, before the services they are announced
+        // to are gone: those exist before the exit handler is registered.
+        Files::instance();
+        TaskQueue::instance();
+        static const bool destroyedAtExit = std::atexit([] { Store::shutDown(); }) == 0;
+        (void)destroyedAtExit;
         std::string path = configuredPath().empty() ? defaultPath() : configuredPath();
-        slot.reset(new Store(std::move(path)));
+        slot.reset(new Store(std::move(path), configuredWriting()));
     }
     return *slot;
 }
 
 void Store::shutDown() { instanceSlot().reset(); }
 
+void Store::flushInstance() {
+    if (auto& slot = instanceSlot()) slot->flush();
+}
+
 void Store::setFilePath(const std::string& path) { configuredPath() = path; }
 
-Store::Store(std::string path) : path_(std::move(path)) { open(false); }
+void Store::setWriting(StoreWriting writing) { configuredWriting() = writing; }
 
-Store::~Store() { closeDatabase(); }
+Store::Store(std::string path, StoreWriting writing)
+    : path_(std::move(path)), writing_(adjusted(writing)) {
+    {
+        std::lock_guard lock(fileMutex_);
+        open(false, kBusyTimeoutMs);
+    }
+    loadIfNeeded(true);
+    if (writing_.inBackground) writer_ = std::thread([this] { runWriter(); });
+    finisherId_ = addPendingWriteFinisher([this] { flush(); });
+}
+
+Store::~Store() {
+    removePendingWriteFinisher(finisherId_);
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(pendingMutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        writer_.join();
+    }
+    std::lock_guard lock(fileMutex_);
+    closeDatabase();
+}
 
 // Only a file shown to be corrupt is moved aside. Any other trouble keeps the
 // file as it is: values set meanwhile are kept in memory, and every later set
-// tries the file again.
-bool Store::open(bool quiet) {
+// and read tries the file again.
+bool Store::open(bool quiet, int busyTimeoutMs) {
     StoreProblem problem;
-    if (openExisting(problem)) return true;
+    if (openExisting(problem, busyTimeoutMs)) return true;
     closeDatabase();
     std::string why = oneLine(problem.message);
     if (!problem.corrupt || !isRegularFile(path_)) {
@@ -170,7 +227,7 @@ bool Store::open(bool quiet) {
         logError("store " + path_ + " is unusable (" + why + ") and cannot be moved aside; values are kept in memory");
         return false;
     }
-    if (openExisting(problem)) {
+    if (openExisting(problem, busyTimeoutMs)) {
         logError("store " + path_ + " is unusable (" + why + "); moved it to " + aside + " and started a fresh store");
         return true;
     }
@@ -180,70 +237,160 @@ bool Store::open(bool quiet) {
     return false;
 }
 
-// Rollback journal with synchronous=FULL: each set is its own transaction,
-// synced to disk before it returns, and the store stays one file at rest.
-bool Store::openExisting(StoreProblem& problem) {
+// synchronous=FULL: a commit is on disk before the writer takes the next one.
+bool Store::openExisting(StoreProblem& problem, int busyTimeoutMs) {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         problem = db_ ? sqliteProblem(db_) : StoreProblem{"out of memory", false};
         return false;
     }
-    sqlite3_busy_timeout(db_, 2000);
-    if (!execute(db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA trusted_schema=OFF", problem))
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    const char* journal = writing_.journal == StoreWriting::Journal::WriteAhead ? "PRAGMA journal_mode=WAL"
+                                                                                : "PRAGMA journal_mode=DELETE";
+    // The journal changes only once the file is known to be ours: a file
+    // moved aside keeps every byte it had.
+    if (!execute(db_, "PRAGMA synchronous=FULL; PRAGMA trusted_schema=OFF", problem) ||
+        !passesIntegrityCheck(db_, problem) || !hasValidSchema(db_, problem) || !execute(db_, journal, problem))
         return false;
-    if (!passesIntegrityCheck(db_, problem) || !hasValidSchema(db_, problem)) return false;
-    const char* selectSql = "SELECT value FROM entries WHERE key = ?1 AND type = ?2";
     const char* upsertSql = "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)";
-    if (sqlite3_prepare_v2(db_, selectSql, -1, &select_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr) != SQLITE_OK) {
         problem = sqliteProblem(db_);
         return false;
     }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return true;
 }
 
 void Store::closeDatabase() {
-    sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
-    select_ = upsert_ = nullptr;
+    upsert_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
 
-const Store::Value* Store::unsaved(std::string_view key) const {
-    auto it = unsaved_.find(key);
-    return it == unsaved_.end() ? nullptr : &it->second;
+// Rows whose value does not fit their type are left out: they answer the default.
+bool Store::readAll(Values& out) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &stmt, nullptr) != SQLITE_OK) return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        if (!key || !type) continue;
+        int column = sqlite3_column_type(stmt, 2);
+        std::string_view stored(type);
+        if (stored == kString && column == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            out[key] = {kString, 0, std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)))};
+        } else if (stored == kBool && column == SQLITE_INTEGER) {
+            out[key] = {kBool, sqlite3_column_int64(stmt, 2) != 0, {}};
+        } else if (stored == kInteger && column == SQLITE_INTEGER) {
+            sqlite3_int64 number = sqlite3_column_int64(stmt, 2);
+            if (number >= INT_MIN && number <= INT_MAX) out[key] = {kInteger, number, {}};
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
 }
 
-sqlite3_stmt* Store::findValue(std::string_view key, const char* type) {
-    if (!select_) return nullptr;
-    sqlite3_reset(select_);
-    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(select_, 2, type, -1, SQLITE_STATIC);
-    if (sqlite3_step(select_) == SQLITE_ROW) return select_;
-    sqlite3_reset(select_);
-    return nullptr;
+// A file out of reach at launch is tried again by every read until it can be
+// read, without waiting for a lock (the game thread asks) and without waiting
+// for a commit the writer is making.
+void Store::loadIfNeeded(bool quiet) {
+    if (loaded_) return;
+    std::unique_lock lock(fileMutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    if (!upsert_ && !open(quiet, 0)) return;
+    Values fromFile;
+    if (!readAll(fromFile)) return;
+    // Values set this session are newer than the file's.
+    for (auto& [key, value] : values_) fromFile.insert_or_assign(key, std::move(value));
+    values_ = std::move(fromFile);
+    loaded_ = true;
+}
+
+const Store::Value* Store::find(std::string_view key) {
+    loadIfNeeded(true);
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
 }
 
 void Store::write(std::string_view key, Value value) {
-    unsaved_.insert_or_assign(std::string(key), std::move(value));
-    if (!upsert_ && !open(true)) return;
-    bool failed = false;
-    bool savedAny = false;
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        if (save(it->first, it->second)) {
-            it = unsaved_.erase(it);
-            savedAny = true;
-        } else {
-            failed = true;
-            ++it;
+    values_.insert_or_assign(std::string(key), value);
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.insert_or_assign(std::string(key), std::move(value));
+        ++setsMade_;
+    }
+    if (writing_.inBackground)
+        wake_.notify_one();
+    else
+        commitPending();
+}
+
+void Store::flush() {
+    if (!writing_.inBackground) return;
+    std::unique_lock lock(pendingMutex_);
+    const std::uint64_t made = setsMade_;
+    settled_.wait(lock, [&] { return setsSettled_ >= made; });
+}
+
+void Store::runWriter() {
+    std::unique_lock lock(pendingMutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || setsSettled_ < setsMade_; });
+        if (setsSettled_ < setsMade_) {
+            lock.unlock();
+            commitPending();
+            lock.lock();
+        }
+        if (stopping_ && setsSettled_ >= setsMade_) break;
+    }
+}
+
+// Takes every pending set at once; a batch that fails goes back to the
+// pending sets, under any newer value set meanwhile, for the next set's commit.
+void Store::commitPending() {
+    Values batch;
+    std::uint64_t made;
+    {
+        std::lock_guard lock(pendingMutex_);
+        batch.swap(pending_);
+        made = setsMade_;
+    }
+    bool committed = false;
+    {
+        std::lock_guard lock(fileMutex_);
+        // A file out of reach since launch was said so then; a retry stays quiet.
+        if (upsert_ || open(true, kBusyTimeoutMs)) {
+            committed = commit(batch);
+            // One line for a spell of failed saves, not one per set.
+            if (!committed && !saveFailing_)
+                logError("store " + path_ + ": saving failed (" + oneLine(sqlite3_errmsg(db_)) +
+                         "); values are kept in memory and saved with the next change that succeeds");
+            saveFailing_ = !committed;
         }
     }
-    if (savedAny) Files::instance().fileWritten(path_);
-    // One line for a spell of failed saves, not one per set.
-    if (failed && !saveFailing_)
-        logError("store " + path_ + ": saving failed (" + oneLine(sqlite3_errmsg(db_)) +
-                 "); values are kept in memory and saved with the next change that succeeds");
-    saveFailing_ = failed;
+    if (committed) announceWrite(path_, writing_.inBackground);
+    std::lock_guard lock(pendingMutex_);
+    if (!committed) {
+        for (auto& [key, value] : pending_) batch.insert_or_assign(key, std::move(value));
+        pending_ = std::move(batch);
+    }
+    setsSettled_ = made;
+    settled_.notify_all();
+}
+
+bool Store::commit(const Values& batch) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    for (const auto& [key, value] : batch) {
+        if (!save(key, value)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 bool Store::save(const std::string& key, const Value& value) {
@@ -260,43 +407,22 @@ bool Store::save(const std::string& key, const Value& value) {
 }
 
 bool Store::getBool(std::string_view key, bool def) {
-    if (const Value* value = unsaved(key)) return value->type == kBool ? value->number != 0 : def;
-    sqlite3_stmt* row = findValue(key, kBool);
-    if (!row) return def;
-    bool value = def;
-    if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) value = sqlite3_column_int64(row, 0) != 0;
-    sqlite3_reset(row);
-    return value;
+    const Value* value = find(key);
+    return value && value->type == kBool ? value->number != 0 : def;
 }
 
 void Store::setBool(std::string_view key, bool value) { write(key, {kBool, value ? 1 : 0, {}}); }
 
 int Store::getInt(std::string_view key, int def) {
-    if (const Value* value = unsaved(key)) return value->type == kInteger ? static_cast<int>(value->number) : def;
-    sqlite3_stmt* row = findValue(key, kInteger);
-    if (!row) return def;
-    int value = def;
-    if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) {
-        sqlite3_int64 stored = sqlite3_column_int64(row, 0);
-        if (stored >= INT_MIN && stored <= INT_MAX) value = static_cast<int>(stored);
-    }
-    sqlite3_reset(row);
-    return value;
+    const Value* value = find(key);
+    return value && value->type == kInteger ? static_cast<int>(value->number) : def;
 }
 
 void Store::setInt(std::string_view key, int value) { write(key, {kInteger, value, {}}); }
 
 std::string Store::getString(std::string_view key, const std::string& def) {
-    if (const Value* value = unsaved(key)) return value->type == kString ? value->text : def;
-    sqlite3_stmt* row = findValue(key, kString);
-    if (!row) return def;
-    std::string value = def;
-    if (sqlite3_column_type(row, 0) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        value.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-    }
-    sqlite3_reset(row);
-    return value;
+    const Value* value = find(key);
+    return value && value->type == kString ? value->text : def;
 }
 
 void Store::setString(std::string_view key, const std::string& value) { write(key, {kString, 0, value}); }

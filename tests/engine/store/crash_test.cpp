@@ -1,5 +1,7 @@
 // A writer process is killed at random moments while it sets keys; the store
-// it leaves behind must open cleanly and hold every set that had returned.
+// it leaves behind must open cleanly, hold every set that a flush had
+// committed, and hold the sets in the order they were made: the values after
+// one set and none of the later ones.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,6 +30,8 @@ constexpr int kKeysPerRound = 1000000;
 constexpr int kStoreComplained = 3;
 constexpr int kPipeFailed = 4;
 constexpr int kRanOut = 5;
+// Most sets are left to the background writer; every few a flush commits them.
+constexpr int kFlushEvery = 16;
 
 std::string keyName(int i) { return 'k' + std::to_string(i); }
 bool boolValue(int i) { return i % 2 == 1; }
@@ -53,17 +57,20 @@ bool holdsKey(Store& store, int i) {
     }
 }
 
-// The child: sets keys from `first` on, and reports each i once both of its
-// sets have returned. Never returns; the parent kills it.
+// The child: sets keys from `first` on, each followed by the counter, and
+// reports i once a flush after its sets has returned. Never returns; the
+// parent kills it.
 [[noreturn]] void runWriter(const std::string& path, int first, int reportFd) {
     engine::setLogSink([](engine::LogLevel level, const std::string&, const std::string&) {
         if (level == engine::LogLevel::Error) _exit(kStoreComplained);
     });
     Store::setFilePath(path);
-    Store& store = Store::instance();
+    Store* store = &Store::instance();
     for (int i = first; i < first + kKeysPerRound; ++i) {
-        setKey(store, i);
-        store.setInt("counter", i);
+        setKey(*store, i);
+        store->setInt("counter", i);
+        if (i % kFlushEvery != 0) continue;
+        store->flush();
         if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(kPipeFailed);
     }
     _exit(kRanOut);
@@ -152,7 +159,7 @@ protected:
     std::vector<std::string> logLines_;
 };
 
-TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
+TEST_F(StoreCrashTest, KilledWriterKeepsEveryFlushedSetAndTheOrderOfSets) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the writer runs in a forked process, which WebAssembly has not";
 #endif
@@ -163,9 +170,8 @@ TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
 
     std::string dir;
     std::string path;
-    // Ranges [first, last] of reported keys written into the current folder.
-    std::vector<std::pair<int, int>> reported;
-    int counter = -1;  // the last value read from this folder's store; -1 before the first
+    // Ranges [first, counter] of keys found in the current folder's store.
+    std::vector<std::pair<int, int>> found;
 
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -174,14 +180,12 @@ TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
             dir = root_ + "/" + std::to_string(round);
             fs::create_directories(dir);
             path = dir + "/store.sqlite";
-            reported.clear();
-            counter = -1;
+            found.clear();
         }
         const int first = round * kKeysPerRound;
         const Kill kill{delayMs(random), round % 2 == 1};
         Store::shutDown();
-        std::optional<int> last = writeUntilKilled(path, first, kill);
-        if (last) reported.emplace_back(first, *last);
+        std::optional<int> flushed = writeUntilKilled(path, first, kill);
 
         logLines_.clear();
         Store::setFilePath(path);
@@ -189,17 +193,21 @@ TEST_F(StoreCrashTest, KilledWriterNeverLosesAReturnedSetNorCorruptsTheStore) {
         EXPECT_TRUE(logLines_.empty()) << "opening after the kill logged: " << logLines_.front();
         EXPECT_TRUE(asideFiles(dir).empty()) << "the store was moved aside";
 
-        for (auto [from, to] : reported)
-            for (int i = from; i <= to; ++i) ASSERT_TRUE(holdsKey(store, i)) << "lost " << keyName(i);
+        for (auto [from, to] : found)
+            for (int i = from; i <= to; ++i) ASSERT_TRUE(holdsKey(store, i)) << "lost " << keyName(i) << " of a round before";
 
-        int now = store.getInt("counter", -1);
-        if (last) {
-            // Its last report, or the one set after it that had no time to be reported.
-            EXPECT_TRUE(now == *last || now == *last + 1) << "counter " << now << " after report " << *last;
-        } else {
-            EXPECT_TRUE(now == counter || now == first) << "counter " << now << " with no report";
+        const int counter = store.getInt("counter", -1);
+        if (flushed) {
+            EXPECT_GE(counter, *flushed) << "a flushed set was lost";
         }
-        counter = now;
+        if (counter >= first) {
+            // Every set up to the counter; of the later ones at most the key set just before the next counter.
+            for (int i = first; i <= counter; ++i)
+                ASSERT_TRUE(holdsKey(store, i)) << "lost " << keyName(i) << ", set before counter " << counter;
+            for (int i = counter + 2; i <= counter + kFlushEvery; ++i)
+                ASSERT_FALSE(holdsKey(store, i)) << keyName(i) << " is in the file but counter " << counter << " is not past it";
+            found.emplace_back(first, counter);
+        }
         EXPECT_TRUE(logLines_.empty()) << "reading after the kill logged: " << logLines_.front();
         if (HasFatalFailure()) return;
     }

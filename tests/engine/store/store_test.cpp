@@ -16,6 +16,7 @@
 #include "engine/files.h"
 
 #include "engine/base.h"
+#include "engine/director.h"
 #include "engine/store.h"
 
 namespace fs = std::filesystem;
@@ -272,12 +273,14 @@ TEST_F(StoreTest, UnusableFolderKeepsValuesForTheSessionOnlyAndNeverCrashes) {
     }
 }
 
-// Another connection holds the file locked past the busy timeout.
+// Another connection holds the file locked past the busy timeout, as a
+// writer in exclusive locking mode does: no other connection may even read.
 class HeldLock {
 public:
     explicit HeldLock(const std::string& path) {
         EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
     }
     ~HeldLock() { release(); }
     void release() {
@@ -291,7 +294,7 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-TEST_F(StoreTest, FileLockedDuringTheLaunchKeepsItsKeysAndGetsTheSessionsSets) {
+TEST_F(StoreTest, FileLockedDuringTheLaunchIsReadOnceFreeAndGetsTheSessionsSets) {
     store().setBool("isOK_0", true);
     store().setInt("imageNum", 3);
     Store::shutDown();
@@ -300,16 +303,21 @@ TEST_F(StoreTest, FileLockedDuringTheLaunchKeepsItsKeysAndGetsTheSessionsSets) {
     EXPECT_FALSE(store().getBool("isOK_0")) << "out of reach while locked";
     store().setBool("isOK_1", true);
     EXPECT_TRUE(store().getBool("isOK_1")) << "kept in memory";
+    store().flush();
+    EXPECT_FALSE(store().getBool("isOK_0")) << "still out of reach";
     EXPECT_TRUE(asideFiles().empty());
     ASSERT_EQ(logLines_.size(), 1u);
     EXPECT_NE(logLines_[0].find(path_), std::string::npos) << logLines_[0];
 
+    // The next read after the lock is gone reads the file, with no set in between.
     lock.release();
-    store().setInt("imageNum", 4);
     EXPECT_TRUE(store().getBool("isOK_0"));
+    EXPECT_EQ(store().getInt("imageNum"), 3);
+    EXPECT_TRUE(store().getBool("isOK_1")) << "the session's set outlives reading the file";
+    store().setInt("imageNum", 4);
     reopen();
     EXPECT_TRUE(store().getBool("isOK_0"));
-    EXPECT_TRUE(store().getBool("isOK_1"));
+    EXPECT_TRUE(store().getBool("isOK_1")) << "saved with the next set that reached the file";
     EXPECT_EQ(store().getInt("imageNum"), 4);
     EXPECT_TRUE(asideFiles().empty());
     EXPECT_EQ(logLines_.size(), 1u);
@@ -354,32 +362,90 @@ TEST_F(StoreTest, FullDiskWithoutAStoreKeepsValuesInMemoryAndPilesUpNoFiles) {
 // The browser host flushes its file system when told of a write; a set that
 // was not saved must not be reported, and one that was must be on disk by then.
 TEST_F(StoreTest, WriteObserverHearsOfEverySavedSetOnly) {
+    engine::TaskQueue::instance().runPending();  // what earlier stores announced
     std::vector<std::string> written;
+    std::string expectedKey;
     engine::Files::instance().setWriteObserver([&](const std::string& path) {
         written.push_back(path);
         // Another connection already sees the row: the set is on disk.
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "SELECT 1 FROM entries WHERE key = 'isOK_0'", nullptr, nullptr, nullptr), SQLITE_OK);
         int rows = 0;
-        sqlite3_exec(db, "SELECT count(*) FROM entries", [](void* n, int, char** v, char**) {
+        std::string sql = "SELECT count(*) FROM entries WHERE key = '" + expectedKey + "'";
+        sqlite3_exec(db, sql.c_str(), [](void* n, int, char** v, char**) {
             *static_cast<int*>(n) = std::atoi(v[0]);
             return 0;
         }, &rows, nullptr);
-        EXPECT_EQ(rows, int(written.size())) << "each reported set is on disk";
+        EXPECT_EQ(rows, 1) << expectedKey << " is on disk when the write is reported";
         sqlite3_close(db);
     });
-    store().setBool("isOK_0", true);
-    store().setInt("imageNum", 2);
-    store().setString("theSavePath", "p");
+    // The observer hears on the game thread, through its task queue.
+    auto setAndSettle = [&](const std::string& key, const std::function<void()>& set) {
+        expectedKey = key;
+        set();
+        store().flush();
+        engine::TaskQueue::instance().runPending();
+    };
+    setAndSettle("isOK_0", [&] { store().setBool("isOK_0", true); });
+    setAndSettle("imageNum", [&] { store().setInt("imageNum", 2); });
+    setAndSettle("theSavePath", [&] { store().setString("theSavePath", "p"); });
     EXPECT_EQ(written, std::vector<std::string>(3, path_));
 
     written.clear();
     Store::shutDown();
     Store::setFilePath(dir_ + "/missing/deeper/store.sqlite");
-    store().setBool("isOK_1", true);
+    setAndSettle("isOK_1", [&] { store().setBool("isOK_1", true); });
     EXPECT_TRUE(written.empty());
     engine::Files::instance().setWriteObserver(nullptr);
+}
+
+// What another connection reads from the file: the integer under `key`, or -1.
+int integerInTheFile(const std::string& path, const char* key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        std::string sql = std::string("SELECT value FROM entries WHERE key = '") + key + "'";
+        sqlite3_exec(db, sql.c_str(), [](void* out, int, char** v, char**) {
+            *static_cast<int*>(out) = v[0] ? std::atoi(v[0]) : -1;
+            return 0;
+        }, &value, nullptr);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A set is committed a moment after it returns; the moments after which the
+// system may end the process without a word wait for it.
+TEST_F(StoreTest, PendingSetsAreInTheFileWhenTheGameMayBeStopped) {
+    struct Moment {
+        const char* name;
+        std::function<void()> happen;
+    };
+    const Moment moments[] = {
+        {"going to the background", [] { engine::Director::instance().stopFrameLoop(); }},
+        {"the exit prompt's yes", [] { engine::Director::instance().end(); }},
+    };
+    int value = 100;
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        store().setInt("imageNum", ++value);
+        moment.happen();
+        EXPECT_EQ(integerInTheFile(path_, "imageNum"), value);
+        engine::Director::instance().reset();
+    }
+#ifndef __EMSCRIPTEN__
+    // The process exits right after a set. The child starts its own store
+    // and writer: a forked process has no thread but the one that forked.
+    Store::shutDown();
+    pid_t child = fork();
+    if (child == 0) {
+        Store::instance().setInt("imageNum", 7);
+        std::exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(integerInTheFile(path_, "imageNum"), 7) << "at process exit";
+#endif
 }
 
 TEST_F(StoreTest, StoreOnAFolderPathIsLeftInPlace) {
