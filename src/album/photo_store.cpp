@@ -1,5 +1,7 @@
 #include "album/photo_store.h"
 
+#include <limits>
+
 #include "engine/files.h"
 #include "engine/store.h"
 #include "kit/keys.h"
@@ -9,7 +11,9 @@ namespace photos {
 Reserved reserve() {
     engine::Store& store = engine::Store::instance();
     int number = store.getInt(kit::keys::imageNum, 0);
-    store.setInt(kit::keys::imageNum, number + 1);
+    // The count stops at its largest value rather than wrap to negative,
+    // which would empty the album.
+    store.setInt(kit::keys::imageNum, number < std::numeric_limits<int>::max() ? number + 1 : number);
     return {number, fileName(number)};
 }
 
@@ -24,7 +28,13 @@ int count() { return engine::Store::instance().getInt(kit::keys::imageNum, 0); }
 
 std::string fileName(int number) { return "screen" + std::to_string(number) + ".png"; }
 
-std::string folder() { return engine::Store::instance().getString(kit::keys::theSavePath, ""); }
+std::string folder() {
+    std::string stored = engine::Store::instance().getString(kit::keys::theSavePath, "");
+    // A run given a relative data folder stored it as given; its photos are
+    // in the writable folder, wherever the game is started from now.
+    if (!stored.empty() && stored.front() != '/') return engine::Files::instance().writableFolder();
+    return stored;
+}
 
 std::string path(int number) { return folder() + fileName(number); }
 

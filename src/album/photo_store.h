@@ -14,6 +14,7 @@ struct Reserved {
 
 // Hands out the next photo number: reads "imageNum" (default 0) as n and
 // stores n + 1 before the capture starts, so a number is never used twice.
+// At the largest integer the count stays where it is.
 Reserved reserve();
 // After a capture, whether it succeeded or not: "theSavePath" gets the
 // writable folder if it is still empty, and "isHaveNew" becomes true.
@@ -21,7 +22,8 @@ void complete();
 
 // How many photo numbers have been handed out ("imageNum").
 int count();
-// The photo folder ("theSavePath"), empty while no capture has completed.
+// The photo folder ("theSavePath"), empty while no capture has completed;
+// the writable folder when a relative folder was stored.
 std::string folder();
 // "screen" + n + ".png".
 std::string fileName(int number);

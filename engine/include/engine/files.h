@@ -43,6 +43,7 @@ public:
     // The writable folder, ending in "/"; created when missing. Desktop
     // default: $XDG_DATA_HOME/zevrali/, else ~/.local/share/zevrali/.
     std::string writableFolder() const;
+    // A relative `dir` is taken from the current working folder, now.
     void setWritableFolder(const std::string& dir);
 
     // Told, on the game thread, of each file the engine has finished writing

@@ -123,7 +123,13 @@ std::string Files::writableFolder() const {
     return dir;
 }
 
-void Files::setWritableFolder(const std::string& dir) { writablePath_ = dir; }
+// Made absolute at once: a relative folder names another place from every
+// other working folder, and the game stores the folder it is given.
+void Files::setWritableFolder(const std::string& dir) {
+    std::error_code ec;
+    fs::path absolute = dir.empty() ? fs::path() : fs::absolute(dir, ec);
+    writablePath_ = ec ? dir : absolute.lexically_normal().string();
+}
 
 void Files::reset() {
     assetRoot_.clear();

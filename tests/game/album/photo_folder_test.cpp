@@ -1,0 +1,83 @@
+// The photo store's edges: where its folder is read from, and its count at
+// the largest integer.
+#include <climits>
+
+#include "album_fixture.h"
+#include "engine/files.h"
+#include "dressup/dress_girl.h"
+
+namespace {
+
+// Runs `body` with `dir` as the working folder, then puts the old one back.
+template <class Body>
+void inFolder(const std::filesystem::path& dir, Body body) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    body();
+    std::filesystem::current_path(before);
+}
+
+}  // namespace
+
+class PhotoFolderTest : public AlbumTest {
+protected:
+    void showOnce() {
+        startAt<DressGirl>();
+        tapNode("showBtn");
+        driver().frames(2);
+        ASSERT_TRUE(driver().findVisible("agian")) << "the show did not complete";
+    }
+};
+
+// A data folder given relative to where the game starts is made absolute,
+// so the folder the first photo stores still holds the photos when the game
+// is started from anywhere else.
+TEST_F(PhotoFolderTest, ARelativeDataFolderIsStoredAbsolute) {
+    inFolder(dataDir_.parent_path(), [&] { engine::Files::instance().setWritableFolder(dataDir_.filename().string()); });
+    EXPECT_EQ(engine::Files::instance().writableFolder(), photoFolder());
+    showOnce();
+    EXPECT_EQ(store().getString(kit::keys::theSavePath, ""), photoFolder());
+    inFolder("/", [&] {
+        driver().startAt(HelloWorld::createScene());
+        tapNode("look");
+        EXPECT_EQ(slotPicture(0), photoPath(0)) << "the photo is found from another working folder";
+    });
+}
+
+// A relative folder stored by an earlier run names the writable folder.
+TEST_F(PhotoFolderTest, ARelativeFolderAlreadyStoredIsReadAsTheWritableFolder) {
+    keepPhotos(2);
+    store().setString(kit::keys::theSavePath, "reldata/");
+    inFolder("/", [&] { openAlbum(); });
+    EXPECT_EQ(page(), pageOf(0, 2));
+    tapNode("btn1");
+    EXPECT_TRUE(enlargedShown());
+    EXPECT_EQ(store().getString(kit::keys::theSavePath, ""), "reldata/") << "the stored key is left as it was";
+}
+
+struct CountCase {
+    const char* name;
+    int before;
+    int after;
+};
+
+class PhotoCount : public PhotoFolderTest, public ::testing::WithParamInterface<CountCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PhotoCount,
+                         ::testing::Values(CountCase{"fresh", 0, 1}, CountCase{"some", 41, 42},
+                                           CountCase{"one below the largest", INT_MAX - 1, INT_MAX},
+                                           CountCase{"the largest", INT_MAX, INT_MAX}),
+                         NamedCase());
+
+// A show reserves the next number; at the largest integer the count stays
+// there (no overflow), and the album still lists its first page.
+TEST_P(PhotoCount, AShowAdvancesTheCountUpToItsLargestValue) {
+    store().setInt(kit::keys::imageNum, GetParam().before);
+    showOnce();
+    EXPECT_EQ(store().getInt(kit::keys::imageNum, 0), GetParam().after);
+    driver().startAt(HelloWorld::createScene());
+    tapNode("look");
+    ASSERT_NE(album(), nullptr);
+    EXPECT_EQ(album()->imageCount, GetParam().after);
+    EXPECT_EQ(album()->pageCount, GetParam().after / 8 + (GetParam().after % 8 > 0));
+}
