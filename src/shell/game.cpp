@@ -39,6 +39,8 @@ bool Game::launch() {
     director.setStatsOverlay(false);
     director.setFrameInterval(1.0f / 60);
     engine::Files::instance().addSearchPath("res");
+    // A photo killed half written leaves its temporary file behind.
+    engine::removeUnfinishedWrites(engine::Files::instance().writableFolder());
     director.runFirstScene(LoadingLayer::create());
     return true;
 }

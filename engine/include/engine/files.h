@@ -73,10 +73,15 @@ private:
 // reason in `error` when it cannot be read. Any thread may call this.
 bool readFileBytes(const std::string& fullPath, std::vector<uint8_t>& bytes, std::string& error);
 
-// Writes `bytes` to `path` under a temporary name and renames it into place,
-// so that the file is never seen half written. Only a regular file, or
-// nothing, is replaced. False with the reason in `error`; nothing logged, so
-// any thread may call this.
+// Writes `bytes` to `path` under a temporary name, syncs it to the disk and
+// renames it into place, then syncs the folder: the file is never seen half
+// written, nor left empty behind its name by a power cut. Only a regular
+// file, or nothing, is replaced. False with the reason in `error`; nothing
+// logged, so any thread may call this.
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+// Removes from `folder` the temporary files of such writes whose process
+// is gone (killed between writing and renaming); returns how many. Called
+// once at start-up, before anything is written.
+int removeUnfinishedWrites(const std::string& folder);
 
 }  // namespace engine

@@ -1,6 +1,11 @@
 // The photo store's edges: where its folder is read from, and its count at
 // the largest integer.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
+#include <fstream>
 
 #include "album_fixture.h"
 #include "engine/files.h"
@@ -80,4 +85,27 @@ TEST_P(PhotoCount, AShowAdvancesTheCountUpToItsLargestValue) {
     ASSERT_NE(album(), nullptr);
     EXPECT_EQ(album()->imageCount, GetParam().after);
     EXPECT_EQ(album()->pageCount, GetParam().after / 8 + (GetParam().after % 8 > 0));
+}
+
+// A photo killed between its write and its rename leaves its temporary file;
+// the next start removes those of processes that are gone, and nothing else.
+TEST_F(PhotoFolderTest, TemporaryFilesOfGoneWritersAreRemovedAtStartUp) {
+    pid_t gone = ::fork();
+    if (gone == 0) _exit(0);
+    ::waitpid(gone, nullptr, 0);
+    auto touch = [&](const std::string& name) { std::ofstream(dataDir_ / name) << "half a photo"; };
+    const std::string ofGone = "screen0.png.tmp-" + std::to_string(gone) + "-0";
+    const std::string ofThisId = "screen1.png.tmp-" + std::to_string(::getpid()) + "-3";
+    const std::string ofLiveWriter = "screen2.png.tmp-1-0";  // process 1 runs as long as the machine does
+    const std::vector<std::string> kept = {ofLiveWriter, "screen0.png", "notes.tmp-", "notes.tmp-12-x"};
+    for (const std::string& name : {ofGone, ofThisId}) touch(name);
+    writePhoto(0);
+    for (const std::string& name : {ofLiveWriter, std::string("notes.tmp-"), std::string("notes.tmp-12-x")}) touch(name);
+    launch();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir_)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> wanted = kept;
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(left, wanted);
 }
