@@ -31,7 +31,8 @@ public:
 
     // Full path of the first search path holding `name`, or "" when none does.
     // An absolute name is returned when the file exists and lies inside a
-    // search path or the writable folder. A name with ".." segments is never
+    // search path, or inside the writable folder as a plain file (not a
+    // symbolic link, nor below one). A name with ".." segments is never
     // resolved.
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& name) const;

@@ -36,6 +36,18 @@ bool liesInside(const std::string& file, const std::string& dir) {
     return file.size() > dir.size() && file.compare(0, dir.size(), dir) == 0;
 }
 
+// A file of the writable folder is opened only as a plain file inside it:
+// a link there could show any picture of the device.
+bool isPlainFileBelow(const fs::path& file, const std::string& dir) {
+    fs::path at = dir;
+    std::error_code ec;
+    for (const auto& part : file.lexically_relative(dir)) {
+        at /= part;
+        if (fs::is_symlink(fs::symlink_status(at, ec))) return false;
+    }
+    return fs::is_regular_file(fs::symlink_status(at, ec));
+}
+
 std::string defaultWritableDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/zevrali/";
@@ -82,8 +94,9 @@ std::string Files::fullPath(const std::string& name) const {
     fs::path path(name);
     if (path.is_absolute()) {
         const std::string normal = path.lexically_normal().string();
+        const std::string writable = writableFolder();
+        if (liesInside(normal, writable)) return isPlainFileBelow(normal, writable) ? normal : "";
         if (!isRegularFile(normal)) return "";
-        if (liesInside(normal, writableFolder())) return normal;
         for (const auto& dir : dirs)
             if (liesInside(normal, dir)) return normal;
         return "";

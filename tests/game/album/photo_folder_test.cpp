@@ -109,3 +109,24 @@ TEST_F(PhotoFolderTest, TemporaryFilesOfGoneWritersAreRemovedAtStartUp) {
     std::sort(wanted.begin(), wanted.end());
     EXPECT_EQ(left, wanted);
 }
+
+// Photos are opened only as plain files of the data folder: a symbolic link
+// there, to a picture elsewhere or to another photo, is an empty frame.
+TEST_F(PhotoFolderTest, ALinkInTheDataFolderIsNotFollowed) {
+    keepPhotos(1);
+    const std::filesystem::path outside = dataDir_.string() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::copy_file(photoPath(0), outside / "picture.png");
+    std::filesystem::create_symlink(outside / "picture.png", photoPath(1));
+    std::filesystem::create_symlink(photoPath(0), photoPath(2));
+    std::filesystem::create_directory_symlink(outside, dataDir_ / "linked");
+    store().setInt(kit::keys::imageNum, 3);
+    engine::testing::LogCapture log;
+    openAlbum();
+    EXPECT_EQ(page(), (std::vector<std::string>{photoPath(0), kEmptyFrame, kEmptyFrame, kEmptyFrame, kEmptyFrame,
+                                                kEmptyFrame, kEmptyFrame, kEmptyFrame}));
+    EXPECT_EQ(engine::Files::instance().fullPath((dataDir_ / "linked" / "picture.png").string()), "")
+        << "nor a file below a linked folder";
+    EXPECT_EQ(engine::Files::instance().fullPath(photoPath(0)), photoPath(0));
+    std::filesystem::remove_all(outside);
+}
