@@ -192,8 +192,13 @@ void finishPendingWrites();
 enum class LogLevel { Debug, Info, Warn, Error };
 
 // Writes one line: Android's log on Android; on the desktop stderr as
-// "D/<tag>: <text>" (I, W, E for the other levels).
+// "D/<tag>: <text>" (I, W, E for the other levels). The text is written as
+// printableLogText() makes it.
 void log(LogLevel level, const std::string& tag, const std::string& text);
+// `text` fit for one log line: control bytes and bytes that are no UTF-8
+// written as \xNN, and a text of more than 900 characters cut to its first
+// 600 and last 200 with the count left out between them.
+std::string printableLogText(const std::string& text);
 inline void logDebug(const std::string& tag, const std::string& text) { log(LogLevel::Debug, tag, text); }
 // The engine's own complaints (missing file, bad scene file, ...), tag "engine".
 inline void logError(const std::string& text) { log(LogLevel::Error, "engine", text); }

@@ -54,6 +54,37 @@ TEST(Log, SinkSeesLinesInsteadOfStderrUntilCleared) {
     EXPECT_EQ(seen, std::vector<std::string>{"main|one"});
 }
 
+// A broken file's bytes and a value of megabytes go into a line as text a
+// terminal or the Android log shows safely, and as one short line.
+TEST(Log, LinesEscapeRawBytesAndCutLongValues) {
+    struct Case { const char* name; std::string text; std::string shown; };
+    const Case cases[] = {
+        {"plain", "cannot find picture \"a.png\"", "cannot find picture \"a.png\""},
+        {"utf-8 kept", "L\xC3\xB6we \xE2\x9C\x93 \xF0\x9F\x90\xBB", "L\xC3\xB6we \xE2\x9C\x93 \xF0\x9F\x90\xBB"},
+        {"a stray byte", "bad \xFF byte", "bad \\xff byte"},
+        {"control bytes", "a\nb\tc\x1B[2J", "a\\x0ab\\x09c\\x1b[2J"},
+        {"a NUL", std::string("a\0b", 3), "a\\x00b"},
+        {"a character cut short", "end \xC3", "end \\xc3"},
+        {"an overlong slash", "\xC0\xAF", "\\xc0\\xaf"},
+        {"a surrogate's lead left alone", "\xED\xA0", "\\xed\\xa0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::printableLogText(c.text), c.shown) << c.name;
+
+    const std::string head(600, 'h'), middle(1 << 20, 'm'), tail(200, 't');
+    const std::string cut = engine::printableLogText(head + middle + tail);
+    EXPECT_EQ(cut, head + " [... 1048576 characters left out ...] " + tail);
+    const std::string justShort(900, 'x');
+    EXPECT_EQ(engine::printableLogText(justShort), justShort) << "900 characters are not cut";
+
+    std::vector<std::string> seen;
+    engine::setLogSink([&](engine::LogLevel, const std::string&, const std::string& text) { seen.push_back(text); });
+    engine::logError("scene \"bad\xFE.csb\": " + middle);
+    engine::setLogSink(nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].substr(0, 21), "scene \"bad\\xfe.csb\": ") << "the sink sees the line as printed";
+    EXPECT_LT(seen[0].size(), 900u);
+}
+
 // Counts live instances so a test sees exactly when an object is deleted.
 struct Tracked : engine::Ref {
     explicit Tracked(int& live) : live_(live) { ++live_; }

@@ -130,3 +130,14 @@ TEST_F(PhotoFolderTest, ALinkInTheDataFolderIsNotFollowed) {
     EXPECT_EQ(engine::Files::instance().fullPath(photoPath(0)), photoPath(0));
     std::filesystem::remove_all(outside);
 }
+
+// A folder key of a megabyte (a damaged store) gives short log lines.
+TEST_F(PhotoFolderTest, AHugeFolderKeyGivesShortLogLines) {
+    store().setInt(kit::keys::imageNum, 2);
+    store().setString(kit::keys::theSavePath, "/" + std::string(1 << 20, 'x') + "/");
+    engine::testing::LogCapture log;
+    openAlbum();
+    EXPECT_EQ(page(), pageOf(0, 0)) << "the photos are not found";
+    ASSERT_FALSE(log.lines().empty());
+    for (const auto& line : log.lines()) EXPECT_LT(line.text.size(), 900u) << line.text.substr(0, 100);
+}
