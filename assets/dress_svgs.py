@@ -14,13 +14,15 @@ part's picture lines up with the body at the position dressNode/GirlNode.json gi
     show/w<n>.svg, w.svg    socks, crop PARTS["wz"]
     show/x<n>.svg, x.svg    shoes, crop PARTS["xz"]
     show/yan.svg            glasses, crop PARTS["yan"]
-    show/f<n>.svg           hair accessories, drawn centred (the code moves the part)
+    show/f<n>.svg           hair accessories, each a crop centred on the position the code
+                            moves the part to (ACCESSORY_PLACES), drawn at its place on the hair
     select/<stem><n>.svg    the button of each item (a tile with the item on it), and
     select/<stem><n>_0.svg  its pressed twin
 
 Run it after changing a drawing, then assets/build.sh.
 """
 import os
+import re
 
 from palette import *  # noqa: F401,F403  (the game's colours)
 
@@ -232,7 +234,7 @@ GLASSES = f"""
     <path d="M167 148 q3 -5 6 0" fill="none" stroke="{CORAL}" stroke-width="5"/>
     <path d="M134 140 q6 -6 12 -6" fill="none" stroke="{WHITE}" stroke-width="4"/>"""
 
-# Hair accessories, drawn around the centre of a 100 x 90 picture.
+# Hair accessories, each drawn around the centre of a 100 x 90 box.
 ACCESSORIES = {
     0: f"""
     <path d="M16 72 L 20 28 L 37 50 L 50 14 L 63 50 L 80 28 L 84 72 Z" fill="{YELLOW}" stroke-width="5"/>
@@ -251,6 +253,33 @@ ACCESSORIES = {
     <path d="M44 50 L 36 78 M56 50 L 64 78" fill="none" stroke="{LILAC_DEEP}" stroke-width="7"/>
     <rect x="40" y="34" width="20" height="22" rx="6" fill="{LILAC_DEEP}" stroke-width="5"/></g>""",
 }
+
+# Where each accessory sits on the hair: the girl position the code moves the part "fs" to
+# (kept in step with the code's table), and the girl canvas point its box's centre goes to
+# with the box's scale. The points lie on the hair of every hairstyle (above the fringe,
+# below the crown's top), clear of the eyes and the glasses.
+ACCESSORY_PLACES = {
+    0: ((0, 265), (170, 44), 0.85),
+    1: ((-15, 250), (132, 80), 0.7),
+    2: ((85, 270), (208, 78), 0.68),
+    3: ((-85, 290), (124, 70), 0.8),
+}
+
+
+def accessory_picture(n):
+    """The picture of accessory n: a crop of the girl canvas centred on the part's position,
+    large enough to hold the accessory at its place on the hair."""
+    (gx, gy), (cx, cy), scale = ACCESSORY_PLACES[n]
+    px, py = gx + 170, 345 - gy
+    w = 2 * (abs(cx - px) + 50 * scale) + 8
+    h = 2 * (abs(cy - py) + 45 * scale) + 8
+    # Strokes widened by 1 / scale keep the outline weight of every other picture.
+    drawing = re.sub(r'stroke-width="([\d.]+)"', lambda m: f'stroke-width="{float(m.group(1)) / scale:.3g}"',
+                     ACCESSORIES[n])
+    placed = (f'\n    <g transform="translate({cx - 50 * scale:g} {cy - 45 * scale:g}) scale({scale:g})" '
+              f'stroke-width="{5 / scale:.3g}">{drawing}</g>')
+    return svg(round(w), round(h), placed, (px - round(w) / 2, py - round(h) / 2, round(w), round(h)))
+
 
 # ---- buttons -----------------------------------------------------------------------------
 
@@ -296,8 +325,8 @@ def main():
     for table, part, stem in ((CLOTHES, "yf", "y"), (SOCKS, "wz", "w"), (SHOES, "xz", "x")):
         for n, drawing in table.items():
             write(f"show/{stem}{'' if n is None else n}.svg", svg(*PARTS[part][1], drawing, crop(part)))
-    for n, drawing in ACCESSORIES.items():
-        write(f"show/f{n}.svg", svg(100, 90, drawing))
+    for n in ACCESSORIES:
+        write(f"show/f{n}.svg", accessory_picture(n))
 
     # the item buttons
     for n in range(6):
