@@ -75,7 +75,7 @@ void BM_Picture_Decode1136x640(benchmark::State& state) {
     TextureCache& cache = TextureCache::instance();
     cache.removeAll();
     for (auto _ : state) {
-        Texture* texture = cache.load("bg.png");
+        Texture* texture = cache.request({.pictures = {"bg.png"}}).first();
         if (!texture) return state.SkipWithError("cannot decode the picture");
         benchmark::DoNotOptimize(texture->width());
         state.PauseTiming();

@@ -24,8 +24,12 @@ void BigShow::initSelf(const std::string& path) {
 void BigShow::show(int n) {
     if (!showSprite) return;
     fileName = photos::fileName(n);
-    // Over the whole screen it needs every pixel the thumbnail went without.
-    if (!showSprite->setImage(savePath + fileName, engine::Detail::Full)) return;
+    // Over the whole screen it needs every pixel the thumbnail went without,
+    // and only while it shows: closed, the view lets its photo go.
+    const std::string photo = savePath + fileName;
+    engine::TextureCache::instance().request(
+        {.pictures = {photo}, .detail = engine::Detail::Full, .keep = engine::PictureRequest::Keep::WhileShown});
+    if (!showSprite->setImage(photo)) return;
     setShown(true);
     engine::Size visible = engine::Director::instance().visibleSize();
     if (auto scale = album::stretchScale(visible, showSprite->contentSize())) {
@@ -48,11 +52,6 @@ void BigShow::setShown(bool shown) {
     if (!showSprite) return;
     showSprite->setVisible(shown);
     if (shown) return;
-    // Hidden, the view lets its photo go, so that a page left behind frees
-    // all of its pictures; the whole photo leaves the cache at once, which
-    // keeps no more than the thumbnails of the page.
-    engine::TextureCache& cache = engine::TextureCache::instance();
-    if (engine::Texture* photo = showSprite->texture(); photo && cache.cached(photo->path()) == photo)
-        cache.remove(photo->path());
+    // Hidden, the view lets its photo go, and the engine frees it.
     showSprite->setTexture(nullptr, engine::Rect());
 }

@@ -1,7 +1,6 @@
 #include "album/photo_layer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "album/big_show.h"
@@ -18,16 +17,6 @@ const char* const kSceneFile = "PhotoLayer.csb";
 
 std::string slotName(const char* prefix, int slot) { return prefix + std::to_string(slot); }
 
-// The pixels a box of `points` covers on the screen the view is stretched over.
-engine::PixelSize screenPixels(engine::Size points) {
-    engine::View* view = engine::Director::instance().view();
-    engine::Size design = view ? view->designSize() : engine::Size();
-    engine::Size frame = view ? view->frameSize() : engine::Size();
-    float perPointX = design.width > 0 && frame.width > 0 ? frame.width / design.width : 1;
-    float perPointY = design.height > 0 && frame.height > 0 ? frame.height / design.height : 1;
-    return {int(std::ceil(points.width * perPointX)), int(std::ceil(points.height * perPointY))};
-}
-
 // A photo is shown no bigger than its slot, so it is decoded no bigger.
 engine::PixelSize thumbnailPixelsOf(const kit::SceneChildren& children) {
     engine::Size largestSlot;
@@ -36,7 +25,18 @@ engine::PixelSize thumbnailPixelsOf(const kit::SceneChildren& children) {
             engine::Size box = slot->boundingBox().size;
             largestSlot = {std::max(largestSlot.width, box.width), std::max(largestSlot.height, box.height)};
         }
-    return screenPixels(largestSlot);
+    engine::View* view = engine::Director::instance().view();
+    return view ? view->pixelsCovering(largestSlot) : engine::PixelSize{};
+}
+
+// Decoded in the background and kept across screens: the menu keeps the
+// first page ready for the album.
+void keepAhead(std::vector<std::string> photos, engine::PixelSize thumbnail) {
+    using engine::PictureRequest;
+    engine::TextureCache::instance().request({.pictures = std::move(photos),
+                                              .largest = thumbnail,
+                                              .when = PictureRequest::When::Background,
+                                              .keep = PictureRequest::Keep::Ahead});
 }
 
 std::vector<std::string> photosOfPage(int page, int imageCount, const std::string& savePath) {
@@ -53,7 +53,7 @@ void PhotoLayer::keepFirstPageAhead() {
     engine::Node* tree = engine::SceneLoader::loadTree(kSceneFile);
     if (!tree) return;
     engine::PixelSize thumbnail = thumbnailPixelsOf(kit::SceneChildren(tree, screenNames().scenes[0]));
-    engine::TextureCache::instance().preloadAsync(photosOfPage(0, photos::count(), photos::folder()), thumbnail);
+    keepAhead(photosOfPage(0, photos::count(), photos::folder()), thumbnail);
 }
 
 const kit::ScreenNames& PhotoLayer::screenNames() {
@@ -116,7 +116,9 @@ void PhotoLayer::buildEnlargedView(const kit::SceneChildren& children) {
 
 void PhotoLayer::preloadPage(int page) const {
     // Without a slot to measure the photos are decoded whole.
-    engine::TextureCache::instance().preload(photosOfPage(page, imageCount, savePath), thumbnailPixels_);
+    engine::TextureCache::instance().request({.pictures = photosOfPage(page, imageCount, savePath),
+                                              .largest = thumbnailPixels_,
+                                              .keep = engine::PictureRequest::Keep::WhileShown});
 }
 
 void PhotoLayer::changePage(int page) {
@@ -141,23 +143,9 @@ void PhotoLayer::rightEvent(engine::Ref*, TouchPhase phase) {
 void PhotoLayer::backEvent(engine::Ref*, TouchPhase phase) {
     if (!kit::pressed(phase)) return;
     // The menu is uncovered: its next "look" finds the first page ready.
-    if (curPage != 0) forgetPage();
-    keepsFirstPage_ = true;
-    engine::TextureCache::instance().preloadAsync(photosOfPage(0, imageCount, savePath), thumbnailPixels_);
+    keepAhead(photosOfPage(0, imageCount, savePath), thumbnailPixels_);
     if (rootNode) removeChild(std::exchange(rootNode, nullptr));
     shows = {};
     if (BigShow* view = BigShow::getInstance()) view->removeSelf();
     kit::popOverlay(this);
-}
-
-void PhotoLayer::onExit() {
-    if (!keepsFirstPage_) forgetPage();
-    Layer::onExit();
-}
-
-void PhotoLayer::forgetPage() {
-    for (int i = 0; i < album::kSlotsPerPage; ++i) {
-        int n = album::photoInSlot(curPage, i, imageCount);
-        if (n != album::kEmptySlot) engine::TextureCache::instance().remove(savePath + photos::fileName(n));
-    }
 }

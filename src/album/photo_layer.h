@@ -19,13 +19,10 @@ public:
     static constexpr const char* kName = "PhotoLayer";
     static const kit::ScreenNames& screenNames();
     bool init() override;
-    // Decodes the first page's photos in the background, reduced as the
-    // slots show them, and keeps them ahead, so that opening the album does
-    // not wait for them.
+    // Asks for the first page's photos in the background, reduced as the
+    // slots show them, kept ahead, so that opening the album does not wait
+    // for them.
     static void keepFirstPageAhead();
-    // Leaving the running scene, by "back" or with the menu's scene, the
-    // page's photos leave the texture cache.
-    void onExit() override;
 
     // Shows page `page` in the eight slots; pages outside 0..pageCount-1 do nothing.
     void changePage(int page);
@@ -43,13 +40,10 @@ public:
 private:
     // The most pixels a slot covers on the screen.
     engine::PixelSize thumbnailPixels_;
-    // Closed by "back": the first page stays, kept ahead for the menu.
-    bool keepsFirstPage_ = false;
 
     void buildSlots(const kit::SceneChildren& children);
     void buildEnlargedView(const kit::SceneChildren& children);
-    // Decodes the photos of `page` side by side before the slots ask for
-    // them, each reduced to the pixels a slot shows.
+    // Asks for the photos of `page`, side by side before the slots show
+    // them, each reduced to the pixels a slot shows and kept only while shown.
     void preloadPage(int page) const;
-    void forgetPage();
 };

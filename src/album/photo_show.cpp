@@ -15,7 +15,6 @@ void PhotoShow::initSelf(int n, const std::string& path) {
 }
 
 void PhotoShow::setIamge(int n) {
-    forgetPhoto();
     index = n;
     if (!dSprite) return;
     if (n == album::kEmptySlot) return showEmptyFrame();
@@ -38,11 +37,6 @@ void PhotoShow::showEmptyFrame() {
     dSprite->setImage(kEmptyFrame);
     dSprite->setScaleX(1);
     dSprite->setScaleY(1);
-}
-
-void PhotoShow::forgetPhoto() {
-    if (index == album::kEmptySlot || fileName.empty()) return;
-    engine::TextureCache::instance().remove(savePath + fileName);
 }
 
 void PhotoShow::showEvent(engine::Ref*, engine::ui::TouchPhase phase) {

@@ -30,7 +30,4 @@ public:
 
 private:
     void showEmptyFrame();
-    // The photo shown so far leaves the texture cache: only the pictures of
-    // the page on screen stay decoded.
-    void forgetPhoto();
 };

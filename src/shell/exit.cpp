@@ -10,7 +10,7 @@ namespace {
 
 // A picture that is there but does not decode is as good as missing; the
 // texture cache logs either once.
-bool pictureLoads(const std::string& file) { return engine::TextureCache::instance().load(file) != nullptr; }
+bool pictureLoads(const std::string& file) { return engine::TextureCache::instance().request({.pictures = {file}}).first() != nullptr; }
 
 Button* promptButton(const std::string& file) {
     if (!pictureLoads(file)) return nullptr;

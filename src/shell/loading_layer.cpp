@@ -135,14 +135,15 @@ void LoadingLayer::loadstart(float) {
     loadingImgle(paths);
     for (const std::string& path : paths) {
         ++loadTotal;
-        TextureCache::instance().loadAsync(path, done);
+        TextureCache::instance().request({.pictures = {path}, .when = PictureRequest::When::Background, .done = done});
     }
     std::vector<std::string> sheets;
     loadingGraphImgle(sheets);
     for (const std::string& name : sheets) {
         if (name.empty()) break;
         ++loadTotal;
-        TextureCache::instance().loadAsync(formatted("%s.png", name), done);
+        TextureCache::instance().request(
+            {.pictures = {formatted("%s.png", name)}, .when = PictureRequest::When::Background, .done = done});
         SpriteFrameCache::instance().addSheet(formatted("%s.plist", name));
     }
 }

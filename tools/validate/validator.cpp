@@ -165,9 +165,9 @@ private:
         if (!engine::Files::instance().exists(name)) {
             what = "picture " + inQuotes(name) + " not found";
         } else {
-            std::string error;
-            if (!engine::TextureCache::instance().load(name, &error))
-                what = "picture " + inQuotes(name) + " cannot be decoded: " + error;
+            engine::PictureAnswer answer =
+                engine::TextureCache::instance().request({.pictures = {name}, .logFailures = false});
+            if (!answer.first()) what = "picture " + inQuotes(name) + " cannot be decoded: " + answer.errors.front();
         }
         return pictures_[name] = what;
     }
@@ -190,7 +190,7 @@ private:
         std::string picture = sheetPicture(plist, *description);
         if (const std::string& what = pictureProblem(picture); !what.empty()) {
             problem(plist, "metadata/textureFileName", what);
-        } else if (engine::Texture* texture = engine::TextureCache::instance().load(picture)) {
+        } else if (engine::Texture* texture = engine::TextureCache::instance().request({.pictures = {picture}}).first()) {
             for (const auto& frame : description->frames)
                 if (frame.rect.maxX() > float(texture->width()) || frame.rect.maxY() > float(texture->height()))
                     problem(plist, "frames/" + frame.name,

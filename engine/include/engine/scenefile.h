@@ -132,10 +132,10 @@ public:
     // Gets the next screens ready in the background: the loading worker
     // reads and parses `files` (and the files they instance), and their
     // pictures and `pictures` are then decoded and kept ahead in place of
-    // the previous list (TextureCache::keepAhead), so that a screen built
+    // the previous list (PictureRequest::Keep::AheadInstead), so that a screen built
     // from them later finds everything ready.
     static void keepAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures = {});
-    // The same, added to what is kept ahead (TextureCache::preloadAsync).
+    // The same, added to what is kept ahead (PictureRequest::Keep::Ahead).
     static void addAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures = {});
     static Timeline* loadTimelineFromString(const std::string& json, const std::string& fileNameForMessages);
 };

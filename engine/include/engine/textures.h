@@ -101,70 +101,105 @@ private:
     bool uploadFailureReported_ = false;
 };
 
-// How many of a picture's pixels a load needs: whatever the cache holds (a
-// copy reduced by preload() will do), or every one of them.
+// How many of a picture's pixels a request needs: whatever the cache holds
+// (a reduced copy will do), or every one of them.
 enum class Detail { AsCached, Full };
 
+// The one way to ask for pictures: which ones, at most how many pixels, now
+// or in the background, and how long the engine keeps them.
+struct PictureRequest {
+    enum class When {
+        // Decoded (side by side) before request() returns.
+        Now,
+        // Decoded one after the other on the loading worker; each is cached
+        // (uploaded) on the game thread as it is done, a frame's share at a time.
+        Background,
+    };
+    enum class Keep {
+        // Until the screen changes and no node shows it any more: what a
+        // screen's own pictures need.
+        ForTheScreen,
+        // Only while a node shows it: let go after the first frame drawn
+        // with no node holding it, whether or not the screen changes.
+        WhileShown,
+        // Across screen changes, with the pictures already kept ahead, so
+        // that a later screen finds them ready.
+        Ahead,
+        // The same, in place of the pictures kept ahead so far; those that
+        // nothing but the cache holds any more are let go now.
+        AheadInstead,
+    };
+
+    std::vector<std::string> pictures = {};
+    // Each picture is decoded reduced to at most this many pixels on each
+    // axis (never enlarged), for pictures shown smaller than their own size:
+    // it keeps its own size and is drawn over the same area with fewer
+    // pixels. A picture cached already is taken as it is (Detail::AsCached).
+    PixelSize largest = {};
+    Detail detail = Detail::AsCached;
+    When when = When::Now;
+    Keep keep = Keep::ForTheScreen;
+    // A picture that cannot be found or decoded is logged once a run; when
+    // false, it is left out silently (its reason is in the answer).
+    bool logFailures = true;
+    // Background, kept for the screen or while shown: called once per
+    // picture on the game thread, from TaskQueue::runPending (never from
+    // within request()), with the texture or nullptr when it failed.
+    std::function<void(Texture*)> done = nullptr;
+};
+
+// What a request made Now gets back, one entry per picture in its order.
+struct PictureAnswer {
+    std::vector<Texture*> textures;   // nullptr where the picture failed
+    std::vector<std::string> errors;  // why it failed; "" where it did not
+    Texture* first() const { return textures.empty() ? nullptr : textures.front(); }
+};
+
+// The cache owns the memory of pictures: what it holds, in how many pixels,
+// and when each is let go (as its request's Keep says). Cached by full path.
 class TextureCache {
 public:
     static TextureCache& instance();
 
-    // Synchronous load, cached by full path. A missing or corrupt picture
-    // returns nullptr and logs one line, the first time in a run.
-    Texture* load(const std::string& name);
-    // The same, but a failure is described in `*error` instead of logged.
-    Texture* load(const std::string& name, std::string* error);
-    // The same; with Detail::Full a copy cached reduced is decoded again with
-    // all its pixels and takes its place in the cache (the nodes that show
-    // the reduced copy keep it).
-    Texture* load(const std::string& name, Detail detail);
-    // Decodes on a worker thread; `done` runs on the game thread exactly once
-    // per call, from TaskQueue::runPending (never from within this call), with
-    // the texture or nullptr when the load failed (logged).
-    void loadAsync(const std::string& name, std::function<void(Texture*)> done);
-    // Decodes the pictures not cached yet side by side on worker threads and
-    // caches them, so a screen's first frame does not decode them one by one.
-    // Pictures that cannot be found or decoded are skipped silently; the
-    // load() that needs them reports them. With `largest`, each is
-    // reduced while it is decoded to at most that many pixels on each axis
-    // (never enlarged), for pictures shown smaller than their own size: it
-    // keeps its own size, and is drawn over the same area with fewer pixels.
-    void preload(const std::vector<std::string>& names, PixelSize largest = {});
-    // Decodes the pictures not cached yet one after the other on the worker
-    // and caches them (uploaded) on the game thread as each is done, so that
-    // a later screen finds them ready. Pictures that cannot be loaded are
-    // left out silently; the load() that needs them reports them.
-    // Those pictures are kept ahead: a screen change does not drop them even
-    // once drawn, until keepAhead() names others.
-    // With `largest`, each is reduced as preload() reduces it.
-    void preloadAsync(const std::vector<std::string>& names, PixelSize largest = {});
-    // The pictures the next screens will show, in place of the previous
-    // list: those not cached yet are decoded in the background as
-    // preloadAsync() does, and the previous list's pictures that nothing but
-    // the cache holds any more are dropped now.
-    void keepAhead(const std::vector<std::string>& names);
+    // A request made Background answers with empty lists.
+    PictureAnswer request(const PictureRequest& request);
+    Texture* cached(const std::string& name) const;
+
+    // The director's calls: after each frame was drawn, and after a screen
+    // change (the pictures only the left screen used are let go).
+    void frameDrawn();
+    void screenChanged();
+
     // Runs `job` on the loading worker after the decodes already started;
     // waitForAsyncLoads() waits for it too. What it posts to the task queue
     // runs on the game thread.
     void runOnLoadingWorker(std::function<void()> job);
-    Texture* cached(const std::string& name) const;
-    // Drops the cache's hold on one picture; nodes that show it keep it alive.
-    void remove(const std::string& name);
-    void removeAll();
-    // Drops the pictures that have been drawn and that nothing but the cache
-    // holds any more (those of a screen that was left). Pictures kept ahead,
-    // and those loaded but not drawn yet, stay. The director calls this after
-    // a scene change.
-    void removeUnused();
-    // Loads started whose `done` has not run yet.
+    // Background loads started whose `done` has not run yet.
     int pendingAsyncLoads() const;
     // Blocks until every started load has been handed to the task queue, so
     // that the next TaskQueue::runPending completes them, as many as a
     // frame's upload allowance takes (three full-screen pictures' worth; at
     // least one); the rest complete on the calls after it (tests).
     void waitForAsyncLoads();
+    // Forgets one picture, or every picture and every problem reported
+    // (tests, benchmarks and tools that start afresh); nodes that show a
+    // picture keep it alive.
+    void remove(const std::string& name);
+    void removeAll();
 
 private:
+    // A missing or corrupt picture returns nullptr and, without `error`,
+    // logs one line, the first time in a run.
+    Texture* load(const std::string& name, std::string* error = nullptr);
+    PictureAnswer loadNow(const PictureRequest& request);
+    void loadAsync(const std::string& name, std::function<void(Texture*)> done, PixelSize largest = {},
+                   bool reportFailure = true);
+    void loadInBackground(const PictureRequest& request);
+    // Decodes side by side the pictures not cached yet, skipping failures.
+    void preload(const std::vector<std::string>& names, PixelSize largest = {});
+    void preloadAsync(const std::vector<std::string>& names, PixelSize largest = {});
+    void keepAhead(const std::vector<std::string>& names, PixelSize largest = {});
+    void removeUnused();
     Texture* adopt(const std::string& fullPath, DecodedSurface decoded);
     // `error` empty: a failure is not logged.
     // `ahead`: a preload, dropped when the pictures kept ahead no longer name it.
@@ -192,6 +227,8 @@ private:
     std::set<std::string> decodingAhead_;
     // Problems already logged: each missing or broken picture once per run.
     std::set<std::string> reported_;
+    // Full paths of the pictures kept only while a node shows them.
+    std::set<std::string> whileShown_;
 };
 
 // A named part of a sheet picture.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base.h"
+#include "engine/image.h"
 
 namespace engine {
 
@@ -36,6 +37,9 @@ public:
     Vec2 screenToDesign(Vec2 pixel) const;
     // Design point to screen pixel: the inverse of screenToDesign.
     Vec2 designToScreen(Vec2 point) const;
+    // The screen pixels a box of `points` covers, rounded up: at most what
+    // a picture shown in that box needs.
+    PixelSize pixelsCovering(Size points) const;
 
 private:
     std::string title_;

@@ -140,8 +140,10 @@ void Director::runFrame(float dt) {
     }
     if (s.renderer && s.runningScene) s.renderer->renderFrame(s.runningScene.get());
     AutoreleasePool::instance().drain();
-    // The screen that was left is gone now: so are the pictures only it used.
-    if (switched) TextureCache::instance().removeUnused();
+    // Pictures kept only while shown go once a frame was drawn without them;
+    // the screen that was left is gone now: so are the pictures only it used.
+    TextureCache::instance().frameDrawn();
+    if (switched) TextureCache::instance().screenChanged();
     ++s.totalFrames;
 }
 

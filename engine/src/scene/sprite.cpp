@@ -26,7 +26,7 @@ Sprite* Sprite::createWithFrame(const std::string& frameName) {
 bool Sprite::setImage(const std::string& file) { return setImage(file, Detail::AsCached); }
 
 bool Sprite::setImage(const std::string& file, Detail detail) {
-    Texture* texture = TextureCache::instance().load(file, detail);
+    Texture* texture = TextureCache::instance().request({.pictures = {file}, .detail = detail}).first();
     if (!texture) return false;
     setTexture(texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
     imageName_ = file;

@@ -1,5 +1,7 @@
 #include "engine/view.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -45,6 +47,13 @@ Vec2 View::designToScreen(Vec2 point) const {
     if (designSize_.width <= 0 || designSize_.height <= 0) return {};
     return {point.x * frameSize_.width / designSize_.width,
             frameSize_.height - point.y * frameSize_.height / designSize_.height};
+}
+
+PixelSize View::pixelsCovering(Size points) const {
+    const Size design = designSize();
+    const float perPointX = design.width > 0 && frameSize_.width > 0 ? frameSize_.width / design.width : 1;
+    const float perPointY = design.height > 0 && frameSize_.height > 0 ? frameSize_.height / design.height : 1;
+    return {int(std::ceil(points.width * perPointX)), int(std::ceil(points.height * perPointY))};
 }
 
 }  // namespace engine

@@ -65,7 +65,7 @@ std::vector<std::string> picturesOf(const scenefile::Document& doc) {
 
 // Decodes the file's pictures side by side before the nodes ask for them.
 Node* buildTree(const scenefile::Document& doc) {
-    TextureCache::instance().preload(picturesOf(doc));
+    TextureCache::instance().request({.pictures = picturesOf(doc), .logFailures = false});
     return scenefile::NodeBuilder().build(doc);
 }
 
@@ -104,10 +104,11 @@ void readAhead(const std::vector<std::string>& files, const std::vector<std::str
         for (const std::string& file : files)
             for (std::string& picture : SceneLoader::pictureNames(file)) wanted.push_back(std::move(picture));
         TaskQueue::instance().post([wanted = std::move(wanted), list] {
-            if (list == AheadList::Replaced)
-                TextureCache::instance().keepAhead(wanted);
-            else
-                TextureCache::instance().preloadAsync(wanted);
+            using Keep = PictureRequest::Keep;
+            TextureCache::instance().request({.pictures = wanted,
+                                              .when = PictureRequest::When::Background,
+                                              .keep = list == AheadList::Replaced ? Keep::AheadInstead : Keep::Ahead,
+                                              .logFailures = false});
         });
     });
 }

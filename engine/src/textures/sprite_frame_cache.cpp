@@ -40,8 +40,9 @@ void SpriteFrameCache::addSheet(const std::string& plist, const std::string& pic
     std::string pictureName = picture;
     if (pictureName.empty())
         pictureName = sheet->textureFileName.empty() ? pictureNextTo(plist) : folderOf(plist) + sheet->textureFileName;
-    Texture* texture = TextureCache::instance().load(pictureName, &error);
-    if (!texture) return complain(error);
+    PictureAnswer answer = TextureCache::instance().request({.pictures = {pictureName}, .logFailures = false});
+    Texture* texture = answer.first();
+    if (!texture) return complain(answer.errors.front());
     for (const auto& frame : sheet->frames)
         if (!fitsInside(frame.rect, *texture))
             return complain("frame \"" + frame.name + "\" lies outside the picture \"" + pictureName + "\" (" +

@@ -114,17 +114,6 @@ Texture* TextureCache::load(const std::string& name, std::string* error) {
     return texture;
 }
 
-Texture* TextureCache::load(const std::string& name) { return load(name, nullptr); }
-
-Texture* TextureCache::load(const std::string& name, Detail detail) {
-    if (detail == Detail::Full) {
-        // The reduced copy leaves the cache; the nodes that show it keep it.
-        auto found = textures_.find(Files::instance().fullPath(name));
-        if (found != textures_.end() && found->second->isReduced()) textures_.erase(found);
-    }
-    return load(name, nullptr);
-}
-
 AsyncLoader& TextureCache::loader() {
     if (!loader_) {
         initImageCodecs();
@@ -135,7 +124,8 @@ AsyncLoader& TextureCache::loader() {
 
 void TextureCache::runOnLoadingWorker(std::function<void()> job) { loader().worker.post(std::move(job)); }
 
-void TextureCache::loadAsync(const std::string& name, std::function<void(Texture*)> done) {
+void TextureCache::loadAsync(const std::string& name, std::function<void(Texture*)> done, PixelSize largest,
+                             bool reportFailure) {
     ++loader().pending;
     const std::string fullPath = Files::instance().fullPath(name);
     auto finish = [loader = std::weak_ptr<AsyncLoader>(loader_), done = std::move(done)](Texture* texture) {
@@ -143,8 +133,8 @@ void TextureCache::loadAsync(const std::string& name, std::function<void(Texture
         if (done) done(texture);
     };
     if (fullPath.empty()) {
-        TaskQueue::instance().post([name, finish] {
-            TextureCache::instance().reportOnce("cannot find picture \"" + name + "\"");
+        TaskQueue::instance().post([name, finish, reportFailure] {
+            if (reportFailure) TextureCache::instance().reportOnce("cannot find picture \"" + name + "\"");
             finish(nullptr);
         });
         return;
@@ -153,7 +143,7 @@ void TextureCache::loadAsync(const std::string& name, std::function<void(Texture
         TaskQueue::instance().post([texture = cached->second, finish] { finish(texture.get()); });
         return;
     }
-    startDecode(fullPath, finish, true);
+    startDecode(fullPath, finish, reportFailure, largest);
 }
 
 void TextureCache::startDecode(const std::string& fullPath, std::function<void(Texture*)> finish,
@@ -224,6 +214,7 @@ void TextureCache::removeAll() {
     textures_.clear();
     ahead_.clear();
     reported_.clear();
+    whileShown_.clear();
 }
 
 // A picture used in many places would otherwise fill the log with one line per use.
@@ -259,7 +250,7 @@ void TextureCache::preloadAsync(const std::vector<std::string>& names, PixelSize
     startPreloads(fullPathsOf(names), largest);
 }
 
-void TextureCache::keepAhead(const std::vector<std::string>& names) {
+void TextureCache::keepAhead(const std::vector<std::string>& names, PixelSize largest) {
     std::set<std::string> wanted = fullPathsOf(names);
     for (const std::string& fullPath : ahead_) {
         if (wanted.count(fullPath)) continue;
@@ -267,7 +258,7 @@ void TextureCache::keepAhead(const std::vector<std::string>& names) {
         if (found != textures_.end() && found->second->referenceCount() == 1) textures_.erase(found);
     }
     ahead_.clear();
-    startPreloads(wanted);
+    startPreloads(wanted, largest);
 }
 
 int TextureCache::pendingAsyncLoads() const { return loader_ ? loader_->pending : 0; }

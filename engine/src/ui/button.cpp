@@ -51,7 +51,7 @@ bool Button::loadFace(Face& face, std::string& name, const std::string& file, Im
         }
         face = {frame->texture, frame->rect};
     } else {
-        Texture* texture = TextureCache::instance().load(file);
+        Texture* texture = TextureCache::instance().request({.pictures = {file}}).first();
         if (!texture) return false;
         face = {texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()))};
     }

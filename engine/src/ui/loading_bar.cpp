@@ -24,7 +24,7 @@ void LoadingBar::setImage(const std::string& file, ImageSource type) {
         texture_ = frame->texture;
         pixels_ = frame->rect;
     } else {
-        Texture* texture = TextureCache::instance().load(file);
+        Texture* texture = TextureCache::instance().request({.pictures = {file}}).first();
         if (!texture) return;
         texture_ = texture;
         pixels_ = Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));

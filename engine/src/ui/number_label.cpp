@@ -18,7 +18,7 @@ void NumberLabel::setAtlas(const std::string& text, const std::string& charMapFi
                  " for \"" + charMapFile + "\" is not positive");
         itemWidth = itemHeight = 0;
     }
-    texture_ = charMapFile.empty() ? nullptr : TextureCache::instance().load(charMapFile);
+    texture_ = charMapFile.empty() ? nullptr : TextureCache::instance().request({.pictures = {charMapFile}}).first();
     imageName_ = charMapFile;
     itemWidth_ = itemWidth;
     itemHeight_ = itemHeight;

@@ -23,12 +23,13 @@ protected:
     }
 
     void start(const std::string& name, Completion& completion) {
-        TextureCache::instance().loadAsync(name, [&completion](Texture* texture) {
+        auto done = [&completion](Texture* texture) {
             ++completion.calls;
             completion.texture = texture;
             completion.path = texture ? texture->path() : "";
             completion.thread = std::this_thread::get_id();
-        });
+        };
+        TextureCache::instance().request({.pictures = {name}, .when = PictureRequest::When::Background, .done = done});
     }
 
     // Runs the game thread's tasks until every load has reported back.
@@ -87,7 +88,7 @@ TEST_F(AsyncLoadTest, AFailingPictureIsLoggedOncePerRun) {
 }
 
 TEST_F(AsyncLoadTest, CachedPictureCompletesOnTheNextRunWithTheCachedTexture) {
-    Texture* cached = TextureCache::instance().load("a.png");
+    Texture* cached = TextureCache::instance().request({.pictures = {"a.png"}}).first();
     ASSERT_NE(cached, nullptr);
     Completion done;
     start("a.png", done);
@@ -114,7 +115,7 @@ TEST_F(AsyncLoadTest, ExitWithLoadsUnderWayShutsDownCleanly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            for (int i = 0; i < 50; ++i) TextureCache::instance().loadAsync(i % 2 ? "a.png" : "b.png", nullptr);
+            for (int i = 0; i < 50; ++i) TextureCache::instance().request({.pictures = {i % 2 ? "a.png" : "b.png"}, .when = PictureRequest::When::Background});
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

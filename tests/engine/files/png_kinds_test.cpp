@@ -52,7 +52,7 @@ TEST_F(FilesTest, WrittenPngIsReadBackByAnotherDecoderAsWritten) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 9; ++x) expected.push_back(pixelAt(x, y));
     EXPECT_EQ(referencePixels(root_ / "assets/written.png"), expected);
-    EXPECT_EQ(enginePixels(TextureCache::instance().load("written.png")), expected);
+    EXPECT_EQ(enginePixels(TextureCache::instance().request({.pictures = {"written.png"}}).first()), expected);
 }
 
 #if ZEVRALI_TEST_LIBPNG
@@ -158,7 +158,7 @@ TEST_P(PngKinds, DecodeToTheSamePixelsAsSdlImage) {
     std::vector<uint32_t> expected = referencePixels(path);
     ASSERT_EQ(expected.size(), size_t(kWidth * kHeight)) << IMG_GetError();
 
-    Texture* texture = TextureCache::instance().load("kind.png");
+    Texture* texture = TextureCache::instance().request({.pictures = {"kind.png"}}).first();
     ASSERT_NE(texture, nullptr) << allLogs();
     EXPECT_EQ(texture->width(), kWidth);
     EXPECT_EQ(texture->height(), kHeight);
@@ -174,7 +174,7 @@ TEST_F(PngKinds, InterlacedAndPlainFilesReduceToTheSamePixels) {
     for (bool interlaced : {false, true}) {
         const std::string name = interlaced ? "interlaced.png" : "plain.png";
         ASSERT_TRUE(writeKind({"", PNG_COLOR_TYPE_RGB_ALPHA, 8, interlaced, false, false}, root_ / "assets" / name));
-        TextureCache::instance().preload({name}, thumbnail);
+        TextureCache::instance().request({.pictures = {name}, .largest = thumbnail, .logFailures = false});
         Texture* texture = TextureCache::instance().cached(name);
         ASSERT_NE(texture, nullptr) << name;
         EXPECT_EQ(texture->width(), kWidth) << name;

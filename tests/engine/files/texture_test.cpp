@@ -23,7 +23,7 @@ TEST_F(FilesTest, LoadsAPngIntoTheRenderersByteOrderAndCachesItByFullPath) {
     Files::instance().addSearchPath("res");
     writePng(root_ / "assets/res/image/pic.png", 5, 3);
 
-    Texture* texture = TextureCache::instance().load("image/pic.png");
+    Texture* texture = TextureCache::instance().request({.pictures = {"image/pic.png"}}).first();
     ASSERT_NE(texture, nullptr) << allLogs();
     EXPECT_EQ(texture->width(), 5);
     EXPECT_EQ(texture->height(), 3);
@@ -35,8 +35,8 @@ TEST_F(FilesTest, LoadsAPngIntoTheRenderersByteOrderAndCachesItByFullPath) {
         for (int x = 0; x < 5; ++x) EXPECT_EQ(rgbaAt(pixels, x, y), pixelAt(x, y)) << x << "," << y;
     SDL_FreeSurface(pixels);
 
-    EXPECT_EQ(TextureCache::instance().load("image/pic.png"), texture);
-    EXPECT_EQ(TextureCache::instance().load(texture->path()), texture);
+    EXPECT_EQ(TextureCache::instance().request({.pictures = {"image/pic.png"}}).first(), texture);
+    EXPECT_EQ(TextureCache::instance().request({.pictures = {texture->path()}}).first(), texture);
     EXPECT_EQ(TextureCache::instance().cached("image/pic.png"), texture);
     EXPECT_EQ(errorCount(), 0) << allLogs();
 
@@ -53,8 +53,8 @@ TEST_F(FilesTest, RemovingOnePictureLeavesTheOthersAndFreesItWhenUnused) {
         return std::find(live.begin(), live.end(), texture) != live.end();
     };
     TextureCache& cache = TextureCache::instance();
-    Texture* a = cache.load("a.png");
-    Texture* b = cache.load("b.png");
+    Texture* a = cache.request({.pictures = {"a.png"}}).first();
+    Texture* b = cache.request({.pictures = {"b.png"}}).first();
     ASSERT_TRUE(a && b) << allLogs();
     RefPtr<Texture> shown(b);
 
@@ -76,7 +76,7 @@ TEST_F(FilesTest, PictureWithoutAlphaIsConvertedToOpaqueRgba) {
     ASSERT_EQ(IMG_SavePNG(rgb, (root_ / "assets/rgb.png").c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(rgb);
 
-    Texture* texture = TextureCache::instance().load("rgb.png");
+    Texture* texture = TextureCache::instance().request({.pictures = {"rgb.png"}}).first();
     ASSERT_NE(texture, nullptr) << allLogs();
     SDL_Surface* pixels = texture->copyPixels();
     ASSERT_NE(pixels, nullptr);
@@ -93,7 +93,7 @@ TEST_F(FilesTest, MissingOrBrokenPictureLogsOneLineNamingTheFile) {
     writeFile(root_ / "assets/truncated.png", png.substr(0, png.size() / 2));
     for (const std::string name : {"garbage.png", "empty.png", "truncated.png", "nothere.png", "../good.png"}) {
         logs_.clear();
-        EXPECT_EQ(TextureCache::instance().load(name), nullptr) << name;
+        EXPECT_EQ(TextureCache::instance().request({.pictures = {name}}).first(), nullptr) << name;
         ASSERT_EQ(errorCount(), 1) << name << "\n" << allLogs();
         EXPECT_NE(logs_[0].text.find(name.substr(name.rfind('/') + 1)), std::string::npos) << logs_[0].text;
         EXPECT_EQ(TextureCache::instance().cached(name), nullptr);
@@ -101,16 +101,16 @@ TEST_F(FilesTest, MissingOrBrokenPictureLogsOneLineNamingTheFile) {
     // Each is logged once per run, however often it is asked for.
     logs_.clear();
     for (int use = 0; use < 5; ++use)
-        for (const std::string name : {"garbage.png", "nothere.png"}) TextureCache::instance().load(name);
+        for (const std::string name : {"garbage.png", "nothere.png"}) TextureCache::instance().request({.pictures = {name}}).first();
     EXPECT_EQ(errorCount(), 0) << allLogs();
     // Failures are not remembered: once the file is fixed it loads.
     fs::copy_file(root_ / "assets/good.png", root_ / "assets/garbage.png", fs::copy_options::overwrite_existing);
-    EXPECT_NE(TextureCache::instance().load("garbage.png"), nullptr);
+    EXPECT_NE(TextureCache::instance().request({.pictures = {"garbage.png"}}).first(), nullptr);
 }
 
 TEST_F(FilesTest, UploadsOncePerRendererAndDropsCopiesWhenTheRendererGoes) {
     writePng(root_ / "assets/pic.png", 4, 4);
-    Texture* texture = TextureCache::instance().load("pic.png");
+    Texture* texture = TextureCache::instance().request({.pictures = {"pic.png"}}).first();
     ASSERT_NE(texture, nullptr);
 
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);

@@ -23,7 +23,7 @@ TEST_F(RenderTest, WhetherAPictureIsOpaqueIsDecidedWhenItIsDecoded) {
         bool opaque;
     } cases[] = {{"solid.png", true}, {"one-soft-pixel.png", false}, {"clear.png", false}};
     for (const auto& c : cases) {
-        Texture* texture = TextureCache::instance().load(c.file);
+        Texture* texture = TextureCache::instance().request({.pictures = {c.file}}).first();
         ASSERT_NE(texture, nullptr) << c.file;
         EXPECT_EQ(texture->isOpaque(), c.opaque) << c.file;
     }

@@ -20,7 +20,7 @@ bool isLive(const Texture* texture) {
 TEST_F(RenderTest, APictureLoadedWhileARendererDrawsIsUploadedAtOnceAndHeldOnce) {
     writeQuadrantPng("quads.png", 64);
     useOutput(1136, 640);
-    Texture* texture = TextureCache::instance().load("quads.png");
+    Texture* texture = TextureCache::instance().request({.pictures = {"quads.png"}}).first();
     ASSERT_NE(texture, nullptr);
     EXPECT_FALSE(texture->holdsSurface());
     SDL_Surface* pixels = texture->copyPixels();
@@ -70,7 +70,8 @@ TEST_F(RenderTest, LeavingAScreenReleasesThePicturesOnlyItDrewAndKeepsThoseLoade
     Texture* old = cache.cached("old.png");
     ASSERT_TRUE(old && old->wasDrawn());
     RefPtr<Texture> heldElsewhere(cache.cached("kept.png"));
-    TextureCache::instance().preloadAsync({"ahead.png"});
+    TextureCache::instance().request(
+        {.pictures = {"ahead.png"}, .when = PictureRequest::When::Background, .keep = PictureRequest::Keep::Ahead});
     TextureCache::instance().waitForAsyncLoads();
 
     Scene* newScreen = Scene::create();
@@ -119,11 +120,66 @@ TEST_F(RenderTest, PicturesKeptAheadSurviveAScreenChangeUntilTheListNamesOthers)
 TEST_F(RenderTest, APictureStillDecodingWhenTheListMovesOnIsNotKept) {
     for (const char* name : {"first.png", "second.png"}) writeSolidPng(name, 16, 16, kGreen);
     TextureCache& cache = TextureCache::instance();
-    cache.keepAhead({"first.png"});
-    cache.keepAhead({"second.png"});
+    for (const char* name : {"first.png", "second.png"})
+        cache.request({.pictures = {name},
+                       .when = PictureRequest::When::Background,
+                       .keep = PictureRequest::Keep::AheadInstead});
     finishBackgroundLoads();
     EXPECT_EQ(cache.cached("first.png"), nullptr);
     EXPECT_NE(cache.cached("second.png"), nullptr);
+}
+
+// The same screen all along: a picture kept only while shown goes with the
+// first frame drawn after the last node let it go, unless it is also kept
+// ahead; one kept for the screen stays until the screen changes.
+TEST_F(RenderTest, PicturesKeptWhileShownGoOnceNoNodeShowsThem) {
+    for (const char* name : {"shown.png", "also-ahead.png", "for-screen.png"}) writeSolidPng(name, 16, 16, kGreen);
+    useOutput(1136, 640);
+    using Keep = PictureRequest::Keep;
+    TextureCache& cache = TextureCache::instance();
+    Scene* scene = freshScene();
+    Texture* shown = cache.request({.pictures = {"shown.png"}, .keep = Keep::WhileShown}).first();
+    cache.request({.pictures = {"also-ahead.png"}, .keep = Keep::WhileShown});
+    cache.request({.pictures = {"also-ahead.png"}, .keep = Keep::Ahead});
+    cache.request({.pictures = {"for-screen.png"}});
+    Sprite* sprite = Sprite::create("shown.png");
+    scene->addChild(sprite);
+    for (int frame = 0; frame < 3; ++frame) Director::instance().runFrame(1.0f / 60);
+    EXPECT_EQ(cache.cached("shown.png"), shown) << "held while a node shows it";
+
+    sprite->removeFromParent();
+    Director::instance().runFrame(1.0f / 60);
+    EXPECT_EQ(cache.cached("shown.png"), nullptr);
+    EXPECT_FALSE(isLive(shown));
+    EXPECT_NE(cache.cached("also-ahead.png"), nullptr) << "kept ahead as well";
+    EXPECT_NE(cache.cached("for-screen.png"), nullptr) << "kept until the screen changes";
+}
+
+TEST_F(RenderTest, APictureAskedForInTheBackgroundWhileShownIsHandedOverBeforeItCanGo) {
+    writeSolidPng("later.png", 16, 16, kGreen);
+    useOutput(1136, 640);
+    Scene* scene = freshScene();
+    Sprite* sprite = Sprite::create();
+    scene->addChild(sprite);
+    int calls = 0;
+    TextureCache::instance().request({.pictures = {"later.png"},
+                                      .when = PictureRequest::When::Background,
+                                      .keep = PictureRequest::Keep::WhileShown,
+                                      .done = [&](Texture* texture) {
+                                          ++calls;
+                                          ASSERT_NE(texture, nullptr);
+                                          sprite->setTexture(texture, Rect(0, 0, 16, 16));
+                                      }});
+    TextureCache::instance().waitForAsyncLoads();
+    for (int frame = 0; frame < 2; ++frame) Director::instance().runFrame(1.0f / 60);
+    EXPECT_EQ(calls, 1);
+    Texture* later = TextureCache::instance().cached("later.png");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(sprite->texture(), later);
+
+    sprite->setTexture(nullptr, Rect());
+    Director::instance().runFrame(1.0f / 60);
+    EXPECT_EQ(TextureCache::instance().cached("later.png"), nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReducedSizes,
 TEST_P(ReducedSizes, KeepTheirOwnSizeWithFewerPixels) {
     const Reduction& c = GetParam();
     writeSolidPng("pic.png", c.width, c.height, {40, 120, 200, 255});
-    TextureCache::instance().preload({"pic.png"}, c.largest);
+    TextureCache::instance().request({.pictures = {"pic.png"}, .largest = c.largest, .logFailures = false});
     Texture* texture = TextureCache::instance().cached("pic.png");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->width(), c.width);
@@ -56,7 +56,7 @@ TEST_F(RenderTest, AReducedPixelIsTheMeanOfItsBlock) {
         if (y == 0) return Rgba{0, 0, 0, 0};                          // see-through black over
         return x == 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};  // red beside blue
     });
-    TextureCache::instance().preload({"blocks.png"}, {2, 1});
+    TextureCache::instance().request({.pictures = {"blocks.png"}, .largest = {2, 1}, .logFailures = false});
     Texture* texture = TextureCache::instance().cached("blocks.png");
     ASSERT_NE(texture, nullptr);
     SDL_Surface* pixels = texture->copyPixels();
@@ -76,7 +76,7 @@ TEST_F(RenderTest, AReducedPictureIsDrawnOverTheSameAreaAsTheWholeOne) {
     useOutput(1136, 640);
     writeQuadrantPng("whole.png", 400);
     writeQuadrantPng("reduced.png", 400);
-    TextureCache::instance().preload({"reduced.png"}, {100, 100});
+    TextureCache::instance().request({.pictures = {"reduced.png"}, .largest = {100, 100}, .logFailures = false});
     ASSERT_TRUE(TextureCache::instance().cached("reduced.png")->isReduced());
     Scene* scene = runScene();
     Sprite* whole = Sprite::create("whole.png");
@@ -104,7 +104,7 @@ TEST_F(RenderTest, AReducedPictureIsDrawnOverTheSameAreaAsTheWholeOne) {
 TEST_F(RenderTest, AFullLoadReplacesTheReducedCopyInTheCache) {
     writeQuadrantPng("photo.png", 200);
     TextureCache& cache = TextureCache::instance();
-    cache.preload({"photo.png"}, {20, 20});
+    cache.request({.pictures = {"photo.png"}, .largest = {20, 20}, .logFailures = false});
     Sprite* thumbnail = Sprite::create("photo.png");
     ASSERT_NE(thumbnail, nullptr);
     RefPtr<Sprite> keep(thumbnail);
@@ -122,9 +122,9 @@ TEST_F(RenderTest, AFullLoadReplacesTheReducedCopyInTheCache) {
     EXPECT_EQ(enlarged->contentSize(), thumbnail->contentSize());
 
     // Preloading again with a limit leaves the whole picture as it is.
-    cache.preload({"photo.png"}, {20, 20});
+    cache.request({.pictures = {"photo.png"}, .largest = {20, 20}, .logFailures = false});
     EXPECT_EQ(cache.cached("photo.png"), full);
-    EXPECT_EQ(cache.load("photo.png", Detail::Full), full);
+    EXPECT_EQ(cache.request({.pictures = {"photo.png"}, .detail = Detail::Full}).first(), full);
 }
 
 }  // namespace

@@ -45,6 +45,31 @@ TEST(ViewTest, ExactFitStretchesEachAxisOnItsOwnAndFlipsY) {
     AutoreleasePool::instance().drain();
 }
 
+// What a picture shown in a box needs: the screen pixels the box covers,
+// each axis stretched on its own and rounded up.
+TEST(ViewTest, PixelsCoveringABoxFollowTheStretchOfEachAxis) {
+    RefPtr<View> view(View::create("Zevrali", Rect(0, 0, 800, 480)));
+    view->setDesignSize(1136, 640, ResolutionPolicy::ExactFit);
+    struct Case {
+        Size frame;
+        Size points;
+        PixelSize pixels;
+    };
+    const Case cases[] = {
+        {{1136, 640}, {200, 100}, {200, 100}},  // point for pixel
+        {{2272, 1280}, {200, 100}, {400, 200}},
+        {{800, 480}, {200, 100}, {141, 75}},    // 140.8 and 75 rounded up
+        {{2400, 1080}, {1136, 640}, {2400, 1080}},
+        {{1136, 640}, {0, 0}, {0, 0}},
+        {{0, 0}, {200, 100}, {200, 100}},       // no frame: a point a pixel
+    };
+    for (const Case& c : cases) {
+        view->setFrameSize(c.frame);
+        EXPECT_EQ(view->pixelsCovering(c.points), c.pixels) << c.frame.width << "x" << c.frame.height;
+    }
+    AutoreleasePool::instance().drain();
+}
+
 TEST(ViewTest, ImpossibleDesignSizeIsRefused) {
     RefPtr<View> view(View::create("Zevrali", Rect(0, 0, 800, 480)));
     EXPECT_EQ(view->designSize(), Size(800, 480)) << "until one is set, the design area is the frame";
