@@ -74,8 +74,9 @@ bool PhotoLayer::init() {
     if (!Screen::init()) return false;
     // Without its scene file the album would be an invisible layer over the
     // menu; no album at all leaves the menu usable.
-    rootNode = kit::loadSceneInto(this, kSceneFile);
+    rootNode = engine::SceneLoader::loadTree(kSceneFile);
     if (!rootNode) return false;
+    addChild(rootNode);
     kit::SceneChildren children(rootNode, screenNames().scenes[0]);
     kit::bind(children.button("back"), this, &PhotoLayer::backEvent);
     kit::bind(children.button("left"), this, &PhotoLayer::leftEvent);

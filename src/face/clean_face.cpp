@@ -43,14 +43,12 @@ const kit::ScreenNames& CleanFace::screenNames() {
     return names;
 }
 
-kit::SceneChildren CleanFace::children() const { return {root, screenNames().scenes[0]}; }
-
 bool CleanFace::init() {
     if (!Screen::init()) return false;
     addHomeButton();
-    root = engine::SceneLoader::loadTree(kSceneFile);
-    if (!root) return true;
+    root = kit::loadScene(kSceneFile);
     addChild(root, root->zOrder());
+    children_ = kit::SceneChildren(root, screenNames().scenes[0]);
 
     hand = takeOntoLayer("shou");
     kit::startFingerHint(hand);
@@ -59,35 +57,35 @@ bool CleanFace::init() {
     kit::playTimeline(washTool, kWashFile, 0, 40, true);
     ysTool = takeOntoLayer("ys");
 
-    show = children().node("show");
-    if (show) {
-        show->setVisible(false);
-        showTimeline = engine::SceneLoader::loadTimeline(kShowFile);
-        if (showTimeline) show->run(showTimeline);
-    }
-    barNode.initBar(children().node("bar"));
+    show = children_.node("show");
+    show->setVisible(false);
+    showTimeline = engine::SceneLoader::loadTimeline(kShowFile);
+    if (showTimeline) show->run(showTimeline);
+    barNode.initBar(children_.node("bar"));
     barNode.hideBar();
-    for (int i = 0; i < 3; ++i) zui[i] = children().get<engine::Sprite>("zui" + std::to_string(i));
-    if (zui[1]) zui[1]->setVisible(false);
-    if (zui[2]) zui[2]->setVisible(false);
+    for (int i = 0; i < 3; ++i) zui[i] = children_.get<engine::Sprite>("zui" + std::to_string(i));
+    zui[1]->setVisible(false);
+    zui[2]->setVisible(false);
 
     touchActive = false;
     setNodeByState(CLEAN_WAIT_1);
-
-    auto* listener = engine::TouchListener::create();
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::EventDispatcher::instance().addSceneGraphListener(listener, this);
+    listenToTouches();
 
     auto& audio = engine::AudioEngine::instance();
     for (const char* sound : {kBubbles, kWater, kBrushing}) audio.preloadEffect(soundFile(sound));
     return true;
 }
 
+void CleanFace::listenToTouches() {
+    auto* listener = engine::TouchListener::create();
+    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    engine::EventDispatcher::instance().addSceneGraphListener(listener, this);
+}
+
 engine::Node* CleanFace::takeOntoLayer(const std::string& name) {
-    engine::RefPtr<engine::Node> node(children().node(name));
-    if (!node) return nullptr;
+    engine::RefPtr<engine::Node> node(children_.node(name));
     node->removeFromParent(false);
     addChild(node.get(), kToolZ);
     node->setVisible(false);
@@ -101,93 +99,102 @@ void CleanFace::onExit() {
 
 // ---------------------------------------------------------------- stages
 
-void CleanFace::setNodeByState(CleanState next) {
-    state = next;
-    if (isRubbing(state)) enterRubbing(state);
-    else enterWaiting(state);
+// What a tool button does once it has been used.
+enum class CleanFace::AfterUse { StaysUsed, Hidden, ShowsUsedPicture };
+
+// The four rubbing stages, in the order they are played. Before each, its
+// waiting stage offers its button under the finger hint; after the last the
+// activity is done.
+struct CleanFace::Stage {
+    CleanState rubbing;
+    const char* button;
+    bool buttonShownAgain;  // it was hidden after an earlier use
+    AfterUse afterUse;
+    engine::Node* CleanFace::*tool;
+    const char* sound;
+    bool overlayShown;  // `show` over the face
+    int overlayFrom, overlayTo;  // the overlay's loop started anew; -1: it goes on as it was
+    const char* mouthPicture;  // "zui0" takes it and "zui1", "zui2" appear; nullptr: unchanged
+    int target;  // the "zui" rubbed away; -1: the face's spots
+};
+
+namespace {
+
+using AfterUse = CleanFace::AfterUse;
+
+const CleanFace::Stage kStages[] = {
+    {CLEAN_RUB_1, "xl", false, AfterUse::StaysUsed, &CleanFace::caTool, kBubbles, true, 0, 40, nullptr, -1},
+    {CLEAN_RUB_2, "pt", false, AfterUse::Hidden, &CleanFace::washTool, kWater, true, -1, -1, nullptr, -1},
+    {CLEAN_RUB_3, "sy", false, AfterUse::ShowsUsedPicture, &CleanFace::ysTool, kBrushing, true, 50, 80, kOpenMouth, 2},
+    {CLEAN_RUB_4, "pt", true, AfterUse::Hidden, &CleanFace::washTool, kWater, false, -1, -1, nullptr, 1},
+};
+
+// Stages 2k and 2k + 1 (waiting, then rubbing) are both kStages[k].
+const CleanFace::Stage* stageOf(CleanState state) {
+    std::size_t row = state / 2;
+    return row < std::size(kStages) ? &kStages[row] : nullptr;
 }
 
-void CleanFace::enterRubbing(CleanState rubbing) {
-    switch (rubbing) {
-        case CLEAN_RUB_1:
-            startRubbing(kBubbles);
-            if (show) show->setVisible(true);
-            if (showTimeline) showTimeline->play(0, 40, true);
-            if (caTool) caTool->setVisible(true);
-            barNode.showBar();
-            faceLayer = FaceNode::create();
-            if (faceLayer) {
-                addChild(faceLayer);
-                faceLayer->initWithNode(children().node("face"), caTool);
-            }
-            break;
-        case CLEAN_RUB_2:
-            startRubbing(kWater);
-            if (show) show->setVisible(true);
-            if (washTool) washTool->setVisible(true);
-            barNode.showBar();
-            if (faceLayer) faceLayer->changeClean(washTool, nullptr, CLEAN_RUB_2);
-            break;
-        case CLEAN_RUB_3:
-            startRubbing(kBrushing);
-            if (ysTool) ysTool->setVisible(true);
-            if (show) show->setVisible(true);
-            if (showTimeline) showTimeline->play(50, 80, true);
-            barNode.showBar();
-            if (zui[0]) zui[0]->setImage(kOpenMouth);
-            if (zui[1]) zui[1]->setVisible(true);
-            if (zui[2]) zui[2]->setVisible(true);
-            if (faceLayer) faceLayer->changeClean(ysTool, zui[2], CLEAN_RUB_3);
-            break;
-        case CLEAN_RUB_4:
-            startRubbing(kWater);
-            if (washTool) washTool->setVisible(true);
-            barNode.showBar();
-            if (faceLayer) faceLayer->changeClean(washTool, zui[1], CLEAN_RUB_4);
-            break;
-        default: return;
+}  // namespace
+
+void CleanFace::setNodeByState(CleanState next) {
+    state = next;
+    if (isRubbing(state)) enterRubbing(*stageOf(state));
+    else enterWaiting(stageOf(state));
+}
+
+void CleanFace::enterRubbing(const Stage& stage) {
+    engine::Node* tool = this->*stage.tool;
+    startRubbing(stage.sound);
+    show->setVisible(stage.overlayShown);
+    if (stage.overlayFrom >= 0 && showTimeline) showTimeline->play(stage.overlayFrom, stage.overlayTo, true);
+    tool->setVisible(true);
+    barNode.showBar();
+    if (stage.mouthPicture) {
+        zui[0]->setImage(stage.mouthPicture);
+        zui[1]->setVisible(true);
+        zui[2]->setVisible(true);
+    }
+    engine::Sprite* target = stage.target < 0 ? nullptr : zui[stage.target];
+    if (faceLayer) {
+        faceLayer->changeClean(tool, target, stage.rubbing);
+    } else {
+        faceLayer = FaceNode::create();
+        addChild(faceLayer);
+        faceLayer->initWithNode(children_.node("face"), tool);
     }
     touchActive = true;
 }
 
-void CleanFace::enterWaiting(CleanState waiting) {
-    if (waiting != CLEAN_WAIT_1) {
-        endRubbing();
-        for (engine::Node* tool : {show, caTool, washTool, ysTool})
-            if (tool) tool->setVisible(false);
-        barNode.hideBar();
+// `next` is the stage whose button is offered; nullptr once every stage is done.
+void CleanFace::enterWaiting(const Stage* next) {
+    if (state != CLEAN_WAIT_1) leaveRubbing(*stageOf(CleanState(state - 1)));
+    if (!next) {
+        kit::finishActivity(this, kActivity, nullptr, "washEnd");
+        return;
     }
-    // A mouth stage ends with the hit that takes its target away; forget it
-    // here too, so no entry refers to a picture that is gone.
-    if (waiting == CLEAN_WAIT_4) zui[2] = nullptr;
-    if (waiting == CLEAN_DONE) zui[1] = nullptr;
-    switch (waiting) {
-        case CLEAN_WAIT_1: offerButton("xl", CLEAN_RUB_1); break;
-        case CLEAN_WAIT_2: offerButton("pt", CLEAN_RUB_2); break;
-        case CLEAN_WAIT_3: offerButton("sy", CLEAN_RUB_3); break;
-        case CLEAN_WAIT_4:
-            if (Button* water = children().button("pt")) {
-                water->setVisible(true);
-                water->setTouchable(true);
-            }
-            offerButton("pt", CLEAN_RUB_4);
-            break;
-        case CLEAN_DONE: kit::finishActivity(this, kActivity, nullptr, "washEnd"); break;
-        default: break;
+    button = children_.button(next->button);
+    if (next->buttonShownAgain) {
+        button->setVisible(true);
+        button->setTouchable(true);
     }
-}
-
-void CleanFace::offerButton(const std::string& name, CleanState next) {
-    button = children().button(name);
-    kit::bind(button, this, &CleanFace::btnEvent, next);
-    if (!hand || !button) return;
+    kit::bind(button, this, &CleanFace::btnEvent, next->rubbing);
     hand->setVisible(true);
     hand->setPosition(button->positionX(), button->positionY() + kHandAboveButton);
 }
 
+void CleanFace::leaveRubbing(const Stage& done) {
+    endRubbing();
+    for (engine::Node* tool : {show, caTool, washTool, ysTool}) tool->setVisible(false);
+    barNode.hideBar();
+    // A mouth stage ends with the hit that takes its target away; forget it
+    // here too, so no entry refers to a picture that is gone.
+    if (done.target >= 0) zui[done.target] = nullptr;
+}
+
 void CleanFace::startRubbing(const std::string& sound) {
     effectId = engine::AudioEngine::instance().playEffect(soundFile(sound), true, 1.0f, 0.0f, 1.0f);
-    if (hand) hand->setVisible(false);
+    hand->setVisible(false);
 }
 
 void CleanFace::endRubbing() {
@@ -198,11 +205,14 @@ void CleanFace::endRubbing() {
 // ---------------------------------------------------------------- input
 
 void CleanFace::btnEvent(engine::Ref*, TouchPhase phase, CleanState next) {
-    if (!kit::pressed(phase) || !button) return;
-    if (next == CLEAN_RUB_2 || next == CLEAN_RUB_4) button->setVisible(false);
-    if (next == CLEAN_RUB_3) {
-        button->setNormalImage(kUsedBrush);
-        button->setPressedImage(kUsedBrush);
+    if (!kit::pressed(phase)) return;
+    switch (stageOf(next)->afterUse) {
+        case AfterUse::StaysUsed: break;
+        case AfterUse::Hidden: button->setVisible(false); break;
+        case AfterUse::ShowsUsedPicture:
+            button->setNormalImage(kUsedBrush);
+            button->setPressedImage(kUsedBrush);
+            break;
     }
     button->setTouchable(false);
     setNodeByState(next);
@@ -223,7 +233,7 @@ bool CleanFace::onTouchBegan(engine::Touch*, engine::Event*) {
 }
 
 void CleanFace::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    if (!touchActive || touchStage != state || !faceLayer) return;
+    if (!touchActive || touchStage != state) return;
     faceLayer->setFaceData(touch->location);
     float percent = faceLayer->getFacePercent() * 100;
     barNode.setBar(percent);

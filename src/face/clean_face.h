@@ -48,15 +48,20 @@ public:
     FaceNode* faceLayer = nullptr;
     unsigned effectId = 0;
 
+    enum class AfterUse;
+    struct Stage;
+
 private:
-    kit::SceneChildren children() const;
+    void listenToTouches();
     // Moves a child of the tree onto the layer, above the tree, hidden.
     engine::Node* takeOntoLayer(const std::string& name);
-    void offerButton(const std::string& name, CleanState next);
     void startRubbing(const std::string& sound);
     void endRubbing();
-    void enterRubbing(CleanState rubbing);
-    void enterWaiting(CleanState waiting);
+    void enterRubbing(const Stage& stage);
+    void enterWaiting(const Stage* next);
+    void leaveRubbing(const Stage& done);
+
+    kit::SceneChildren children_;
 
     // The stage in which the touch being followed began: a touch only rubs
     // in the stage it began in.

@@ -21,23 +21,43 @@ void FaceNode::initWithNode(engine::Node* faceNode, engine::Node* firstTool) {
     changeClean(firstTool, nullptr, CLEAN_RUB_1);
 }
 
+namespace {
+
+// What each rubbing stage rubs away, and the hits that finish it.
+struct Rubbing {
+    CleanState stage;
+    std::array<engine::Node*, FaceNode::kSpots> FaceNode::*spots;  // nullptr: the stage's target
+    int hits;
+};
+
+const Rubbing kRubbings[] = {
+    {CLEAN_RUB_1, &FaceNode::ySpots, FaceNode::kSpotHits},
+    {CLEAN_RUB_2, &FaceNode::xSpots, FaceNode::kSpotHits},
+    {CLEAN_RUB_3, nullptr, FaceNode::kTargetHits},
+    {CLEAN_RUB_4, nullptr, FaceNode::kTargetHits},
+};
+
+const Rubbing* rubbingOf(CleanState state) {
+    for (const Rubbing& rubbing : kRubbings)
+        if (rubbing.stage == state) return &rubbing;
+    return nullptr;
+}
+
+}  // namespace
+
 void FaceNode::changeClean(engine::Node* newTool, engine::Node* newTarget, CleanState newState) {
     tool = newTool;
     state = newState;
     target = newTarget;
-    if (state == CLEAN_RUB_1 || state == CLEAN_RUB_2) maxCount = leftCount = FaceNode::kSpotHits;
-    if (state == CLEAN_RUB_3 || state == CLEAN_RUB_4) maxCount = leftCount = FaceNode::kTargetHits;
+    if (const Rubbing* rubbing = rubbingOf(state)) maxCount = leftCount = rubbing->hits;
 }
 
 void FaceNode::setFaceData(engine::Vec2 point) {
     if (tool) tool->setPosition(point);
-    switch (state) {
-        case CLEAN_RUB_1: rubSpots(ySpots, point); break;
-        case CLEAN_RUB_2: rubSpots(xSpots, point); break;
-        case CLEAN_RUB_3:
-        case CLEAN_RUB_4: rubTarget(point); break;
-        default: break;
-    }
+    const Rubbing* rubbing = rubbingOf(state);
+    if (!rubbing) return;
+    if (rubbing->spots) rubSpots(this->*rubbing->spots, point);
+    else rubTarget(point);
 }
 
 void FaceNode::rubSpots(std::array<engine::Node*, kSpots>& spots, engine::Vec2 point) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene.h"
@@ -57,28 +58,45 @@ std::vector<T> joined(std::initializer_list<std::vector<T>> parts) {
 // The node at `path` under `root` (child names joined by "/"), or nullptr.
 engine::Node* nodeAtPath(engine::Node* root, const std::string& path);
 
-// Looks up the children of a loaded scene file by the names of its list. A
-// node missing from the tree is logged once per file and path, naming both;
-// a path that is not in the list is a mistake in the code and logged too.
+// Whether `node` is of `kind` (any node is of kind Any).
+bool hasKind(const engine::Node* node, NodeKind kind);
+
+// The children of a loaded scene file, by the names of its list: the one
+// check at a screen's door. Building it checks every name of the list once:
+// a node missing from the tree, or not of the kind the list gives, is logged
+// once per file and path, naming both, and a hidden, empty stand-in of that
+// kind takes its place (a child of the root, so it lives as long as the
+// tree). Past the door every lookup of a listed name gives a node, so the
+// screen uses its nodes without checking them, and a screen whose file lacks
+// some still opens and does what the others allow. A path that is not in the
+// list is a mistake in the code: logged, and a stand-in too.
 class SceneChildren {
 public:
-    SceneChildren(engine::Node* root, const SceneNames& names) : root_(root), names_(names) {}
+    SceneChildren() = default;
+    SceneChildren(engine::Node* root, const SceneNames& names);
     engine::Node* root() const { return root_; }
     engine::Node* node(const std::string& path) const;
     engine::ui::Button* button(const std::string& path) const { return get<engine::ui::Button>(path); }
     template <class T>
     T* get(const std::string& path) const {
-        engine::Node* found = node(path);
-        auto* typed = dynamic_cast<T*>(found);
-        if (found && !typed) reportWrongType(path);
-        return typed;
+        return static_cast<T*>(ofKind(path, kindOf<T>()));
     }
 
 private:
-    void reportWrongType(const std::string& path) const;
+    template <class T>
+    static constexpr NodeKind kindOf() {
+        if constexpr (std::is_same_v<T, engine::ui::Button>) return NodeKind::Button;
+        else if constexpr (std::is_same_v<T, engine::Sprite>) return NodeKind::Sprite;
+        else if constexpr (std::is_same_v<T, engine::ui::NumberLabel>) return NodeKind::NumberLabel;
+        else if constexpr (std::is_same_v<T, engine::ui::LoadingBar>) return NodeKind::LoadingBar;
+        else return NodeKind::Any;
+    }
+    engine::Node* ofKind(const std::string& path, NodeKind kind) const;
+    engine::Node* resolve(const NodeName& name) const;
+    engine::Node* standIn(const NodeName& name) const;
 
-    engine::Node* root_;
-    const SceneNames& names_;
+    engine::Node* root_ = nullptr;
+    const SceneNames* names_ = nullptr;
 };
 
 }  // namespace kit

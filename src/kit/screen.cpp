@@ -33,9 +33,14 @@ void preloadEffects(const ScreenNames& screen) {
 
 void playButtonSound() { engine::AudioEngine::instance().playEffect(std::string("sound/") + "btn.mp3"); }
 
-engine::Node* loadSceneInto(engine::Node* parent, const std::string& file, int localZOrder) {
+engine::Node* loadScene(const std::string& file) {
     engine::Node* root = engine::SceneLoader::loadTree(file);
-    if (root) parent->addChild(root, localZOrder);
+    return root ? root : engine::Node::create();
+}
+
+engine::Node* loadSceneInto(engine::Node* parent, const std::string& file, int localZOrder) {
+    engine::Node* root = loadScene(file);
+    parent->addChild(root, localZOrder);
     return root;
 }
 

@@ -128,8 +128,11 @@ inline bool released(engine::ui::TouchPhase phase) { return phase == engine::ui:
 // "sound/btn.mp3", once.
 void playButtonSound();
 
-// Loads a scene file and adds its root to `parent`; nullptr (logged by the
-// loader) when the file cannot be read.
+// The tree of a scene file; an empty node when the file cannot be read
+// (logged by the loader), so that a screen still opens and its lookups find
+// stand-ins (SceneChildren).
+engine::Node* loadScene(const std::string& file);
+// The same, added to `parent`.
 engine::Node* loadSceneInto(engine::Node* parent, const std::string& file, int localZOrder = 0);
 
 // Loads the timeline of `file`, runs it on `node` and plays frames `from` to

@@ -52,17 +52,6 @@ const char* kindName(NodeKind kind) {
     return "Node";
 }
 
-bool hasKind(engine::Node* node, NodeKind kind) {
-    switch (kind) {
-        case NodeKind::Button: return dynamic_cast<engine::ui::Button*>(node) != nullptr;
-        case NodeKind::Sprite: return dynamic_cast<engine::Sprite*>(node) != nullptr;
-        case NodeKind::NumberLabel: return dynamic_cast<engine::ui::NumberLabel*>(node) != nullptr;
-        case NodeKind::LoadingBar: return dynamic_cast<engine::ui::LoadingBar*>(node) != nullptr;
-        case NodeKind::Any: return true;
-    }
-    return true;
-}
-
 engine::Node* findPath(engine::Node* root, const std::string& path) {
     engine::Node* node = root;
     size_t begin = 0;
@@ -324,7 +313,7 @@ private:
         for (const NodeLookup& lookup : use.nodes) {
             engine::Node* node = findPath(scene.tree.get(), lookup.path);
             if (!node) problem(use.file, lookup.path, "missing" + by + "looks it up");
-            else if (!hasKind(node, lookup.kind))
+            else if (!kit::hasKind(node, lookup.kind))
                 problem(use.file, lookup.path,
                         "is a " + node->typeName() + by + "needs a " + kindName(lookup.kind));
         }

@@ -67,12 +67,13 @@ TEST_F(KitTest, MissingChildrenAreLoggedOnceNamingFileAndNodeAndTheScreenStillWo
     engine::Files::instance().addSearchPath(folder.string(), true);
     engine::testing::LogCapture log;
     startAt<Select>();
-    for (const char* name : {"\"home\"", "\"2\""})
+    // Every name of the list is checked at the door, looked up later or not.
+    for (const char* name : {"\"home\"", "\"2\"", "\"2/s\"", "\"3/s\""})
         EXPECT_EQ(log.count(std::string("SelectScene.csb: ") + name + ": no such node"), 1) << name;
     EXPECT_EQ(log.count("not in the screen's list"), 0);
 
     driver().startAt(Select::createScene());
-    EXPECT_EQ(log.count("no such node"), 2) << "a second visit logs nothing new";
+    EXPECT_EQ(log.count("no such node"), 4) << "a second visit logs nothing new";
     tapNode("0");
     EXPECT_EQ(driver().screenName(), "SoftRoom");
 }
