@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +17,9 @@
 #include <chrono>
 #include <cstring>
 #include <iostream>
+#include <set>
+#include <sstream>
+#include <string_view>
 
 extern char** environ;
 
@@ -23,6 +27,19 @@ namespace host {
 namespace {
 
 constexpr const char* kNoAnswer = "the GL probe gave no answer";
+constexpr std::string_view kLibraryLine = "library ";
+
+// The paths of the shared objects loaded in this process.
+std::set<std::string> loadedLibraries() {
+    std::set<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+            return 0;
+        },
+        &paths);
+    return paths;
+}
 
 // Reads both of the child's outputs to their ends, for at most `timeoutMs`
 // in all; false on a timeout.
@@ -48,7 +65,14 @@ bool readBoth(int outFd, std::string& out, int errFd, std::string& err, int time
     return true;
 }
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+// The probe's "library PATH" lines.
+std::vector<std::string> libraryLines(const std::string& text) {
+    std::vector<std::string> paths;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(kLibraryLine)) paths.push_back(line.substr(kLibraryLine.size()));
+    return paths;
+}
 
 // A driver may print warnings before the probe's own last word.
 std::string lastLine(std::string text) {
@@ -60,6 +84,7 @@ std::string lastLine(std::string text) {
 
 GlDriver probeGlDriverHere() {
     GlDriver driver;
+    const std::set<std::string> before = loadedLibraries();
     SDL_Window* probe = SDL_CreateWindow("gl probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!probe) {
@@ -73,6 +98,8 @@ GlDriver probeGlDriverHere() {
         if (name && *name) {
             driver.found = true;
             driver.name = reinterpret_cast<const char*>(name);
+            for (const std::string& path : loadedLibraries())
+                if (!before.count(path)) driver.libraries.push_back(path);
         } else {
             driver.problem = "the GL context names no renderer";
         }
@@ -95,6 +122,7 @@ int runGlProbe() {
         std::cerr << driver.problem << '\n';
         return 1;
     }
+    for (const std::string& path : driver.libraries) std::cout << kLibraryLine << path << '\n';
     std::cout << driver.name << '\n';
     return 0;
 }
@@ -140,9 +168,10 @@ GlDriver probeGlDriverApart(int timeoutMs) {
     }
     if (!answered) {
         driver.problem = "the GL probe did not answer within " + std::to_string(timeoutMs) + " ms";
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !firstLine(out).empty()) {
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !lastLine(out).empty()) {
         driver.found = true;
-        driver.name = firstLine(out);
+        driver.name = lastLine(out);
+        driver.libraries = libraryLines(out);
     } else if (WIFSIGNALED(status)) {
         driver.problem = std::string("the GL probe was killed by signal ") + strsignal(WTERMSIG(status));
     } else {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -12,6 +13,8 @@ struct GlDriver {
     bool found = false;
     std::string name;     // GL_RENDERER of a context made on the display, when found
     std::string problem;  // why there is none, when not found
+    // The shared libraries making the context loaded (the driver's files).
+    std::vector<std::string> libraries;
 };
 
 // Makes a hidden 1x1 GL window and a context on it in this process, reads
@@ -24,8 +27,9 @@ GlDriver probeGlDriverHere();
 // `timeoutMs` for its answer.
 GlDriver probeGlDriverApart(int timeoutMs = 5000);
 
-// What a --gl-probe run does: prints the renderer's name, or the problem to
-// stderr; exit status 0 when a driver was found.
+// What a --gl-probe run does: prints a line "library PATH" for each library
+// the driver loaded and then the renderer's name, or the problem to stderr;
+// exit status 0 when a driver was found.
 int runGlProbe();
 
 // Whether a GL_RENDERER name is that of a rasterizer running on the CPU.

@@ -1,5 +1,6 @@
 #include "window_drawing.h"
 
+#include "gl_driver_memory.h"
 #include "gl_probe.h"
 
 namespace host {
@@ -11,11 +12,22 @@ DrawingChoice chooseDrawing(RendererChoice asked) {
         case RendererChoice::Software: return {WindowDrawing::Software, "--renderer software"};
         case RendererChoice::Automatic: break;
     }
-    GlDriver driver = probeGlDriverApart();
-    if (!driver.found) return {WindowDrawing::Software, "no GL driver (" + driver.problem + ")"};
-    if (isSoftwareRasterizer(driver.name))
-        return {WindowDrawing::Software, "the only GL driver, \"" + driver.name + "\", renders on the CPU"};
-    return {WindowDrawing::Gpu, "GL driver \"" + driver.name + "\""};
+    // The probe takes longer than a whole first frame; the last run's answer
+    // holds while the display and the driver's files are the same.
+    const std::string memory = glDriverMemoryFile();
+    const std::string display = displayIdentity();
+    std::string known;
+    std::optional<GlDriver> driver = recallGlDriver(memory, display);
+    if (driver) {
+        known = " (known from the last run on this display)";
+    } else {
+        driver = probeGlDriverApart();
+        rememberGlDriver(memory, display, *driver);
+    }
+    if (!driver->found) return {WindowDrawing::Software, "no GL driver (" + driver->problem + ")"};
+    if (isSoftwareRasterizer(driver->name))
+        return {WindowDrawing::Software, "the only GL driver, \"" + driver->name + "\", renders on the CPU" + known};
+    return {WindowDrawing::Gpu, "GL driver \"" + driver->name + "\"" + known};
 }
 
 }  // namespace host

@@ -82,8 +82,11 @@ int runWindowed(const Options& options, const std::string& assets) {
             pacer.setInterval(director.frameInterval());
             double step = pacer.startFrame();
             if (!input.pump()) break;
-            if (director.isFrameLoopRunning())
+            if (director.isFrameLoopRunning()) {
                 director.runFrame(float(step));
+                // The window start benchmark times the way to this line.
+                if (frames == 0) engine::log(engine::LogLevel::Info, "host", "first frame drawn");
+            }
             else if (input.takeRedraw() && director.runningScene())
                 renderer->renderFrame(director.runningScene());
             pacer.waitForNextFrame();
