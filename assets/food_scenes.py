@@ -16,6 +16,12 @@ BOARD, TOASTER, LEVER = (130, 320), (340, 375), (409, 385)
 SLOTS = (307, 373)
 STOVE, BURNER, KNOB = (830, 300), (830, 333), (830, 256)
 PAN, IN_PAN = (871, 356), (830, 360)
+FLAMES = (BURNER[0], 318)
+EGG_IN_PAN = 0.72
+BUBBLES = [(-70, 6), (-30, -12), (10, 10), (50, -6), (80, 12)]
+# The oil bottle tipped by -110 degrees has its spout 65 left of and 24 below its centre.
+SPOUT = (835, 440)
+POURING = (SPOUT[0] + 65, SPOUT[1] + 24)
 PLATE = (568, 190)
 OIL, EGG, SPATULA, SAUSAGES = (1085, 370), (930, 185), (790, 170), (1050, 185)
 CUCUMBER, LOAF = (130, 190), (330, 195)
@@ -117,10 +123,13 @@ def toaster_node():
 
 def pan_node():
     root = {"type": "node", "name": "JJDNode", "children": [
-        {"type": "instance", "name": "fire", "file": "FireNode.csb", "position": [BURNER[0], 318]},
+        {"type": "instance", "name": "fire", "file": "FireNode.csb", "position": list(FLAMES)},
+        {"type": "instance", "name": "you", "file": "YouNode.csb", "position": list(FLAMES)},
         sprite("pan", F + "0/pan.png", PAN),
         sprite("oilpool", F + "0/oilpool.png", IN_PAN, opacity=0),
-        {"type": "instance", "name": "you", "file": "YouNode.csb", "position": list(IN_PAN)},
+        sprite("stream", F + "0/oilstream.png", SPOUT, anchor=[0.5, 1], visible=False),
+    ] + [sprite(f"bubble{i}", F + "0/bubble.png", (IN_PAN[0] + x, IN_PAN[1] + y), opacity=0, scale=0.4)
+         for i, (x, y) in enumerate(BUBBLES)] + [
         sprite("eggfried", F + "0/eggfried.png", IN_PAN, opacity=0),
         sprite("r0", F + "0/sausage.png", SAUSAGES, visible=False),
         sprite("r1", F + "0/sausage.png", SAUSAGES, visible=False),
@@ -131,20 +140,26 @@ def pan_node():
     under_egg, under_r = (800, 372), (820, 372)
     up_high = (690, 480)
     tracks = [
-        # Oil: the bottle tips over the pan, the oil spreads, the bottle goes back up to the shelf.
+        # Oil: the bottle tips over the pan with its spout above the middle, a stream of oil
+        # runs down into the pan and spreads, and the bottle goes back up to the shelf.
         track("oil", "visible", (0, True), (78, False)),
-        track("oil", "position", (0, OIL, S), (20, (950, 485)), (58, (950, 485), S), (76, (1000, 570))),
+        track("oil", "position", (0, OIL, S), (20, POURING), (58, POURING, S), (76, (1000, 570))),
         track("oil", "rotation", (0, 0, S), (20, -110), (55, -110, S), (70, 0)),
         track("oil", "scale", (0, 1), (60, 1), (76, 0.5)),
         track("oil", "opacity", (0, 255), (66, 255), (76, 0)),
+        track("stream", "visible", (0, False), (20, True), (56, False)),
+        track("stream", "scale", (0, (1, 0.1)), (20, (1, 0.1)), (26, (1, 1)), (50, (1, 1)), (56, (0.6, 1))),
+        track("stream", "opacity", (0, 255), (50, 255), (56, 0)),
         track("oilpool", "opacity", (0, 0), (25, 0), (60, 255)),
+        # The stove's flames until the oil is in; then those of "you", which the knob puts out.
+        track("fire", "visible", (0, True), (79, False)),
         # Egg: from the counter up over the pan, cracked in, fried; then lifted onto the plate.
         track("egg", "visible", (0, False), (82, True), (128, False)),
         track("egg", "position", (82, EGG, S), (100, (830, 470)), (118, (830, 430))),
         track("egg", "opacity", (0, 255), (120, 255), (128, 0)),
         track("egg", "rotation", (0, 0), (118, 0), (124, 20)),
         track("eggfried", "opacity", (0, 0), (120, 0), (132, 255)),
-        track("eggfried", "scale", (0, 0.3), (120, 0.3, S), (140, 1), (205, 1), (236, 0.8)),
+        track("eggfried", "scale", (0, 0.3), (120, 0.3, S), (140, EGG_IN_PAN), (205, EGG_IN_PAN), (236, 0.8)),
         track("eggfried", "position", (0, IN_PAN), (196, IN_PAN, S), (205, (710, 490)), (225, (605, 250), S),
               (236, EGG_ON_PLATE)),
         # The spatula: out of its place under the food, up, over the plate, back to its place.
@@ -168,12 +183,28 @@ def pan_node():
         track("r0", "scale", (0, 1), (372, 1), (385, 0.85)),
         track("r1", "scale", (0, 1), (372, 1), (385, 0.85)),
     ]
+    tracks += bubbles(((82, 178), (242, 318)))
     events = [(79, "onYOK"), (181, "onEggOK"), (236, "onCEOK"), (321, "onROK"), (421, "onCROK")]
     write("JJDNode.json", doc(root, timeline(30, 421, tracks, events)))
 
 
-def fire_node():
-    root = {"type": "node", "name": "FireNode", "children": [
+def bubbles(spans):
+    """The oil bubbling while the pan's timeline plays the frying in `spans` (first, last
+    frame); every bubble is gone at the frames where the timeline stops between steps."""
+    tracks = []
+    for i in range(len(BUBBLES)):
+        opacity, scale = [(0, 0)], [(0, 0.4)]
+        for first, last in spans:
+            for start in range(first + 6 * i, last - 16, 30):
+                opacity += [(start, 0), (start + 8, 255), (start + 16, 0)]
+                scale += [(start, 0.4), (start + 16, 1.3, "step"), (start + 17, 0.4)]
+        tracks += [track(f"bubble{i}", "opacity", *opacity), track(f"bubble{i}", "scale", *scale)]
+    return tracks
+
+
+def flames(name, period):
+    """Four flames under the pan flickering over `period` frames."""
+    root = {"type": "node", "name": name, "children": [
         sprite("f0", F + "0/flame.png", (-105, 0), opacity=0),
         sprite("f1", F + "0/flame.png", (-72, -12), opacity=0, scale=0.7),
         sprite("f2", F + "0/flame.png", (72, -12), opacity=0, scale=0.7),
@@ -183,24 +214,21 @@ def fire_node():
     flicker = [(1, 1.18, 0.9, 1.12), (0.9, 1.12, 1, 1.18), (1.12, 1, 1.18, 0.9), (1.18, 0.9, 1.12, 1)]
     for i, heights in enumerate(flicker):
         base = 1.0 if i in (0, 3) else 0.7
-        keys = [(10 * k, (base * 0.95, base * h)) for k, h in enumerate(heights)]
-        tracks.append(track(f"f{i}", "scale", *keys, (40, keys[0][1])))
+        keys = [(period * k // 4, (base * 0.95, base * h)) for k, h in enumerate(heights)]
+        tracks.append(track(f"f{i}", "scale", *keys, (period, keys[0][1])))
         tracks.append(track(f"f{i}", "opacity", (0, 255)))
+    return root, tracks
+
+
+def fire_node():
+    root, tracks = flames("FireNode", 40)
     write("FireNode.json", doc(root, timeline(30, 40, tracks)))
 
 
 def oil_node():
-    spots = [(-70, 6), (-30, -12), (10, 10), (50, -6), (80, 12)]
-    root = {"type": "node", "name": "YouNode", "children": [
-        sprite(f"b{i}", F + "0/bubble.png", p, opacity=0, scale=0.4) for i, p in enumerate(spots)]}
-    tracks = []
-    for i in range(len(spots)):
-        start = i * 10
-        peak, end = start + 8, start + 16
-        before = [(0, 0)] if start else []
-        tracks.append(track(f"b{i}", "opacity", *before, (start, 0), (peak, 255), (end, 0), (60, 0)))
-        before = [(0, 0.4)] if start else []
-        tracks.append(track(f"b{i}", "scale", *before, (start, 0.4), (end, 1.3, "step"), (60, 0.4)))
+    # The flames once the oil is in the pan: the code hides this node when the knob is
+    # turned, so the fire goes out there and stays out through the cutting and the meal.
+    root, tracks = flames("YouNode", 60)
     write("YouNode.json", doc(root, timeline(30, 60, tracks)))
 
 
@@ -249,9 +277,11 @@ def stroke_layer():
 def eating_layer():
     root = {"type": "layer", "name": "FoodLayer_2", "children": [
         sprite("table", F + "0/0/table.png", (568, 235)),
-        button("btn0", "0/0/b0", (220, 400)),
-        button("btn1", "0/0/b1", (220, 250)),
-        button("btn2", "0/0/b2", (220, 100)),
+        # High enough that the hint's hand, which reaches 148 points below the button,
+        # stays on screen; the board stays below the table's edge.
+        button("btn0", "0/0/b0", (220, 385)),
+        button("btn1", "0/0/b1", (220, 262)),
+        button("btn2", "0/0/b2", (220, 150)),
         button("btn3", "0/0/b3", (916, 400)),
         button("btn4", "0/0/01", (916, 200)),
         button("btn5", "0/0/mat", (568, 250)),
