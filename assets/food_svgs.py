@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the SVGs of the breakfast activity under assets/image/food/ from one drawing per
-food item, so the toast, the egg, the sausages, the cucumber, the bread and the milk look the
+food item, so the toast, the egg, the sausages, the cucumber, the bread and the juice look the
 same on the counter, on the cutting board, on the breakfast plate and while they are eaten.
 
     bg.svg, steam.svg        the kitchen and its steaming teapot
@@ -9,7 +9,8 @@ same on the counter, on the cutting board, on the breakfast plate and while they
     0/2/f0…f6, m0…m5         the cucumber and the loaf with 0…6 (0…5) pieces cut off
     0/2/…                    the knife, the board, the pieces and the stroke bar
     0/0/…                    the serving table's things to pick, the mat, the plate and cup
-    1/0…5.svg                the breakfast plate filled item by item
+    1/0…5.svg                the breakfast plate filled item by item (the toasts and the cut
+                             slices, the egg, the sausages, the cucumber slices, the juice)
     1/e0…e9.svg              the finished breakfast, eaten bite by bite
 
 Every button picture X.svg also gets a pressed X_p.svg (darker, sunk a little).
@@ -80,14 +81,16 @@ def cucumber_slice():
             f'<ellipse cx="-7" cy="4" rx="3" ry="5" transform="rotate(-120 -7 4)"/></g>')
 
 
-def milk_cup(level=1.0):
-    """A mug of milk; level 1 full, 0.5 half, 0 empty."""
-    top = -30 + (1 - level) * 46
-    milk = (f'<path d="M-26 {top:.0f} H26 V26 q0 8 -8 8 H-18 q-8 0 -8 -8 Z" fill="{WHITE}" stroke="none"/>'
-            if level > 0 else "")
+def juice_glass(level=1.0):
+    """A glass mug of orange juice; level 1 full, 0.5 half, 0 empty. The glass is pale and
+    the juice bright, so drinking reads as the juice going down."""
+    top = -30 + (1 - level) * 56
+    juice = (f'<path d="M-26 {top:.0f} H26 V26 q0 8 -8 8 H-18 q-8 0 -8 -8 Z" fill="{YELLOW}" stroke="none"/>'
+             f'<path d="M-26 {top:.0f} H26" fill="none" stroke="{YELLOW_DEEP}" stroke-width="4"/>'
+             if level > 0 else "")
     return (f'<path d="M28 -18 q24 0 24 20 q0 20 -24 20" fill="none" stroke-width="8"/>'
-            f'<path d="M-32 -38 H32 V28 q0 12 -12 12 H-20 q-12 0 -12 -12 Z" fill="{SKY}" stroke-width="6"/>'
-            + milk +
+            f'<path d="M-32 -38 H32 V28 q0 12 -12 12 H-20 q-12 0 -12 -12 Z" fill="{WHITE}" stroke-width="6"/>'
+            + juice +
             f'<path d="M-32 -38 H32 V28 q0 12 -12 12 H-20 q-12 0 -12 -12 Z" fill="none" stroke-width="6"/>'
             f'<path d="M-20 -24 v30" fill="none" stroke="{SKY_LIGHT}" stroke-width="5"/>')
 
@@ -185,6 +188,9 @@ def counter():
           f'<ellipse cx="124" cy="66" rx="116" ry="48" fill="{NAVY}" stroke-width="6"/>'
           f'<ellipse cx="124" cy="58" rx="100" ry="38" fill="{SKY_DEEP}" stroke="none"/>'
           f'<path d="M50 48 q30 -20 70 -22" fill="none" stroke="{SKY}" stroke-width="6"/>')
+    write("0/oilstream.svg", 24, 86,
+          f'<path d="M8 2 H16 C16 30 18 60 20 78 Q12 86 4 78 C6 60 8 30 8 2 Z" fill="{YELLOW}" stroke="{YELLOW_DEEP}" stroke-width="3"/>'
+          f'<path d="M11 10 V60" fill="none" stroke="{YELLOW_LIGHT}" stroke-width="3"/>')
     write("0/oilpool.svg", 180, 60, f'<ellipse cx="90" cy="30" rx="84" ry="24" fill="{YELLOW}" opacity="0.75" stroke="none"/>'
                                     f'<path d="M40 24 q20 -10 44 -8" fill="none" stroke="{WHITE}" stroke-width="5"/>')
     oil = (f'<rect x="26" y="6" width="22" height="18" rx="5" fill="{MINT_DEEP}" stroke-width="5"/>'
@@ -282,11 +288,11 @@ def stroke_stages():
 
 # Where each item lies on the breakfast plate (400 x 260 canvas, plate centred at 170, 140).
 ON_PLATE = {
-    "toast": (92, 118, 0.9, -10),
+    "toast": (102, 120, 0.9, -10),
     "egg": (178, 150, 0.9, 0),
     "sausages": (250, 110, 0.75, 0),
     "cucumber": (150, 78, 0.6, 0),
-    "milk": (345, 150, 1.0, 0),
+    "juice": (345, 150, 1.0, 0),
 }
 
 
@@ -299,14 +305,16 @@ def cucumber_row(count=3):
 
 
 def toast_pair():
-    return at(-18, 0, bread_slice(True), 0.9, -6) + at(22, 8, bread_slice(), 0.9, 8)
+    """The two toasts from the toaster and, in front, two of the slices cut off the loaf."""
+    return (at(-26, -6, bread_slice(True), 0.8, -8) + at(10, -10, bread_slice(True), 0.8, 6)
+            + at(-6, 20, bread_slice(), 0.72, -4) + at(30, 18, bread_slice(), 0.72, 10))
 
 
 def dish(items, stages=None):
     """The plate with `items` on it; stages maps an item to how far it has been eaten (0 = whole)."""
     stages = stages or {}
     defs, body = "", at(170, 140, plate(160, 96))
-    for name in ("cucumber", "toast", "sausages", "egg", "milk"):
+    for name in ("cucumber", "toast", "sausages", "egg", "juice"):
         if name not in items:
             continue
         x, y, scale, rot = ON_PLATE[name]
@@ -330,7 +338,7 @@ def dish(items, stages=None):
         elif name == "cucumber":
             drawing = cucumber_row(0 if stage else 3)
         else:
-            drawing = milk_cup(1 - 0.5 * stage)
+            drawing = juice_glass(1 - 0.5 * stage)
         body += at(x, y, drawing, scale, rot)
     return defs, body
 
@@ -347,8 +355,8 @@ def serving():
           f'<rect x="10" y="10" width="420" height="280" rx="40" fill="{SKY}" stroke-width="6"/>'
           f'<rect x="30" y="30" width="380" height="240" rx="28" fill="none" stroke="{WHITE}" stroke-width="5" stroke-dasharray="16 10"/>',
           pressed=True)
-    write("0/0/01.svg", 220, 160, at(80, 100, plate(70, 40)) + at(170, 80, milk_cup(), 0.8), pressed=True)
-    write("0/0/02.svg", 220, 160, at(170, 80, milk_cup(), 0.8))
+    write("0/0/01.svg", 220, 160, at(80, 100, plate(70, 40)) + at(170, 80, juice_glass(), 0.8), pressed=True)
+    write("0/0/02.svg", 220, 160, at(170, 80, juice_glass(), 0.8))
     write("0/0/b0.svg", 200, 140,
           at(100, 100, f'<rect x="-92" y="-22" width="184" height="44" rx="20" fill="{WOOD}" stroke-width="6"/>')
           + at(100, 60, toast_pair(), 0.95), pressed=True)
@@ -358,12 +366,12 @@ def serving():
           f'<path d="M24 60 H176 C176 110 140 130 100 130 C60 130 24 110 24 60 Z" fill="{LILAC}" stroke-width="6"/>'
           + at(100, 52, cucumber_row(), 0.8)
           + f'<path d="M24 60 H176" fill="none" stroke-width="6"/>', pressed=True)
-    steps = ["", "toast", "egg", "sausages", "cucumber", "milk"]
+    steps = ["", "toast", "egg", "sausages", "cucumber", "juice"]
     for n in range(6):
         defs, body = dish(steps[1:n + 1])
         write(f"1/{n}.svg", 400, 260, body, defs)
-    # Bite by bite: toast, toast, egg, egg, one sausage, the other, the cucumber, milk, milk.
-    bites = ["toast", "toast", "egg", "egg", "sausages", "sausages", "cucumber", "milk", "milk"]
+    # Bite by bite: toast, toast, egg, egg, one sausage, the other, the cucumber, juice, juice.
+    bites = ["toast", "toast", "egg", "egg", "sausages", "sausages", "cucumber", "juice", "juice"]
     for n in range(10):
         stages = {}
         for item in bites[:n]:
