@@ -1,8 +1,11 @@
 #include "album/big_show.h"
 
+#include <cmath>
+
 #include "album/album_pages.h"
 #include "album/photo_store.h"
 #include "engine/textures.h"
+#include "engine/view.h"
 
 BigShow* big = nullptr;
 
@@ -24,11 +27,15 @@ void BigShow::initSelf(const std::string& path) {
 void BigShow::show(int n) {
     if (!showSprite) return;
     fileName = photos::fileName(n);
-    // Over the whole screen it needs every pixel the thumbnail went without,
-    // and only while it shows: closed, the view lets its photo go.
+    // Over the whole screen it needs the screen's pixels, those the thumbnail
+    // went without, but never more (an 8000 x 8000 photo is a quarter of a
+    // gigabyte whole), and only while it shows: closed, the view lets its
+    // photo go.
     const std::string photo = savePath + fileName;
-    engine::TextureCache::instance().request(
-        {.pictures = {photo}, .detail = engine::Detail::Full, .keep = engine::PictureRequest::Keep::WhileShown});
+    engine::TextureCache::instance().request({.pictures = {photo},
+                                              .largest = screenPixels(),
+                                              .detail = engine::Detail::Full,
+                                              .keep = engine::PictureRequest::Keep::WhileShown});
     if (!showSprite->setImage(photo)) return;
     setShown(true);
     engine::Size visible = engine::Director::instance().visibleSize();
@@ -36,6 +43,12 @@ void BigShow::show(int n) {
         showSprite->setScaleX(scale->x);
         showSprite->setScaleY(scale->y);
     }
+}
+
+engine::PixelSize BigShow::screenPixels() {
+    engine::View* view = engine::Director::instance().view();
+    engine::Size frame = view ? view->frameSize() : engine::Size();
+    return {int(std::ceil(frame.width)), int(std::ceil(frame.height))};
 }
 
 void BigShow::backEvent(engine::Ref*, engine::ui::TouchPhase phase) {

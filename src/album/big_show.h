@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/image.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "kit/screen.h"
@@ -33,6 +34,8 @@ public:
 
 private:
     void setShown(bool shown);
+    // The pixels of the whole screen, which the enlarged photo covers.
+    static engine::PixelSize screenPixels();
 };
 
 // The enlarged view while one exists. The node tree owns it; this holds no

@@ -51,6 +51,8 @@ public:
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
     bool isReduced() const { return pixelWidth_ != width_ || pixelHeight_ != height_; }
+    // The limit a reduced picture was decoded to.
+    PixelSize reducedTo() const { return reducedTo_; }
     const std::string& path() const { return path_; }
     // Every pixel has full alpha: drawn at full opacity it is copied, not blended.
     bool isOpaque() const { return opaque_; }
@@ -102,7 +104,7 @@ private:
 };
 
 // How many of a picture's pixels a request needs: whatever the cache holds
-// (a reduced copy will do), or every one of them.
+// (a reduced copy will do), or every one of them up to the request's limit.
 enum class Detail { AsCached, Full };
 
 // The one way to ask for pictures: which ones, at most how many pixels, now
@@ -134,7 +136,10 @@ struct PictureRequest {
     // Each picture is decoded reduced to at most this many pixels on each
     // axis (never enlarged), for pictures shown smaller than their own size:
     // it keeps its own size and is drawn over the same area with fewer
-    // pixels. A picture cached already is taken as it is (Detail::AsCached).
+    // pixels. A picture cached already is taken as it is (Detail::AsCached);
+    // with Detail::Full, one cached reduced to another limit is decoded again
+    // to this one (0 x 0: whole), for a picture that may be far bigger than
+    // the screen that shows it.
     PixelSize largest = {};
     Detail detail = Detail::AsCached;
     When when = When::Now;

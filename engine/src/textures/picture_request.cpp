@@ -16,15 +16,16 @@ PictureAnswer TextureCache::request(const PictureRequest& request) {
 PictureAnswer TextureCache::loadNow(const PictureRequest& request) {
     const std::vector<std::string>& names = request.pictures;
     if (request.detail == Detail::Full) {
-        // The reduced copies leave the cache; the nodes that show them keep them.
+        // The copies reduced for another use leave the cache; the nodes that
+        // show them keep them.
         for (const std::string& name : names) {
             auto found = textures_.find(Files::instance().fullPath(name));
-            if (found != textures_.end() && found->second->isReduced()) textures_.erase(found);
+            if (found != textures_.end() && found->second->isReduced() && found->second->reducedTo() != request.largest)
+                textures_.erase(found);
         }
     }
     // Several pictures, or reduced ones, are decoded side by side first.
-    if (names.size() > 1 || request.largest.width > 0 || request.largest.height > 0)
-        preload(names, request.detail == Detail::Full ? PixelSize{} : request.largest);
+    if (names.size() > 1 || request.largest.width > 0 || request.largest.height > 0) preload(names, request.largest);
     PictureAnswer answer;
     for (const std::string& name : names) {
         std::string error;

@@ -141,3 +141,25 @@ TEST_F(PhotoFolderTest, AHugeFolderKeyGivesShortLogLines) {
     ASSERT_FALSE(log.lines().empty());
     for (const auto& line : log.lines()) EXPECT_LT(line.text.size(), 900u) << line.text.substr(0, 100);
 }
+
+// The enlarged view decodes a photo far bigger than the screen to the
+// screen's pixels, yet lays it out by its own size over the whole screen.
+TEST_F(PhotoFolderTest, AnEnlargedPhotoHoldsNoMorePixelsThanTheScreen) {
+    writePhoto(0, 3000, 3000);
+    store().setInt(kit::keys::imageNum, 1);
+    store().setString(kit::keys::theSavePath, photoFolder());
+    openAlbum();
+    tapNode("btn0");
+    ASSERT_TRUE(enlargedShown());
+    engine::Texture* photo = enlarged()->texture();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_LE(photo->pixelWidth(), 1136);
+    EXPECT_LE(photo->pixelHeight(), 640);
+    EXPECT_EQ(photo->width(), 3000);
+    EXPECT_EQ(enlarged()->boundingBox().size, engine::Size(1136, 640)) << "it still covers the screen";
+    for (const engine::Texture* texture : engine::Texture::live()) {
+        if (texture->path() != photoPath(0)) continue;
+        EXPECT_LE(size_t(texture->pixelWidth()) * size_t(texture->pixelHeight()), size_t(1136) * 640)
+            << "no copy holds all of its pixels";
+    }
+}
