@@ -1,9 +1,14 @@
-// Textures: decoded pictures ready to draw, the texture cache that loads
-// them by file name (now or on the loading worker), and the sprite-frame
-// cache of named parts of sheet pictures.
+// Textures: decoded pictures ready to draw, the texture cache that holds
+// them by file name and answers every request for pictures (now or on the
+// loading worker, and for how long), and the sprite-frame cache of named
+// parts of sheet pictures.
 //
-//     Texture* picture = TextureCache::instance().load("image/room/bg.png");
-//     TextureCache::instance().loadAsync("image/a.png", [](Texture* t) { ... });
+//     TextureCache& cache = TextureCache::instance();
+//     Texture* picture = cache.request({.pictures = {"image/room/bg.png"}}).first();
+//     cache.request({.pictures = photos, .largest = {192, 108},
+//                    .keep = PictureRequest::Keep::WhileShown});
+//     cache.request({.pictures = {"image/a.png"}, .when = PictureRequest::When::Background,
+//                    .done = [](Texture* t) { ... }});
 //     SpriteFrameCache::instance().addSheet("image/items.plist");
 //     const SpriteFrame* frame = SpriteFrameCache::instance().frameNamed("cup.png");
 #pragma once
@@ -122,7 +127,8 @@ struct PictureRequest {
         // screen's own pictures need.
         ForTheScreen,
         // Only while a node shows it: let go after the first frame drawn
-        // with no node holding it, whether or not the screen changes.
+        // with no node holding it, whether or not the screen changes. A
+        // picture kept ahead so far is from now on kept only while shown.
         WhileShown,
         // Across screen changes, with the pictures already kept ahead, so
         // that a later screen finds them ready.
@@ -200,6 +206,7 @@ private:
     void loadAsync(const std::string& name, std::function<void(Texture*)> done, PixelSize largest = {},
                    bool reportFailure = true);
     void loadInBackground(const PictureRequest& request);
+    void keepWhileShown(const std::string& fullPath);
     // Decodes side by side the pictures not cached yet, skipping failures.
     void preload(const std::vector<std::string>& names, PixelSize largest = {});
     void preloadAsync(const std::vector<std::string>& names, PixelSize largest = {});

@@ -36,7 +36,7 @@ PictureAnswer TextureCache::loadNow(const PictureRequest& request) {
     using Keep = PictureRequest::Keep;
     if (request.keep == Keep::WhileShown) {
         for (Texture* texture : answer.textures)
-            if (texture) whileShown_.insert(texture->path());
+            if (texture) keepWhileShown(texture->path());
     } else if (request.keep == Keep::Ahead) {
         for (Texture* texture : answer.textures)
             if (texture) ahead_.insert(texture->path());
@@ -54,11 +54,18 @@ void TextureCache::loadInBackground(const PictureRequest& request) {
     for (const std::string& name : request.pictures) {
         // Marked as it arrives, so that no frame drawn before lets it go.
         auto done = [whileShown, done = request.done](Texture* texture) {
-            if (texture && whileShown) TextureCache::instance().whileShown_.insert(texture->path());
+            if (texture && whileShown) TextureCache::instance().keepWhileShown(texture->path());
             if (done) done(texture);
         };
         loadAsync(name, std::move(done), request.largest, request.logFailures);
     }
+}
+
+// The latest request decides: a picture kept ahead so far (the first page of
+// photos the menu got ready) is kept from now on only while it is shown.
+void TextureCache::keepWhileShown(const std::string& fullPath) {
+    whileShown_.insert(fullPath);
+    ahead_.erase(fullPath);
 }
 
 void TextureCache::frameDrawn() {

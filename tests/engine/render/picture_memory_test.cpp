@@ -130,15 +130,18 @@ TEST_F(RenderTest, APictureStillDecodingWhenTheListMovesOnIsNotKept) {
 }
 
 // The same screen all along: a picture kept only while shown goes with the
-// first frame drawn after the last node let it go, unless it is also kept
-// ahead; one kept for the screen stays until the screen changes.
+// first frame drawn after the last node let it go, unless it is kept ahead
+// afterwards (the latest request decides); one kept for the screen stays
+// until the screen changes.
 TEST_F(RenderTest, PicturesKeptWhileShownGoOnceNoNodeShowsThem) {
-    for (const char* name : {"shown.png", "also-ahead.png", "for-screen.png"}) writeSolidPng(name, 16, 16, kGreen);
+    for (const char* name : {"shown.png", "was-ahead.png", "also-ahead.png", "for-screen.png"})
+        writeSolidPng(name, 16, 16, kGreen);
     useOutput(1136, 640);
     using Keep = PictureRequest::Keep;
     TextureCache& cache = TextureCache::instance();
     Scene* scene = freshScene();
-    Texture* shown = cache.request({.pictures = {"shown.png"}, .keep = Keep::WhileShown}).first();
+    cache.request({.pictures = {"was-ahead.png"}, .keep = Keep::Ahead});
+    Texture* shown = cache.request({.pictures = {"shown.png", "was-ahead.png"}, .keep = Keep::WhileShown}).first();
     cache.request({.pictures = {"also-ahead.png"}, .keep = Keep::WhileShown});
     cache.request({.pictures = {"also-ahead.png"}, .keep = Keep::Ahead});
     cache.request({.pictures = {"for-screen.png"}});
@@ -151,7 +154,8 @@ TEST_F(RenderTest, PicturesKeptWhileShownGoOnceNoNodeShowsThem) {
     Director::instance().runFrame(1.0f / 60);
     EXPECT_EQ(cache.cached("shown.png"), nullptr);
     EXPECT_FALSE(isLive(shown));
-    EXPECT_NE(cache.cached("also-ahead.png"), nullptr) << "kept ahead as well";
+    EXPECT_EQ(cache.cached("was-ahead.png"), nullptr) << "kept only while shown since";
+    EXPECT_NE(cache.cached("also-ahead.png"), nullptr) << "kept ahead since";
     EXPECT_NE(cache.cached("for-screen.png"), nullptr) << "kept until the screen changes";
 }
 

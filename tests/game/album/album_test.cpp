@@ -339,11 +339,19 @@ TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
 
 // However many photos exist, only the page on screen stays decoded, and
 // once the album is closed only its first page, reduced, ready for the next
-// opening.
-TEST_F(AlbumTest, OnlyThePageOnScreenStaysDecoded) {
+// opening; whether "look" is pressed at once or after the menu got that
+// page ready.
+class PagesDecoded : public AlbumTest, public ::testing::WithParamInterface<double> {};
+
+INSTANTIATE_TEST_SUITE_P(MenuShownFor, PagesDecoded, ::testing::Values(0.0, 0.5));
+
+TEST_P(PagesDecoded, OnlyThePageOnScreenStaysDecoded) {
     const int photos = 100;
     keepPhotos(photos, 284, 160);
-    openAlbum();
+    openMenu();
+    driver().wait(GetParam());
+    tapNode("look");
+    ASSERT_NE(album(), nullptr) << "the album did not open";
     for (int p = 0; p < album::pageCountFor(photos); ++p) {
         SCOPED_TRACE(p);
         std::vector<std::string> held = decodedPhotos();
