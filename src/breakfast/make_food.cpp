@@ -38,40 +38,26 @@ const kit::ScreenNames& MakeFood::screenNames() {
 bool MakeFood::init() {
     if (!Screen::init()) return false;
     addHomeButton();
-    if (engine::Node* kitchen = engine::SceneLoader::loadTree(kKitchenFile)) {
-        addChild(kitchen);
-        kit::playTimeline(kitchen, kKitchenFile, 0, kKitchenLastFrame, true);
-        hand = kit::SceneChildren(kitchen, breakfast::names::kitchen()).node("shou");
-    }
-    if (hand) {
-        moveTo(hand, this, kHandZ);
-        kit::startFingerHint(hand);
-        hand->setVisible(false);
-    }
+    engine::Node* kitchen = kit::loadSceneInto(this, kKitchenFile);
+    kit::playTimeline(kitchen, kKitchenFile, 0, kKitchenLastFrame, true);
+    hand = kit::SceneChildren(kitchen, breakfast::names::kitchen()).node("shou");
+    moveTo(hand, this, kHandZ);
+    kit::startFingerHint(hand);
+    hand->setVisible(false);
     initFirstLayer();
     return true;
 }
 
-kit::SceneChildren MakeFood::stepChildren() const {
-    return kit::SceneChildren(foodLayer, isEating ? breakfast::names::serving() : breakfast::names::cooking());
-}
+engine::ui::Button* MakeFood::stepButton(int n) const { return stepChildren_.button("btn" + std::to_string(n)); }
 
-engine::ui::Button* MakeFood::stepButton(int n) const {
-    return foodLayer ? stepChildren().button("btn" + std::to_string(n)) : nullptr;
-}
-
-void MakeFood::showButton(int n, bool visible) {
-    if (engine::ui::Button* button = stepButton(n)) button->setVisible(visible);
-}
+void MakeFood::showButton(int n, bool visible) { stepButton(n)->setVisible(visible); }
 
 void MakeFood::setFoodBtnWithState(int n, MakeState s) {
     curBtn = nullptr;
     curBtn = stepButton(n);
-    if (!curBtn) return;
     curBtn->setVisible(true);
     curBtn->setTouchable(true);
     kit::bind(curBtn, this, &MakeFood::foodEvent, s);
-    if (!hand) return;
     hand->setVisible(true);
     hand->setPosition(curBtn->position() + engine::Vec2(0, kHandAbove));
 }

@@ -25,10 +25,15 @@ public:
     void foodEvent(engine::Ref* sender, engine::ui::TouchPhase phase, MakeState s);
     void homeEvent(engine::Ref* sender, engine::ui::TouchPhase phase);
 
-    // Cooking: states 0 to 17 and the frame events of the two cooking timelines.
+    // Cooking: states 0 to 17 and the frame events of the two cooking
+    // timelines, walked as tables; the steps of their own that the tables name.
     void initFirstLayer();
     void playFirstAct(MakeState s);
     void FoodFrame(engine::FrameEvent* frame);
+    void switchToPan();
+    void startSizzling();
+    void stopSizzling();
+    struct Changes;
 
     // The stroke stages.
     void initSecondLayer();
@@ -45,6 +50,8 @@ public:
     // Eating: states 18 to 29, then the bites.
     void initThirdLayer();
     void setMBImage(MakeState s);
+    void serveMilk();
+    void openBiteView();
     void eatMB();
 
     engine::Node* foodLayer = nullptr;
@@ -73,21 +80,17 @@ public:
     int biteCount = 0;
 
 private:
-    // The step layer's children by the names of its file's list.
-    kit::SceneChildren stepChildren() const;
     engine::ui::Button* stepButton(int n) const;
-    engine::Sprite* plate() const;
     void showButton(int n, bool visible);
-    // Plays `from` to `to` of the cooking timeline once; the cooking goes on
-    // at the frame event that segment emits.
-    void playSegment(int from, int to);
-    void switchToPan();
-    void startSizzling();
+    // Runs `file`'s timeline on `curNode`, its frame events going to FoodFrame.
+    void runCookingTimeline(const char* file);
+    void apply(const Changes& changes);
     // Loads a stage node with its pieces and its bar at `barStart`.
     void buildStage(const kit::SceneNames& names, int pieceCount, engine::Vec2 barStart);
     void showPiece(int index);
-    void openBiteView();
 
+    // The step layer's children by the names of its file's list.
+    kit::SceneChildren stepChildren_;
     kit::FixedTouchListener strokeListener_;
     kit::FixedTouchListener biteListener_;
 };
