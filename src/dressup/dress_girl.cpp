@@ -34,16 +34,7 @@ enum Scene { Wardrobe, Girl, Show, Shine };
 
 const kit::SceneNames& namesOf(Scene scene) { return DressGirl::screenNames().scenes[scene]; }
 
-void showPicture(MySprite& part, const std::string& file) {
-    if (part.node) part.node->setImage(file);
-}
-
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
-
 void giveImages(Button* button, const std::string& normal, const std::string& pressed) {
-    if (!button) return;
     button->setNormalImage(normal);
     button->setPressedImage(pressed);
 }
@@ -52,25 +43,74 @@ void giveItemImages(Button* button, const char* stem, int n) {
     giveImages(button, buttonPicture(stem, n), pressedButtonPicture(stem, n));
 }
 
+}  // namespace
+
+// The six categories, in the order of the wardrobe's panels: the girl's part
+// that wears them, the panel, the stems of the button and worn pictures
+// (under "image/"), how many items, the panel's slots and the first slot's
+// number, what shows when nothing is worn, and the category's own rules.
+struct DressGirl::Category {
+    MySprite DressGirl::*part;
+    void (DressGirl::*wear)(int n);
+    void (DressGirl::*event)(engine::Ref*, TouchPhase, int);
+    const char* panel;
+    const char* buttonStem;  // nullptr: the glasses' one fixed button
+    const char* wornStem;    // nullptr: the part's own picture from the scene file
+    int items;
+    int slots;
+    int firstSlot;
+    const char* nothingWorn;  // nullptr: the part is hidden
+    bool hasBackLayer;        // hair: the back picture "_0" for the long ones
+    bool placed;              // hair accessories: each sits in its own place
+};
+
+namespace {
+
+using Category = DressGirl::Category;
+enum { kHair, kClothes };  // rows of the paged panels
+
+const Category kCategories[] = {
+    {&DressGirl::tfSprite, &DressGirl::setTF, &DressGirl::tfEvent, "tf", kHairButtonStem, kHairWornStem, 6,
+     kHairSlots, 0, kDefaultHair, true, false},
+    {&DressGirl::yfSprite, &DressGirl::setYF, &DressGirl::yfEvent, "yf", kClothesButtonStem, kClothesWornStem, 6,
+     kClothesSlots, 0, kDefaultClothes, false, false},
+    {&DressGirl::fsSprite, &DressGirl::setFS, &DressGirl::fsEvent, "fs", kAccessoryButtonStem, kAccessoryWornStem, 4,
+     4, 0, nullptr, false, true},
+    {&DressGirl::yjSprite, &DressGirl::setYJ, &DressGirl::yjEvent, "fs", nullptr, nullptr, 1, 1, 4, nullptr, false,
+     false},
+    {&DressGirl::wzSprite, &DressGirl::setWZ, &DressGirl::wzEvent, "wz", kSocksButtonStem, kSocksWornStem, 4, 4, 0,
+     kDefaultSocks, false, false},
+    {&DressGirl::xzSprite, &DressGirl::setXZ, &DressGirl::xzEvent, "xz", kShoesButtonStem, kShoesWornStem, 4, 4, 0,
+     kDefaultShoes, false, false},
+};
+
+std::string slotName(const Category& category, int slot) {
+    return std::string(category.panel) + "/" + std::to_string(category.firstSlot + slot);
+}
+
 // Every picture the code names: the buttons of each item, what each item
 // looks like worn, and the defaults.
 std::vector<std::string> itemPictures() {
-    std::vector<std::string> files = {kGlassesButton, kGlassesButtonPressed, kDefaultHair,
-                                      kDefaultClothes, kDefaultSocks,       kDefaultShoes};
-    auto add = [&files](const char* stem, int last, const char* suffix) {
-        for (int n = 0; n <= last; ++n) files.push_back(itemPicture(stem, n, suffix));
-    };
-    for (auto [stem, last] : {std::pair{kHairButtonStem, 5}, {kClothesButtonStem, 5}, {kAccessoryButtonStem, 3},
-                              {kSocksButtonStem, 3}, {kShoesButtonStem, 3}}) {
-        add(stem, last, ".png");
-        add(stem, last, "_0.png");
+    std::vector<std::string> files = {kGlassesButton, kGlassesButtonPressed};
+    for (const Category& category : kCategories) {
+        if (category.nothingWorn) files.push_back(category.nothingWorn);
+        for (int n = 0; n < category.items; ++n) {
+            if (category.buttonStem) {
+                files.push_back(buttonPicture(category.buttonStem, n));
+                files.push_back(pressedButtonPicture(category.buttonStem, n));
+            }
+            if (category.wornStem) files.push_back(itemPicture(category.wornStem, n));
+            if (category.hasBackLayer && hairHasBackLayer(n)) files.push_back(itemPicture(category.wornStem, n, "_0.png"));
+        }
     }
-    for (auto [stem, last] : {std::pair{kHairWornStem, 5}, {kClothesWornStem, 5}, {kAccessoryWornStem, 3},
-                              {kSocksWornStem, 3}, {kShoesWornStem, 3}})
-        add(stem, last, ".png");
-    for (int n = 0; n <= 5; ++n)
-        if (hairHasBackLayer(n)) files.push_back(itemPicture(kHairWornStem, n, "_0.png"));
     return files;
+}
+
+std::vector<kit::NodeName> panelButtons() {
+    std::vector<kit::NodeName> names;
+    for (const Category& category : kCategories)
+        for (int slot = 0; slot < category.slots; ++slot) names.push_back({slotName(category, slot), kit::NodeKind::Button});
+    return names;
 }
 
 }  // namespace
@@ -83,11 +123,7 @@ const kit::ScreenNames& DressGirl::screenNames() {
           joined<NodeName>({
               {{"girl"}, {"tf"}, {"yf"}, {"fs"}, {"wz"}, {"xz"}},
               ofKind({"restBtn", "showBtn", "home", "tf/left", "tf/right", "yf/left", "yf/right"}, NodeKind::Button),
-              ofKind(numbered("tf/", 0, 2), NodeKind::Button),
-              ofKind(numbered("yf/", 0, 1), NodeKind::Button),
-              ofKind(numbered("fs/", 0, 4), NodeKind::Button),
-              ofKind(numbered("wz/", 0, 3), NodeKind::Button),
-              ofKind(numbered("xz/", 0, 3), NodeKind::Button),
+              panelButtons(),
           }),
           std::nullopt},
          {kGirlFile,
@@ -107,71 +143,48 @@ DressGirl::~DressGirl() = default;
 bool DressGirl::init() {
     if (!Screen::init()) return false;
     engine::Node* root = kit::loadSceneInto(this, kSceneFile);
-    if (root) {
-        kit::SceneChildren children(root, namesOf(Wardrobe));
-        girlNode = children.node("girl");
-        if (girlNode) {
-            girlAction = kit::playTimeline(girlNode, kGirlFile, 0, kSwayLastFrame, true);
-            girlNode->setScale(kGirlScale);
-            girlNode->setPositionY(girlNode->positionY() - kGirlLowered);
-        }
-        kit::bind(children.button("restBtn"), this, &DressGirl::resetEvent);
-        kit::bind(children.button("showBtn"), this, &DressGirl::showEvent);
-        kit::bind(children.button("home"), this, &DressGirl::homeEvent);
+    kit::SceneChildren children(root, namesOf(Wardrobe));
+    girlNode = children.node("girl");
+    girlAction = kit::playTimeline(girlNode, kGirlFile, 0, kSwayLastFrame, true);
+    girlNode->setScale(kGirlScale);
+    girlNode->setPositionY(girlNode->positionY() - kGirlLowered);
+    kit::bind(children.button("restBtn"), this, &DressGirl::resetEvent);
+    kit::bind(children.button("showBtn"), this, &DressGirl::showEvent);
+    kit::bind(children.button("home"), this, &DressGirl::homeEvent);
 
-        kit::SceneChildren parts(girlNode, namesOf(Girl));
-        if (girlNode) {
-            tfSprite.initSprite(parts.get<engine::Sprite>("h0"));
-            tfBackSprite.initSprite(parts.get<engine::Sprite>("h1"));
-            yfSprite.initSprite(parts.get<engine::Sprite>("yf"));
-            fsSprite.initSprite(parts.get<engine::Sprite>("fs"));
-            yjSprite.initSprite(parts.get<engine::Sprite>("yan"));
-            wzSprite.initSprite(parts.get<engine::Sprite>("wz"));
-            xzSprite.initSprite(parts.get<engine::Sprite>("xz"));
-            showParts = {parts.node("b0"), parts.node("b1")};
-            for (engine::Node* part : showParts) setShown(part, false);
-        }
-        reSetGirlNode();
-        hairPage = 0;
-        clothesPage = 0;
-        bindPanels(children);
-    }
+    kit::SceneChildren parts(girlNode, namesOf(Girl));
+    tfSprite.initSprite(parts.get<engine::Sprite>("h0"));
+    tfBackSprite.initSprite(parts.get<engine::Sprite>("h1"));
+    yfSprite.initSprite(parts.get<engine::Sprite>("yf"));
+    fsSprite.initSprite(parts.get<engine::Sprite>("fs"));
+    yjSprite.initSprite(parts.get<engine::Sprite>("yan"));
+    wzSprite.initSprite(parts.get<engine::Sprite>("wz"));
+    xzSprite.initSprite(parts.get<engine::Sprite>("xz"));
+    showParts = {parts.node("b0"), parts.node("b1")};
+    for (engine::Node* part : showParts) part->setVisible(false);
+    reSetGirlNode();
+    hairPage = 0;
+    clothesPage = 0;
+    bindPanels(children);
     engine::AudioEngine::instance().preloadEffect(kPutOnSound);
     return true;
 }
 
 void DressGirl::bindPanels(const kit::SceneChildren& children) {
-    kit::bind(children.button("tf/left"), this, &DressGirl::leftEvent, true);
-    kit::bind(children.button("tf/right"), this, &DressGirl::rightEvent, true);
-    for (int s = 0; s < kHairSlots; ++s) {
-        hairBtns[s] = children.button("tf/" + std::to_string(s));
-        kit::bind(hairBtns[s], this, &DressGirl::tfEvent, s);
-        giveItemImages(hairBtns[s], kHairButtonStem, s);
+    for (bool isHair : {true, false}) {
+        const char* panel = isHair ? "tf" : "yf";
+        kit::bind(children.button(std::string(panel) + "/left"), this, &DressGirl::leftEvent, isHair);
+        kit::bind(children.button(std::string(panel) + "/right"), this, &DressGirl::rightEvent, isHair);
     }
-    kit::bind(children.button("yf/left"), this, &DressGirl::leftEvent, false);
-    kit::bind(children.button("yf/right"), this, &DressGirl::rightEvent, false);
-    for (int s = 0; s < kClothesSlots; ++s) {
-        clothesBtns[s] = children.button("yf/" + std::to_string(s));
-        kit::bind(clothesBtns[s], this, &DressGirl::yfEvent, s);
-        giveItemImages(clothesBtns[s], kClothesButtonStem, s);
-    }
-    for (int i = 0; i <= 3; ++i) {
-        Button* b = children.button("fs/" + std::to_string(i));
-        kit::bind(b, this, &DressGirl::fsEvent, i);
-        giveItemImages(b, kAccessoryButtonStem, i);
-    }
-    Button* glasses = children.button("fs/4");
-    kit::bind(glasses, this, &DressGirl::yjEvent, 0);
-    giveImages(glasses, kGlassesButton, kGlassesButtonPressed);
-    for (int i = 0; i <= 3; ++i) {
-        Button* b = children.button("wz/" + std::to_string(i));
-        kit::bind(b, this, &DressGirl::wzEvent, i);
-        giveItemImages(b, kSocksButtonStem, i);
-    }
-    for (int i = 0; i <= 3; ++i) {
-        Button* b = children.button("xz/" + std::to_string(i));
-        kit::bind(b, this, &DressGirl::xzEvent, i);
-        giveItemImages(b, kShoesButtonStem, i);
+    for (const Category& category : kCategories) {
+        for (int slot = 0; slot < category.slots; ++slot) {
+            Button* button = children.button(slotName(category, slot));
+            if (&category == &kCategories[kHair]) hairBtns[slot] = button;
+            if (&category == &kCategories[kClothes]) clothesBtns[slot] = button;
+            kit::bind(button, this, category.event, slot);
+            if (category.buttonStem) giveItemImages(button, category.buttonStem, slot);
+            else giveImages(button, kGlassesButton, kGlassesButtonPressed);
+        }
     }
 }
 
@@ -207,61 +220,40 @@ void DressGirl::rightEvent(engine::Ref*, TouchPhase phase, bool isHair) {
 
 // ---------------------------------------------------------------- items
 
-void DressGirl::setTF(int n) {
-    if (n != -1 && n != tfSprite.index) {
-        tfSprite.index = n;
-        tfBackSprite.index = n;
-        showPicture(tfSprite, itemPicture(kHairWornStem, n));
-        if (hairHasBackLayer(n)) {
-            showPicture(tfBackSprite, itemPicture(kHairWornStem, n, "_0.png"));
-            setShown(tfBackSprite.node, true);
-        } else {
-            setShown(tfBackSprite.node, false);
-        }
-        return;
-    }
-    tfSprite.index = -1;
-    tfBackSprite.index = -1;
-    showPicture(tfSprite, kDefaultHair);
-    setShown(tfBackSprite.node, false);
+namespace {
+
+const Category& categoryOf(void (DressGirl::*wear)(int)) {
+    return *std::find_if(std::begin(kCategories), std::end(kCategories),
+                         [wear](const Category& category) { return category.wear == wear; });
 }
 
-// Clothes, socks and shoes: the item's picture, or the category's default.
-static void wearOrDefault(MySprite& part, int n, const char* stem, const char* defaultPicture) {
-    if (n != -1 && n != part.index) {
-        part.index = n;
-        showPicture(part, itemPicture(stem, n));
-    } else {
-        part.index = -1;
-        showPicture(part, defaultPicture);
+}  // namespace
+
+// Item n of `category` put on; the category taken off for -1 or for the item
+// already worn.
+void DressGirl::wear(const Category& category, int n) {
+    MySprite& part = this->*category.part;
+    bool putOn = n != -1 && n != part.index;
+    part.index = putOn ? n : -1;
+    if (category.hasBackLayer) tfBackSprite.index = part.index;
+    if (putOn && category.wornStem) part.node->setImage(itemPicture(category.wornStem, n));
+    if (!putOn && category.nothingWorn) part.node->setImage(category.nothingWorn);
+    if (!category.nothingWorn) part.node->setVisible(putOn);
+    if (putOn && category.placed)
+        if (auto place = accessoryPosition(n)) part.node->setPosition(*place);
+    if (category.hasBackLayer) {
+        bool back = putOn && hairHasBackLayer(n);
+        if (back) tfBackSprite.node->setImage(itemPicture(category.wornStem, n, "_0.png"));
+        tfBackSprite.node->setVisible(back);
     }
 }
 
-void DressGirl::setYF(int n) { wearOrDefault(yfSprite, n, kClothesWornStem, kDefaultClothes); }
-void DressGirl::setWZ(int n) { wearOrDefault(wzSprite, n, kSocksWornStem, kDefaultSocks); }
-void DressGirl::setXZ(int n) { wearOrDefault(xzSprite, n, kShoesWornStem, kDefaultShoes); }
-
-void DressGirl::setFS(int n) {
-    if (n != -1 && n != fsSprite.index) {
-        fsSprite.index = n;
-        showPicture(fsSprite, itemPicture(kAccessoryWornStem, n));
-        setShown(fsSprite.node, true);
-        if (auto place = accessoryPosition(n); place && fsSprite.node) fsSprite.node->setPosition(*place);
-        return;
-    }
-    fsSprite.index = -1;
-    setShown(fsSprite.node, false);
-}
-
-void DressGirl::setYJ(int n) {
-    if (n != -1 && n != yjSprite.index) {
-        yjSprite.index = 0;
-        setShown(yjSprite.node, true);
-        return;
-    }
-    yjSprite.index = -1;
-    setShown(yjSprite.node, false);
-}
+void DressGirl::setTF(int n) { wear(categoryOf(&DressGirl::setTF), n); }
+void DressGirl::setYF(int n) { wear(categoryOf(&DressGirl::setYF), n); }
+void DressGirl::setFS(int n) { wear(categoryOf(&DressGirl::setFS), n); }
+void DressGirl::setYJ(int n) { wear(categoryOf(&DressGirl::setYJ), n); }
+void DressGirl::setWZ(int n) { wear(categoryOf(&DressGirl::setWZ), n); }
+void DressGirl::setXZ(int n) { wear(categoryOf(&DressGirl::setXZ), n); }
 
 void DressGirl::reSetGirlNode() {
     setTF(-1);
@@ -316,26 +308,24 @@ void DressGirl::initShowLayer() {
     kit::addTouchCover(showLayer_);
     kit::SceneChildren show(showLayer_, namesOf(Show));
 
-    if (girlNode) {
-        // Moved, not rebuilt: its timeline, scale and worn items come along.
-        engine::RefPtr<engine::Node> keep(girlNode);
-        girlNode->removeFromParent(false);
-        showLayer_->addChild(girlNode);
-        girlNode->setPosition(kGirlOnStage);
-    }
-    if (engine::Node* stage = show.node("Sprite_2")) stage->setPositionY(kStageY);
+    // Moved, not rebuilt: its timeline, scale and worn items come along.
+    engine::RefPtr<engine::Node> keep(girlNode);
+    girlNode->removeFromParent(false);
+    showLayer_->addChild(girlNode);
+    girlNode->setPosition(kGirlOnStage);
+    show.node("Sprite_2")->setPositionY(kStageY);
     if (girlAction) girlAction->play(0, kPoseLastFrame, false);
-    for (engine::Node* part : showParts) setShown(part, true);
+    for (engine::Node* part : showParts) part->setVisible(true);
     for (int j = 0; j < kShines; ++j)
         kit::playTimeline(show.node("s_" + std::to_string(j)), kShineFile, 0,
                             kShineLastFrame + kShineFramesPerIndex * j, true);
 
     againBtn = show.button("agian");
-    setShown(againBtn, false);
+    againBtn->setVisible(false);
     kit::bind(againBtn, this, &DressGirl::replayEvent);
     moreBtn = show.button("more");
-    setShown(moreBtn, false);
-    if (againBtn && moreBtn) againBtn->setPosition(moreBtn->position());
+    moreBtn->setVisible(false);
+    againBtn->setPosition(moreBtn->position());
     kit::bind(moreBtn, this, &DressGirl::moreEvent);
 
     takePhoto();
@@ -356,7 +346,7 @@ void DressGirl::takePhoto() {
 
 void DressGirl::afterCapture(bool, const std::string&) {
     photos::complete();
-    setShown(againBtn, true);
+    againBtn->setVisible(true);
 }
 
 void DressGirl::replayEvent(engine::Ref*, TouchPhase phase) {

@@ -32,6 +32,7 @@ public:
     void setWZ(int n);
     void setXZ(int n);
     void reSetGirlNode();
+    struct Category;
 
     // The stage over the wardrobe, with the girl moved onto it, and the photo.
     void initShowLayer();
@@ -71,6 +72,7 @@ public:
 
 private:
     void bindPanels(const kit::SceneChildren& children);
+    void wear(const Category& category, int n);
     void takePhoto();
 
     // The stage's tree once the show has begun.
