@@ -28,16 +28,12 @@ std::string stagePicture(const char* stem, int stroke) {
 }  // namespace
 
 void MakeFood::initSecondLayer() {
-    secondLayer = engine::SceneLoader::loadTree(breakfast::names::strokeLayer().file);
-    if (!secondLayer) return;
-    addChild(secondLayer);
+    secondLayer = kit::loadSceneInto(this, breakfast::names::strokeLayer().file);
     marker = kit::SceneChildren(secondLayer, breakfast::names::strokeLayer()).node("d");
-    if (marker) {
-        engine::RefPtr<engine::Node> keep(marker);
-        marker->removeFromParent();
-        marker->setPosition(kMarkerHome);
-        secondLayer->addChild(marker, kMarkerZ);
-    }
+    engine::RefPtr<engine::Node> keep(marker);
+    marker->removeFromParent();
+    marker->setPosition(kMarkerHome);
+    secondLayer->addChild(marker, kMarkerZ);
     initHNode();
     isTouching = false;
     // A touch the system cancels ends the stroke as lifting the finger does.
@@ -48,12 +44,8 @@ void MakeFood::initSecondLayer() {
 }
 
 void MakeFood::buildStage(const kit::SceneNames& names, int pieceCount, engine::Vec2 barStart) {
-    stageImage = nullptr;
     pieces.fill(nullptr);
-    barNode = nullptr;
-    stepBar = nullptr;
-    curNode = engine::SceneLoader::loadTree(names.file);
-    if (!curNode) return;
+    curNode = kit::loadScene(names.file);
     engine::Size visible = engine::Director::instance().visibleSize();
     curNode->setPosition(visible.width / 2, visible.height / 2);
     secondLayer->addChild(curNode);
@@ -61,14 +53,13 @@ void MakeFood::buildStage(const kit::SceneNames& names, int pieceCount, engine::
     stageImage = children.get<engine::Sprite>("bg");
     for (int i = 0; i < pieceCount; ++i) {
         pieces[i] = children.get<engine::Sprite>('s' + std::to_string(i));
-        if (pieces[i]) pieces[i]->setVisible(false);
+        pieces[i]->setVisible(false);
     }
-    barNode = engine::SceneLoader::loadTree(breakfast::names::strokeBar().file);
-    if (!barNode) return;
+    barNode = kit::loadScene(breakfast::names::strokeBar().file);
     barNode->setPosition(barStart);
     curNode->addChild(barNode);
     stepBar = kit::SceneChildren(barNode, breakfast::names::strokeBar()).get<engine::ui::LoadingBar>("bar");
-    if (stepBar) stepBar->setPercent(0);
+    stepBar->setPercent(0);
 }
 
 void MakeFood::initHNode() {
@@ -79,12 +70,9 @@ void MakeFood::initHNode() {
 }
 
 void MakeFood::initMNode() {
-    if (!secondLayer) return;
     secondLayer->setVisible(true);
-    if (curNode) {
-        curNode->removeAllChildren();
-        curNode->removeFromParent();
-    }
+    curNode->removeAllChildren();
+    curNode->removeFromParent();
     buildStage(breakfast::names::bread(), kBreadStrokes - 1, kBreadBar);
     step = 0;
     progress = 0;
@@ -92,7 +80,6 @@ void MakeFood::initMNode() {
 }
 
 bool MakeFood::isTouchBar(engine::Vec2 p) const {
-    if (!barNode || !curNode) return false;
     engine::Vec2 origin = barNode->position() + curNode->position();
     return p.x >= origin.x - kBoxHalfWidth && p.x <= origin.x + kBoxHalfWidth && p.y >= origin.y + kBoxBottom &&
            p.y <= origin.y + kBoxTop;
@@ -107,13 +94,13 @@ bool MakeFood::touchBegan(engine::Touch* touch) {
     // After the first stage the stroke layer waits hidden for "btn8": no
     // stroke can start until the second stage shows it again.
     if (!secondLayer || !secondLayer->isVisible()) return false;
-    if (marker) marker->setPosition(touch->location);
+    marker->setPosition(touch->location);
     isTouching = isTouchBar(touch->location);
     return isTouching;
 }
 
 void MakeFood::touchMoved(engine::Touch* touch) {
-    if (marker) marker->setPosition(touch->location);
+    marker->setPosition(touch->location);
     if (isTouching) {
         int dy = int(touch->location.y - touch->previousLocation.y);
         progress += 1 - dy;
@@ -129,7 +116,7 @@ void MakeFood::touchMoved(engine::Touch* touch) {
 }
 
 void MakeFood::touchEnded(engine::Touch*) {
-    if (marker) marker->setPosition(kMarkerHome);
+    marker->setPosition(kMarkerHome);
     isTouching = false;
     progress = 0;
     setBar();
@@ -140,19 +127,19 @@ void MakeFood::setBar() {
         isTouching = false;
         progress = kFullBar;
     }
-    if (stepBar) stepBar->setPercent(float(progress));
+    stepBar->setPercent(float(progress));
 }
 
 void MakeFood::showPiece(int index) {
-    if (pieces[index]) pieces[index]->setVisible(true);
+    pieces[index]->setVisible(true);
 }
 
 void MakeFood::setHStep() {
     if (step >= kCucumberStrokes) return;
     step += 1;
-    if (stageImage) stageImage->setImage(stagePicture("f", step));
+    stageImage->setImage(stagePicture("f", step));
     showPiece(step - 1);
-    if (barNode) barNode->setPositionX(barNode->positionX() - kCucumberPitch);
+    barNode->setPositionX(barNode->positionX() - kCucumberPitch);
     if (step < kCucumberStrokes) return;
     secondLayer->setVisible(false);
     setFoodBtnWithState(8, MS_STAGE_TWO);
@@ -161,9 +148,9 @@ void MakeFood::setHStep() {
 void MakeFood::setMstep() {
     if (step >= kBreadStrokes) return;
     step += 1;
-    if (stageImage) stageImage->setImage(stagePicture("m", step));
+    stageImage->setImage(stagePicture("m", step));
     if (step > 1) showPiece(step - 2);
-    if (barNode) barNode->setPositionX(barNode->positionX() - kBreadPitch);
+    barNode->setPositionX(barNode->positionX() - kBreadPitch);
     if (step < kBreadStrokes) return;
     // Only the stroke listener goes: home and the back key keep working
     // while the meal is served and eaten.

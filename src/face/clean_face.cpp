@@ -70,9 +70,6 @@ bool CleanFace::init() {
     touchActive = false;
     setNodeByState(CLEAN_WAIT_1);
     listenToTouches();
-
-    auto& audio = engine::AudioEngine::instance();
-    for (const char* sound : {kBubbles, kWater, kBrushing}) audio.preloadEffect(soundFile(sound));
     return true;
 }
 
