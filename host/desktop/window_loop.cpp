@@ -11,6 +11,7 @@
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "engine/store.h"
 #include "frame_pacer.h"
 #include "input_pump.h"
 #include "startup.h"
@@ -57,6 +58,7 @@ int runWindowed(const Options& options, const std::string& assets) {
     engine::Application* app = engine::Application::instance();
     if (!app) return 1;
     app->contextAttributes();
+    engine::openStoreBeforeTheFirstScreen();
     if (!app->launch()) return 1;
 
     Director& director = Director::instance();

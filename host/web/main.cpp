@@ -161,6 +161,7 @@ EMSCRIPTEN_KEEPALIVE void zevrali_start() {
     engine::Application* app = engine::Application::instance();
     if (!app) return;
     app->contextAttributes();
+    engine::openStoreBeforeTheFirstScreen();
     if (!app->launch()) return;
 
     engine::Director& director = engine::Director::instance();

@@ -137,4 +137,9 @@ private:
     int finisherId_ = 0;
 };
 
+// Hosts call this before the launch: the store exists before the first
+// screen, and opening it (creating the file on a first run, a few syncs) is
+// done before any frame, not in the frame of the first screen that reads it.
+inline void openStoreBeforeTheFirstScreen() { Store::instance(); }
+
 }  // namespace engine

@@ -133,6 +133,7 @@ bool Driver::launch() {
         return false;
     }
     app->contextAttributes();
+    openStoreBeforeTheFirstScreen();
     bool launched = app->launch();
     if (launched) ensureRenderer();
     return launched;

@@ -103,7 +103,9 @@ TEST_F(PhotoFolderTest, TemporaryFilesOfGoneWritersAreRemovedAtStartUp) {
     for (const std::string& name : {ofLiveWriter, std::string("notes.tmp-"), std::string("notes.tmp-12-x")}) touch(name);
     launch();
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir_)) left.push_back(entry.path().filename());
+    // The store, opened at the launch, keeps its own files there.
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir_))
+        if (!entry.path().filename().string().starts_with("store.sqlite")) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
     std::vector<std::string> wanted = kept;
     std::sort(wanted.begin(), wanted.end());
