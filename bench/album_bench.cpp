@@ -136,6 +136,27 @@ void BM_Album_TurnAPage(benchmark::State& state) {
 }
 BENCHMARK(BM_Album_TurnAPage)->Unit(benchmark::kMillisecond);
 
+// Paging right through every page of an album of 10, 100 and 1,000 photos,
+// each turn (the release and the frame that draws it) timed; then back to the
+// first page. The slowest turn should not grow with the number of photos.
+void BM_Album_PageThrough(benchmark::State& state) {
+    const int photoCount = int(state.range(0));
+    GameRun game("album-pages-" + std::to_string(photoCount));
+    SlowestFrame slowest;
+    if (!toMenuWithPhotos(game, photoCount) || !game.tap("look")) return state.SkipWithError("the album did not open");
+    const int pages = (photoCount + 7) / 8;
+    for (auto _ : state) {
+        for (int page = 1; page < pages; ++page)
+            if (!timeTapOn(state, game, "PhotoLayer/right", slowest)) return;
+        state.PauseTiming();
+        for (int page = 1; page < pages; ++page) game.tap("PhotoLayer/left");
+        state.ResumeTiming();
+    }
+    state.counters["turns"] = benchmark::Counter(double(pages - 1) * double(state.iterations()));
+    slowest.report(state);
+}
+BENCHMARK(BM_Album_PageThrough)->Arg(10)->Arg(100)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 // A tap on a thumbnail: its photo decoded with every pixel and drawn over
 // the whole screen; "out" between the taps lets it go again.
 void BM_Album_EnlargeAPhoto(benchmark::State& state) {

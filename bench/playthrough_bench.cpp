@@ -4,10 +4,15 @@
 // open over it), the frame count, p50, p99, the slowest frame and the frames
 // over the 16.7 ms budget of 60 frames per second: once on the wall clock,
 // once on the game thread's CPU clock, which a machine busy with other work
-// does not stretch.
+// does not stretch. Played on every core the process may use, and pinned to
+// two of them (every thread of the process, as `taskset -c` would), five runs
+// each, in one go.
 //
-// Another script: ZEVRALI_PLAYTHROUGH=FILE.
+// Another script: ZEVRALI_PLAYTHROUGH=FILE. Other two cores:
+// ZEVRALI_TWO_CORES=3,4 (default: the first two the process may use).
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,7 +151,71 @@ bool playOnce(const std::string& script, FrameTimes& times, FrameTimes& cpuTimes
     return ok;
 }
 
+// Every thread of this process on `cores` (threads started later inherit
+// it from the game thread), until destroyed; then the mask it had.
+class PinnedThreads {
+public:
+    explicit PinnedThreads(const cpu_set_t& cores) {
+        sched_getaffinity(0, sizeof before_, &before_);
+        applyToAll(cores);
+    }
+    ~PinnedThreads() { applyToAll(before_); }
+
+private:
+    static void applyToAll(const cpu_set_t& cores) {
+        DIR* tasks = opendir("/proc/self/task");
+        if (!tasks) return;
+        while (dirent* entry = readdir(tasks)) {
+            pid_t tid = pid_t(std::atoi(entry->d_name));
+            if (tid > 0) sched_setaffinity(tid, sizeof cores, &cores);
+        }
+        closedir(tasks);
+    }
+    cpu_set_t before_;
+};
+
+// ZEVRALI_TWO_CORES, or the first two cores this process may use.
+cpu_set_t twoCores() {
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    if (const char* named = std::getenv("ZEVRALI_TWO_CORES")) {
+        std::istringstream list(named);
+        for (std::string core; std::getline(list, core, ',');) CPU_SET(std::atoi(core.c_str()), &chosen);
+        return chosen;
+    }
+    cpu_set_t allowed;
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    for (int core = 0, taken = 0; core < CPU_SETSIZE && taken < 2; ++core)
+        if (CPU_ISSET(core, &allowed)) {
+            CPU_SET(core, &chosen);
+            ++taken;
+        }
+    return chosen;
+}
+
+std::string coreList(const cpu_set_t& set) {
+    std::string list;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &set)) {
+            if (!list.empty()) list += ',';
+            list += std::to_string(core);
+        }
+    return list;
+}
+
 void BM_Playthrough(benchmark::State& state) {
+    const bool pinned = state.range(0) == 2;
+    cpu_set_t cores;
+    if (pinned) {
+        cores = twoCores();
+    } else {
+        sched_getaffinity(0, sizeof cores, &cores);
+    }
+    std::optional<PinnedThreads> pin;
+    if (pinned) pin.emplace(cores);
+    std::string where = pinned ? "two cores " : "all cores ";
+    where += coreList(cores);
+    state.SetLabel(where);
     FrameTimes times, cpuTimes;
     int runs = 0;
     for (auto _ : state) {
@@ -166,9 +236,9 @@ void BM_Playthrough(benchmark::State& state) {
     state.counters["over_16.7ms"] = total.overBudget;
     state.counters["cpu_p99_ms"] = cpu.p99;
     state.counters["cpu_over_16.7ms"] = cpu.overBudget;
-    printTable("wall clock", times, runs);
-    printTable("game thread CPU", cpuTimes, runs);
+    printTable(("wall clock, " + where).c_str(), times, runs);
+    printTable(("game thread CPU, " + where).c_str(), cpuTimes, runs);
 }
-BENCHMARK(BM_Playthrough)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_Playthrough)->ArgName("cores")->Arg(0)->Arg(2)->Unit(benchmark::kSecond)->Iterations(5);
 
 }  // namespace

@@ -78,8 +78,10 @@ bool hasDisplay() {
 // reach the game it starts.
 void letChildrenUseTheDisplay() { unsetenv("SDL_VIDEODRIVER"); }
 
-std::vector<std::string> gameRun(const char* renderer, long frames, const std::filesystem::path& dataDir) {
-    std::filesystem::remove_all(dataDir);
+// A fresh data folder unless `keepData` (then the one of the run before).
+std::vector<std::string> gameRun(const char* renderer, long frames, const std::filesystem::path& dataDir,
+                                 bool keepData = false) {
+    if (!keepData) std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     return {ZEVRALI_EXE, "--frames", std::to_string(frames), "--mute", "--renderer", renderer,
             "--data-dir", dataDir.string(), "--assets", ZEVRALI_SOURCE_DIR};
@@ -188,9 +190,11 @@ void BM_WindowStart(benchmark::State& state) {
     const fs::path root = fs::temp_directory_path() / ("zevrali-window-start-" + std::to_string(::getpid()));
     const fs::path cache = root / "cache";
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    // Warm: the data folder of the run before, as when a person starts the game again.
     auto run = [&] {
         if (way == 1) fs::remove_all(cache);
-        return timeStart(gameRun(way == 2 ? "software" : "auto", 1, root / "data"), "first frame drawn");
+        std::vector<std::string> argv = gameRun(way == 2 ? "software" : "auto", 1, root / "data", true);
+        return timeStart(argv, "first frame drawn");
     };
     run();  // warm: the files in the page cache, the driver known
     std::vector<double> first, whole;
