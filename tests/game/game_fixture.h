@@ -116,6 +116,18 @@ public:
         driver_->tap(engine::testing::Driver::worldCentre(target));
     }
 
+    // The corners of `picture`'s content box, in this frame's pose, lie on screen.
+    static void expectInsideTheScreen(const engine::Node* picture, const std::string& what) {
+        const engine::Size screen = engine::Director::instance().visibleSize();
+        const engine::Size size = picture->contentSize();
+        for (engine::Vec2 corner : {engine::Vec2(0, 0), engine::Vec2(size.width, 0), engine::Vec2(0, size.height),
+                                    engine::Vec2(size.width, size.height)}) {
+            const engine::Vec2 at = picture->toWorld(corner);
+            EXPECT_TRUE(at.x >= 0 && at.x <= screen.width && at.y >= 0 && at.y <= screen.height)
+                << what << " reaches " << at.x << ", " << at.y;
+        }
+    }
+
     // Files of the sounds started since the last call.
     std::vector<std::string> soundsPlayed() {
         auto& audio = engine::AudioEngine::instance();

@@ -133,6 +133,20 @@ TEST_F(CookingTest, TheWholeCookingWalkHandsTheTurnOnRowByRow) {
     EXPECT_EQ(f->youTimeline->endFrame(), 1);
     EXPECT_TRUE(button(5)->isVisible());
     EXPECT_FALSE(button(5)->isTouchable());
+    // The knob put the fire out: no flame of the stove shows through the cutting and the meal.
+    for (const char* flames : {"JJD/fire", "JJD/you"}) EXPECT_FALSE(node(flames)->isVisibleInTree()) << flames;
+}
+
+TEST_F(CookingTest, TheHintsHandStaysInsideTheScreenAtEveryTurn) {
+    startFood();
+    for (const CookingRow& row : cookingWalk()) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(waitForTurn());
+        expectHintInsideTheScreen();
+        tapButton(row.button);
+    }
+    ASSERT_TRUE(waitForTurn());
+    expectHintInsideTheScreen();  // the cucumber, whose stroke stage comes next
 }
 
 struct FrameEventCase {

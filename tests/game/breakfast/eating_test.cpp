@@ -9,7 +9,7 @@ namespace {
 
 using engine::Vec2;
 
-const char* const kMilkOnly = "image/food/0/0/02.png";
+const char* const kJuiceOnly = "image/food/0/0/02.png";
 
 }  // namespace
 
@@ -43,7 +43,7 @@ TEST_F(EatingTest, ServingFillsTheDishItemByItem) {
         int next;  // -1: the bite view opens
     };
     const Row rows[] = {
-        {"18 the plate and the mug", 4, -1, "image/food/1/0.png", 5},
+        {"18 the plate and the glass", 4, -1, "image/food/1/0.png", 5},
         {"19 the plate onto the mat", 5, -1, "image/food/1/0.png", 0},
         {"20 the toast", 0, -1, "image/food/1/0.png", 5},
         {"21 toast on the plate", 5, 0, "image/food/1/1.png", 1},
@@ -53,8 +53,8 @@ TEST_F(EatingTest, ServingFillsTheDishItemByItem) {
         {"25 sausages on the plate", 5, 2, "image/food/1/3.png", 3},
         {"26 the cucumber", 3, -1, "image/food/1/3.png", 5},
         {"27 cucumber on the plate", 5, 3, "image/food/1/4.png", 4},
-        {"28 the milk", 4, -1, "image/food/1/4.png", 5},
-        {"29 milk beside the plate", 5, 4, "image/food/1/5.png", -1},
+        {"28 the juice", 4, -1, "image/food/1/4.png", 5},
+        {"29 juice beside the plate", 5, 4, "image/food/1/5.png", -1},
     };
     startServing();
     MakeFood* f = food();
@@ -74,8 +74,8 @@ TEST_F(EatingTest, ServingFillsTheDishItemByItem) {
         }
         if (row.button == 5 && row.next == 0) {
             EXPECT_TRUE(dish()->isVisible());
-            EXPECT_EQ(button(4)->normalImage(), kMilkOnly);
-            EXPECT_EQ(button(4)->pressedImage(), kMilkOnly);
+            EXPECT_EQ(button(4)->normalImage(), kJuiceOnly);
+            EXPECT_EQ(button(4)->pressedImage(), kJuiceOnly);
         }
     }
     EXPECT_TRUE(button(5)->isVisible());
@@ -86,6 +86,16 @@ TEST_F(EatingTest, ServingFillsTheDishItemByItem) {
     EXPECT_EQ(node("EatNode")->position(), Vec2(568, 320));
     EXPECT_EQ(f->biteCount, 0);
     EXPECT_EQ(f->eatBar->percent(), 0);
+}
+
+TEST_F(EatingTest, TheHintsHandStaysInsideTheScreenAtEveryTurn) {
+    startServing();
+    for (int n : servingTaps()) {
+        SCOPED_TRACE("btn" + std::to_string(n));
+        ASSERT_TRUE(handShown());
+        expectHintInsideTheScreen();
+        tapButton(n);
+    }
 }
 
 // Nine touches anywhere are bites: the picture steps, the bar goes from 20 to

@@ -47,6 +47,17 @@ public:
 
     bool handShown() { return food() && food()->hand && food()->hand->isVisible(); }
 
+    // Over one loop of the finger hint (41 frames at 30 a second), the hand's
+    // picture lies inside the screen wherever the hint points.
+    void expectHintInsideTheScreen() {
+        engine::Node* picture = food()->hand ? food()->hand->childNamed("hand") : nullptr;
+        ASSERT_NE(picture, nullptr);
+        for (int frame = 0; frame <= 82; frame += 6) {
+            expectInsideTheScreen(picture, "the hand pointing at " + food()->curBtn->name());
+            driver().frames(6);
+        }
+    }
+
     // Frames until a button is in turn (the hand shows), at most `seconds`.
     bool waitForTurn(double seconds = 10) {
         for (int frame = 0; frame < int(seconds * 60); ++frame) {

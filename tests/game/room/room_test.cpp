@@ -98,6 +98,21 @@ TEST_P(RoomItems, EachItemCountsOnceWithItsOwnChange) {
     EXPECT_TRUE(soundsPlayed().empty());
 }
 
+// The star burst of a tap (145 frames at 100 a second) stays on screen at
+// every item, those lying by the screen's edges too.
+TEST_F(RoomTest, TheTapBurstStaysInsideTheScreenAtEveryItem) {
+    launchToRoom();
+    for (const std::string& item : itemNames()) {
+        SCOPED_TRACE(item);
+        tapNode(item);
+        for (int frame = 0; frame < 90; frame += 6) {
+            for (const auto& part : room()->effectNode->children())
+                if (part->isVisible() && part->opacity() > 0) expectInsideTheScreen(part.get(), part->name());
+            driver().frames(6);
+        }
+    }
+}
+
 TEST_F(RoomTest, WithoutTheBagTheCountStopsAtOne) {
     launchToRoom();
     int expected = 15;
