@@ -3,6 +3,10 @@
 // flip and sine easing. Run one with Node::run. The create() factories
 // hand the new action to the auto-release pool; composite actions retain the
 // actions they are made of.
+//
+//     node->run(Sequence::create(Delay::create(0.3f), MoveTo::create(0.5f, {568, 320}),
+//                                Callback::create([] { ... })));
+//     node->run(RepeatForever::create(RotateBy::create(1.0f, 360)));
 #pragma once
 
 #include <concepts>

@@ -2,6 +2,11 @@
 // one sit side by side behind one interface; the silent one takes over when
 // there is no audio device. On request the engine keeps a bounded record of
 // the sounds started, which tests and scripts read.
+//
+//     AudioEngine& audio = AudioEngine::instance();
+//     audio.playMusic("sound/bg.mp3", true);
+//     unsigned id = audio.playEffect("sound/btn.mp3");
+//     audio.stopEffect(id);
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,11 @@
 // The director: runs and replaces scenes, pauses and resumes them, and drives
 // the frame loop.
+//
+//     Director& director = Director::instance();
+//     director.runFirstScene(HelloWorld::createScene());
+//     director.replaceRunningScene(next);    // at the start of the next frame
+//     Size visible = director.visibleSize();
+//     director.runFrame(director.frameInterval());
 #pragma once
 
 #include <memory>

@@ -1,6 +1,11 @@
 // The event dispatcher: one-touch-at-a-time touch listeners and keyboard
 // listeners, at scene-graph priority (topmost drawn node first) or at a fixed
 // priority (lower first; negative ones before every scene-graph listener).
+//
+//     TouchListener* touches = TouchListener::create();
+//     touches->onTouchBegan = [](Touch* touch, Event*) { return touch->location.x < 100; };
+//     touches->onTouchEnded = [](Touch* touch, Event*) { ... };
+//     EventDispatcher::instance().addSceneGraphListener(touches, layer);
 #pragma once
 
 #include <functional>

@@ -1,4 +1,11 @@
 // The scene graph: nodes, layers and scenes, and the drawing order of a tree.
+//
+//     Node* box = Node::create();
+//     parent->addChild(box, 2, "box");
+//     box->setPosition(100, 200);
+//     box->run(MoveTo::create(0.5f, {300, 200}));
+//     box->runOnceAfter([](float) { ... }, 1.0f, "later");
+//     Node* same = parent->childNamed("box");
 #pragma once
 
 #include <functional>

@@ -1,6 +1,10 @@
 // The Java bridge: calls a static Java method by class path, name and
 // signature. With a JVM attached this is real JNI; without one (the desktop
 // host, tests) it calls the method the host registered under the same name.
+//
+//     JavaBridge::callStaticVoid("org/zevrali/game/AppActivity", "displayInterstitial");
+//     JavaBridge::registerHostMethod("org/zevrali/game/AppActivity", "displayInterstitial", "()V",
+//                                    [] { ... });   // the desktop host's stand-in
 #pragma once
 
 #include <jni.h>

@@ -1,6 +1,11 @@
 // Drawing of the running scene through SDL_Renderer: into a window on the
 // desktop, or into an offscreen software surface when headless. Both draw
 // through the same code; they differ only in where the pixels end up.
+//
+//     std::unique_ptr<SdlRenderer> renderer = SdlRenderer::offscreen(1136, 640);
+//     Director::instance().setFrameRenderer(renderer.get());
+//     Director::instance().runFrame(1.0f / 60);
+//     renderer->savePng("frame.png");
 #pragma once
 
 #include <memory>

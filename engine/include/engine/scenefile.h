@@ -2,6 +2,12 @@
 // docs/scene-format.md). SceneLoader builds the tree or the timeline; the
 // timeline is an action that plays frame ranges on the node it runs on and
 // reports named frame events.
+//
+//     Node* tree = SceneLoader::loadTree("MainScene.csb");
+//     Timeline* timeline = SceneLoader::loadTimeline("MainScene.csb");
+//     tree->run(timeline);
+//     timeline->onFrameEvent([](FrameEvent* event) { ... event->name() ... });
+//     timeline->play(0, 40, true);
 #pragma once
 
 #include <functional>

@@ -1,4 +1,9 @@
 // Timers and per-frame updates bound to nodes.
+//
+//     node->schedule([](float elapsed) { ... }, 0.5f, "tick");   // every half second
+//     node->runOnceAfter([](float) { ... }, 2.0f, "once");       // once, after two
+//     node->startUpdates();                                      // update(dt) each frame
+//     Director::instance().scheduler().unscheduleAll(node);
 #pragma once
 
 #include <functional>

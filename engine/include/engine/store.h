@@ -4,6 +4,10 @@
 // milliseconds later; reads are answered from memory. Pending sets are
 // finished before the frame loop stops (going to the background), when the
 // game ends and when the store is destroyed (at process exit).
+//
+//     Store& store = Store::instance();
+//     store.setBool("isOK_0", true);
+//     int photos = store.getInt("imageNum", 0);
 #pragma once
 
 #include <condition_variable>

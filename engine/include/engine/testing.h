@@ -2,6 +2,12 @@
 // the desktop host's script runner go through it: frames of exactly the
 // frame interval, touches at points or at named nodes, keys, background and
 // foreground, and reads of the tree, the store and the sound record.
+//
+//     testing::Driver driver;
+//     driver.launch();
+//     driver.startAt(HelloWorld::createScene());
+//     driver.tap(testing::Driver::worldCentre(testing::Driver::findVisible("look")));
+//     driver.wait(0.5);
 #pragma once
 
 #include <chrono>

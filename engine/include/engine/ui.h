@@ -1,5 +1,11 @@
 // UI widgets: the button with touch callbacks, the loading bar and the atlas
 // number label.
+//
+//     auto* play = ui::Button::create("image/play.png", "image/play_down.png");
+//     play->setTouchCallback([](Ref*, ui::TouchPhase phase) {
+//         if (phase == ui::TouchPhase::Ended) { ... }
+//     });
+//     ui::LoadingBar::create("Loading/bar.png", 40)->setPercent(80);
 #pragma once
 
 #include <functional>
