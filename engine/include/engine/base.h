@@ -84,9 +84,21 @@ struct Affine {
 
 // ---------------------------------------------------------------- ref counting
 
+// Whether this build checks that every reference count changes on the game
+// thread (debug and sanitizer builds).
+#ifdef NDEBUG
+inline constexpr bool kChecksCountThread = false;
+#else
+inline constexpr bool kChecksCountThread = true;
+#endif
+
 // Intrusively reference-counted object. A new object starts with one
 // reference; autorelease() hands that reference to the pool, which drops it
 // after the current frame unless someone retained the object meanwhile.
+// The count is a plain number that only the game thread changes: a worker
+// must never hold, copy or drop a reference (see WorkerThread). Builds that
+// check it stop with a message naming the object when another thread does.
+// The game thread is the first thread that changes a count.
 class Ref {
 public:
     Ref() = default;
@@ -94,12 +106,18 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref() = default;
 
-    void retain() { ++refCount_; }
+    void retain() {
+        if constexpr (kChecksCountThread)
+            changeCountChecked(+1);
+        else
+            ++refCount_;
+    }
     void release();
     Ref* autorelease();
     int referenceCount() const { return refCount_; }
 
 private:
+    void changeCountChecked(int change);
     int refCount_ = 1;
 };
 

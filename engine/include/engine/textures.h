@@ -181,10 +181,12 @@ public:
     void frameDrawn();
     void screenChanged();
 
-    // Runs `job` on the loading worker after the decodes already started;
-    // waitForAsyncLoads() waits for it too. What it posts to the task queue
-    // runs on the game thread.
-    void runOnLoadingWorker(std::function<void()> job);
+    // Runs `work` on the loading worker after the decodes already started,
+    // then `then` on the game thread; waitForAsyncLoads() waits for `work`
+    // and puts `then` in the task queue. `work` carries plain data only (no
+    // reference-counted object, no callback holding one); `then` never leaves
+    // the game thread and may hold anything.
+    void runOnLoadingWorker(std::function<void()> work, std::function<void()> then);
     // Background loads started whose `done` has not run yet.
     int pendingAsyncLoads() const;
     // Blocks until every started load has been handed to the task queue, so

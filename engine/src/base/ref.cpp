@@ -1,5 +1,13 @@
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <thread>
+#include <typeinfo>
 
+#include "base/stress.h"
 #include "engine/base.h"
 
 namespace engine {
@@ -17,11 +25,55 @@ Rect Affine::applyToRect(const Rect& r) const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+namespace {
+
+std::atomic<std::thread::id> gameThread;
+
+bool onGameThread() {
+    const std::thread::id self = std::this_thread::get_id();
+    std::thread::id bound = gameThread.load(std::memory_order_relaxed);
+    if (bound == self) return true;
+    return bound == std::thread::id() && (gameThread.compare_exchange_strong(bound, self) || bound == self);
+}
+
+std::string typeName(const Ref& object) {
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? plain.get() : mangled;
+}
+
+[[noreturn]] void offGameThread(const Ref& object, const char* what) {
+    std::fprintf(stderr, "%s of %s %p off the game thread: reference counts change on the game thread only\n",
+                 what, typeName(object).c_str(), static_cast<const void*>(&object));
+    std::fflush(stderr);
+    std::abort();
+}
+
+}  // namespace
+
+void Ref::changeCountChecked(int change) {
+    const bool game = onGameThread();
+    // Read and written in two steps, as ++ and -- do, with room between them
+    // under the stress, so that a race with the game thread shows.
+    const int count = refCount_;
+    if (!game) stress::pauseCountUpdate();
+    refCount_ = count + change;
+    if (!game) offGameThread(*this, change > 0 ? "retain" : "release");
+}
+
 void Ref::release() {
-    if (--refCount_ == 0) delete this;
+    if constexpr (kChecksCountThread) {
+        changeCountChecked(-1);
+        if (refCount_ == 0) delete this;
+    } else {
+        if (--refCount_ == 0) delete this;
+    }
 }
 
 Ref* Ref::autorelease() {
+    if constexpr (kChecksCountThread)
+        if (!onGameThread()) offGameThread(*this, "autorelease");
     AutoreleasePool::instance().add(this);
     return this;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #endif
 
+#include "base/stress.h"
 #include "engine/base.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ WorkerThread::~WorkerThread() {
         gameThreadJobs_->jobs.clear();
         return;
     }
-    std::deque<std::function<void()>> dropped;
+    std::deque<Job> dropped;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -46,7 +47,9 @@ WorkerThread::~WorkerThread() {
     thread_.join();
 }
 
-void WorkerThread::post(std::function<void()> job) {
+void WorkerThread::post(std::function<void()> work, std::function<void()> then) {
+    Job job{std::move(work), ++waiting_->lastNumber, waiting_};
+    if (then) waiting_->then.emplace(job.number, std::move(then));
     if (gameThreadJobs_) {
         gameThreadJobs_->jobs.push_back(std::move(job));
         TaskQueue::instance().post([jobs = std::weak_ptr<GameThreadJobs>(gameThreadJobs_)] {
@@ -71,11 +74,31 @@ void WorkerThread::waitIdle() {
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
+void WorkerThread::Waiting::finish(uint64_t number) {
+    auto found = then.find(number);
+    if (found == then.end()) return;
+    std::function<void()> next = std::move(found->second);
+    then.erase(found);
+    next();
+}
+
+// The work is dropped before its result is announced, so that nothing the
+// job held is released on this thread after the game thread took over.
+void WorkerThread::runOne(Job& job) {
+    stress::pauseWorker();
+    job.work();
+    job.work = nullptr;
+    stress::pauseWorker();
+    TaskQueue::instance().post([number = job.number, waiting = std::move(job.waiting)] {
+        if (auto alive = waiting.lock()) alive->finish(number);
+    });
+}
+
 bool WorkerThread::GameThreadJobs::runNext() {
     if (jobs.empty()) return false;
-    std::function<void()> job = std::move(jobs.front());
+    Job job = std::move(jobs.front());
     jobs.pop_front();
-    job();
+    runOne(job);
     return true;
 }
 
@@ -92,13 +115,12 @@ void WorkerThread::runJobs() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         if (stopping_) break;
-        std::function<void()> job = std::move(jobs_.front());
+        Job job = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
         if (long long delay = jobDelay_) std::this_thread::sleep_for(std::chrono::microseconds(delay));
-        job();
-        job = nullptr;
+        runOne(job);
         lock.lock();
         busy_ = false;
         if (jobs_.empty()) idle_.notify_all();

@@ -97,21 +97,29 @@ void CaptureQueue::fulfil(CapturedPixels pixels) {
         s.waitingForFrame.reset();
         s.writing = true;
     }
-    s.worker.post([&s, request = std::move(request), pixels = std::move(pixels)]() mutable {
-        makeOpaqueRgba(pixels);
+    // `done` may hold game objects: it stays on the game thread, and the
+    // worker sees only the pixels, the path and where to put the outcome.
+    struct Outcome {
+        bool ok = false;
         std::string error;
-        const bool ok = writePngAtomicallyQuiet(pixels, request.fullPath, error);
-        TaskQueue::instance().post([ok, error, request = std::move(request)] {
-            if (ok)
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::string fullPath = request.fullPath;
+    s.worker.post(
+        [&s, fullPath = std::move(fullPath), pixels = std::move(pixels), outcome]() mutable {
+            makeOpaqueRgba(pixels);
+            outcome->ok = writePngAtomicallyQuiet(pixels, fullPath, outcome->error);
+            std::lock_guard lock(s.mutex);
+            s.writing = false;
+            s.written.notify_all();
+        },
+        [request = std::move(request), outcome] {
+            if (outcome->ok)
                 Files::instance().fileWritten(request.fullPath);
             else
-                logError("capture to \"" + request.fullPath + "\" failed: " + error);
-            if (request.done) request.done(ok, request.fullPath);
+                logError("capture to \"" + request.fullPath + "\" failed: " + outcome->error);
+            if (request.done) request.done(outcome->ok, request.fullPath);
         });
-        std::lock_guard lock(s.mutex);
-        s.writing = false;
-        s.written.notify_all();
-    });
 }
 
 void CaptureQueue::waitIdle() {

@@ -99,18 +99,19 @@ namespace {
 enum class AheadList { Replaced, Added };
 
 void readAhead(const std::vector<std::string>& files, const std::vector<std::string>& pictures, AheadList list) {
-    TextureCache::instance().runOnLoadingWorker([files, pictures, list] {
-        std::vector<std::string> wanted = pictures;
-        for (const std::string& file : files)
-            for (std::string& picture : SceneLoader::pictureNames(file)) wanted.push_back(std::move(picture));
-        TaskQueue::instance().post([wanted = std::move(wanted), list] {
+    auto wanted = std::make_shared<std::vector<std::string>>(pictures);
+    TextureCache::instance().runOnLoadingWorker(
+        [files, wanted] {
+            for (const std::string& file : files)
+                for (std::string& picture : SceneLoader::pictureNames(file)) wanted->push_back(std::move(picture));
+        },
+        [wanted, list] {
             using Keep = PictureRequest::Keep;
-            TextureCache::instance().request({.pictures = wanted,
+            TextureCache::instance().request({.pictures = *wanted,
                                               .when = PictureRequest::When::Background,
                                               .keep = list == AheadList::Replaced ? Keep::AheadInstead : Keep::Ahead,
                                               .logFailures = false});
         });
-    });
 }
 
 }  // namespace

@@ -122,7 +122,9 @@ AsyncLoader& TextureCache::loader() {
     return *loader_;
 }
 
-void TextureCache::runOnLoadingWorker(std::function<void()> job) { loader().worker.post(std::move(job)); }
+void TextureCache::runOnLoadingWorker(std::function<void()> work, std::function<void()> then) {
+    loader().worker.post(std::move(work), std::move(then));
+}
 
 void TextureCache::loadAsync(const std::string& name, std::function<void(Texture*)> done, PixelSize largest,
                              bool reportFailure) {
@@ -148,13 +150,14 @@ void TextureCache::loadAsync(const std::string& name, std::function<void(Texture
 
 void TextureCache::startDecode(const std::string& fullPath, std::function<void(Texture*)> finish,
                                bool reportFailure, PixelSize largest) {
-    loader().worker.post([fullPath, finish, reportFailure, largest] {
-        auto picture = std::make_shared<DecodedPicture>();
-        picture->decoded = decodePicture(fullPath, picture->error, largest);
-        TaskQueue::instance().post([fullPath, finish, picture, reportFailure] {
+    // `finish` may hold a node (the screen waiting for the picture): it stays
+    // on the game thread, and the worker sees only the path and the picture.
+    auto picture = std::make_shared<DecodedPicture>();
+    loader().worker.post(
+        [fullPath, picture, largest] { picture->decoded = decodePicture(fullPath, picture->error, largest); },
+        [fullPath, finish = std::move(finish), picture, reportFailure] {
             TextureCache::instance().arrive(fullPath, finish, picture, reportFailure);
         });
-    });
 }
 
 void TextureCache::arrive(const std::string& fullPath, const std::function<void(Texture*)>& finish,

@@ -109,6 +109,37 @@ TEST(Ref, LastReleaseDeletes) {
     EXPECT_EQ(live, 0);
 }
 
+// Reference counts are plain numbers of the game thread: a change from any
+// other thread stops the program at once, naming the object, rather than
+// racing the game thread's own changes (a lost update frees a node still in
+// use or leaks it).
+TEST(Ref, CountChangedOffTheGameThreadStopsTheProgramNamingTheObject) {
+    if (!engine::kChecksCountThread) GTEST_SKIP() << "only debug and sanitizer builds check the thread";
+    if (!engine::kHasThreads) GTEST_SKIP() << "this build has no threads";
+#if GTEST_HAS_DEATH_TEST
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Counted : engine::Ref {};
+    struct Case { const char* what; void (*change)(Counted*); };
+    const Case cases[] = {
+        {"retain", [](Counted* c) { c->retain(); }},
+        {"release", [](Counted* c) { c->release(); }},
+        {"autorelease", [](Counted* c) { c->autorelease(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEATH(
+            {
+                auto* counted = new Counted;
+                counted->retain();  // the game thread is the first to change a count
+                std::thread([&] { c.change(counted); }).join();
+            },
+            std::string(c.what) + " of .*Counted 0x[0-9a-f]+ off the game thread");
+    }
+#else
+    GTEST_SKIP() << "death tests run in a forked process, which this platform has not";
+#endif
+}
+
 TEST(AutoreleasePool, DrainReleasesUnlessRetained) {
     AutoreleasePool::instance().drain();
     int live = 0;

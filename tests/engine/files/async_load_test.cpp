@@ -1,4 +1,6 @@
 #include <map>
+#include <memory>
+#include <set>
 #include <thread>
 
 #include "files_fixture.h"
@@ -108,6 +110,26 @@ TEST_F(AsyncLoadTest, DecodedPictureEntersTheCacheOnlyWhenItsCompletionRuns) {
     TaskQueue::instance().runPending();
     ASSERT_EQ(done.calls, 1);
     EXPECT_EQ(TextureCache::instance().cached("b.png"), done.texture);
+}
+
+// What a load's callback holds (a screen waiting for its pictures) is never
+// copied or dropped by the worker: only the game thread touches it.
+TEST_F(AsyncLoadTest, CallbacksNeverLeaveTheGameThread) {
+    auto threads = std::make_shared<std::set<std::thread::id>>();
+    int calls = 0;
+    {
+        ThreadWitness witness(threads);
+        for (const char* name : {"a.png", "b.png", "bad.png", "missing.png", "a.png"})
+            TextureCache::instance().request({.pictures = {name},
+                                              .when = PictureRequest::When::Background,
+                                              .done = [witness, &calls](Texture*) { ++calls; }});
+        TextureCache::instance().runOnLoadingWorker([] {}, [witness, &calls] { ++calls; });
+    }
+    runUntilDone();
+    TextureCache::instance().waitForAsyncLoads();
+    TaskQueue::instance().runPending();
+    EXPECT_EQ(calls, 6);
+    EXPECT_EQ(*threads, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
 TEST_F(AsyncLoadTest, ExitWithLoadsUnderWayShutsDownCleanly) {

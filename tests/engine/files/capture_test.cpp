@@ -213,6 +213,21 @@ TEST_F(CaptureTest, WriteObserverHearsOfASavedPhotoOnTheGameThreadOnly) {
     EXPECT_EQ(written, std::vector<std::string>{writable() + "screen0.png"});
 }
 
+// What a capture's callback holds (the screen that asked for the photo) is
+// never copied or dropped by the worker that writes the file.
+TEST_F(CaptureTest, TheCallbackNeverLeavesTheGameThread) {
+    auto threads = std::make_shared<std::set<std::thread::id>>();
+    bool called = false;
+    {
+        ThreadWitness witness(threads);
+        captureScreen([witness, &called](bool, const std::string&) { called = true; }, "screen0.png");
+    }
+    CaptureQueue::instance().fulfil(makePixels(6, 4));
+    finishCapture();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(*threads, std::set<std::thread::id>{gameThread_});
+}
+
 TEST_F(CaptureTest, FrameWithoutARequestIsIgnored) {
     CaptureQueue::instance().fulfil(makePixels(2, 2));
     CaptureQueue::instance().waitIdle();

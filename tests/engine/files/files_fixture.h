@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -109,6 +113,25 @@ protected:
 
     fs::path root_;
     std::vector<LogLine> logs_;
+};
+
+// Records every thread that copies, moves or destroys it, as a node held by
+// a callback would be retained and released there.
+class ThreadWitness {
+public:
+    explicit ThreadWitness(std::shared_ptr<std::set<std::thread::id>> threads) : threads_(std::move(threads)) {}
+    ThreadWitness(const ThreadWitness& o) : threads_(o.threads_) { note(); }
+    ThreadWitness(ThreadWitness&& o) noexcept : threads_(o.threads_) { note(); }
+    ThreadWitness& operator=(const ThreadWitness&) = delete;
+    ~ThreadWitness() { note(); }
+
+private:
+    void note() {
+        static std::mutex mutex;
+        std::lock_guard lock(mutex);
+        threads_->insert(std::this_thread::get_id());
+    }
+    std::shared_ptr<std::set<std::thread::id>> threads_;
 };
 
 }  // namespace engine::testing_files
