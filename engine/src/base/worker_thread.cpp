@@ -1,5 +1,7 @@
 #include "base/worker_thread.h"
 
+#include <vector>
+
 #include <SDL.h>
 
 #if defined(__linux__)
@@ -33,6 +35,12 @@ WorkerThread::WorkerThread() {
 }
 
 WorkerThread::~WorkerThread() {
+    // The `then` halves still waiting are kept, never destroyed, as the task
+    // queue keeps its tasks: workers end at exit, and what those halves hold
+    // (a screen waiting for its pictures) uses engine objects that may be
+    // gone by then when it is destroyed.
+    static auto* kept = new std::vector<std::shared_ptr<Waiting>>;
+    kept->push_back(std::move(waiting_));
     if (gameThreadJobs_) {
         gameThreadJobs_->jobs.clear();
         return;
