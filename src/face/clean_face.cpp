@@ -96,9 +96,6 @@ void CleanFace::onExit() {
 
 // ---------------------------------------------------------------- stages
 
-// What a tool button does once it has been used.
-enum class CleanFace::AfterUse { StaysUsed, Hidden, ShowsUsedPicture };
-
 // The four rubbing stages, in the order they are played. Before each, its
 // waiting stage offers its button under the finger hint; after the last the
 // activity is done.
@@ -106,7 +103,8 @@ struct CleanFace::Stage {
     CleanState rubbing;
     const char* button;
     bool buttonShownAgain;  // it was hidden after an earlier use
-    AfterUse afterUse;
+    bool buttonHiddenAfterUse;
+    const char* usedButtonPicture;  // what the button shows once used; nullptr: unchanged
     engine::Node* CleanFace::*tool;
     const char* sound;
     bool overlayShown;  // `show` over the face
@@ -117,13 +115,11 @@ struct CleanFace::Stage {
 
 namespace {
 
-using AfterUse = CleanFace::AfterUse;
-
 const CleanFace::Stage kStages[] = {
-    {CLEAN_RUB_1, "xl", false, AfterUse::StaysUsed, &CleanFace::caTool, kBubbles, true, 0, 40, nullptr, -1},
-    {CLEAN_RUB_2, "pt", false, AfterUse::Hidden, &CleanFace::washTool, kWater, true, -1, -1, nullptr, -1},
-    {CLEAN_RUB_3, "sy", false, AfterUse::ShowsUsedPicture, &CleanFace::ysTool, kBrushing, true, 50, 80, kOpenMouth, 2},
-    {CLEAN_RUB_4, "pt", true, AfterUse::Hidden, &CleanFace::washTool, kWater, false, -1, -1, nullptr, 1},
+    {CLEAN_RUB_1, "xl", false, false, nullptr, &CleanFace::caTool, kBubbles, true, 0, 40, nullptr, -1},
+    {CLEAN_RUB_2, "pt", false, true, nullptr, &CleanFace::washTool, kWater, true, -1, -1, nullptr, -1},
+    {CLEAN_RUB_3, "sy", false, false, kUsedBrush, &CleanFace::ysTool, kBrushing, true, 50, 80, kOpenMouth, 2},
+    {CLEAN_RUB_4, "pt", true, true, nullptr, &CleanFace::washTool, kWater, false, -1, -1, nullptr, 1},
 };
 
 // Stages 2k and 2k + 1 (waiting, then rubbing) are both kStages[k].
@@ -203,13 +199,11 @@ void CleanFace::endRubbing() {
 
 void CleanFace::btnEvent(engine::Ref*, TouchPhase phase, CleanState next) {
     if (!kit::pressed(phase)) return;
-    switch (stageOf(next)->afterUse) {
-        case AfterUse::StaysUsed: break;
-        case AfterUse::Hidden: button->setVisible(false); break;
-        case AfterUse::ShowsUsedPicture:
-            button->setNormalImage(kUsedBrush);
-            button->setPressedImage(kUsedBrush);
-            break;
+    const Stage& stage = *stageOf(next);
+    if (stage.buttonHiddenAfterUse) button->setVisible(false);
+    if (stage.usedButtonPicture) {
+        button->setNormalImage(stage.usedButtonPicture);
+        button->setPressedImage(stage.usedButtonPicture);
     }
     button->setTouchable(false);
     setNodeByState(next);

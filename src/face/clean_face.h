@@ -48,7 +48,6 @@ public:
     FaceNode* faceLayer = nullptr;
     unsigned effectId = 0;
 
-    enum class AfterUse;
     struct Stage;
 
 private:

@@ -9,6 +9,23 @@ namespace {
 
 const int kSpotFade = 6;
 
+// What each rubbing stage rubs away, and the hits that finish it, in the
+// order of the stages.
+struct Rubbing {
+    std::array<engine::Node*, FaceNode::kSpots> FaceNode::*spots;  // nullptr: the stage's target
+    int hits;
+};
+
+const Rubbing kRubbings[] = {
+    {&FaceNode::ySpots, FaceNode::kSpotHits},
+    {&FaceNode::xSpots, FaceNode::kSpotHits},
+    {nullptr, FaceNode::kTargetHits},
+    {nullptr, FaceNode::kTargetHits},
+};
+
+// Rubbing stage k + 1 is CLEAN_RUB_1 + 2k.
+const Rubbing* rubbingOf(CleanState state) { return isRubbing(state) ? &kRubbings[state / 2] : nullptr; }
+
 }  // namespace
 
 void FaceNode::initWithNode(engine::Node* faceNode, engine::Node* firstTool) {
@@ -20,30 +37,6 @@ void FaceNode::initWithNode(engine::Node* faceNode, engine::Node* firstTool) {
     }
     changeClean(firstTool, nullptr, CLEAN_RUB_1);
 }
-
-namespace {
-
-// What each rubbing stage rubs away, and the hits that finish it.
-struct Rubbing {
-    CleanState stage;
-    std::array<engine::Node*, FaceNode::kSpots> FaceNode::*spots;  // nullptr: the stage's target
-    int hits;
-};
-
-const Rubbing kRubbings[] = {
-    {CLEAN_RUB_1, &FaceNode::ySpots, FaceNode::kSpotHits},
-    {CLEAN_RUB_2, &FaceNode::xSpots, FaceNode::kSpotHits},
-    {CLEAN_RUB_3, nullptr, FaceNode::kTargetHits},
-    {CLEAN_RUB_4, nullptr, FaceNode::kTargetHits},
-};
-
-const Rubbing* rubbingOf(CleanState state) {
-    for (const Rubbing& rubbing : kRubbings)
-        if (rubbing.stage == state) return &rubbing;
-    return nullptr;
-}
-
-}  // namespace
 
 void FaceNode::changeClean(engine::Node* newTool, engine::Node* newTarget, CleanState newState) {
     tool = newTool;
