@@ -49,28 +49,22 @@ bool SoftRoom::init() {
     if (!Screen::init()) return false;
     engine::Node* root = kit::loadSceneInto(this, kSceneFile);
     itemNum = kThingsToDo;
-    if (root) {
-        kit::SceneChildren children(root, screenNames().scenes[0]);
-        itemLabel = children.get<engine::ui::NumberLabel>("item");
-        showItemNum();
-        effectNode = children.node("tx");
-        if (effectNode) {
-            effectTimeline = engine::SceneLoader::loadTimeline(kEffectFile);
-            if (effectTimeline) effectNode->run(effectTimeline);
-        }
-        bindButtons(children);
-        bindItems(children);
-    }
+    kit::SceneChildren children(root, screenNames().scenes[0]);
+    itemLabel = children.get<engine::ui::NumberLabel>("item");
+    showItemNum();
+    effectNode = children.node("tx");
+    effectTimeline = engine::SceneLoader::loadTimeline(kEffectFile);
+    if (effectTimeline) effectNode->run(effectTimeline);
+    bindButtons(children);
+    bindItems(children);
     engine::AudioEngine::instance().preloadEffect(kClickSound);
     return true;
 }
 
 void SoftRoom::bindButtons(const kit::SceneChildren& children) {
     nextBtn = children.button("next");
-    if (nextBtn) {
-        nextBtn->setVisible(false);
-        kit::bind(nextBtn, this, &SoftRoom::nextEvent);
-    }
+    nextBtn->setVisible(false);
+    kit::bind(nextBtn, this, &SoftRoom::nextEvent);
     kit::bind(children.button("home"), this, &SoftRoom::homeEvent);
     kit::bind(children.button("hit"), this, &SoftRoom::hintEvent);
     kit::bind(children.button("bao"), this, &SoftRoom::baoEvent);
@@ -87,7 +81,7 @@ void SoftRoom::bindItems(const kit::SceneChildren& children) {
     }
     for (int i = 0; i <= 2; ++i) {
         engine::Node* partner = children.node("xs" + std::to_string(i));
-        if (partner) partner->setVisible(false);
+        partner->setVisible(false);
         Button* b = children.button('x' + std::to_string(i));
         kit::bind(b, this, &SoftRoom::btnEvent_2, b, partner);
     }
@@ -96,7 +90,7 @@ void SoftRoom::bindItems(const kit::SceneChildren& children) {
 }
 
 void SoftRoom::showItemNum() {
-    if (itemLabel) itemLabel->setText(std::to_string(itemNum));
+    itemLabel->setText(std::to_string(itemNum));
 }
 
 void SoftRoom::setItemNum() {
@@ -108,7 +102,7 @@ void SoftRoom::setItemNum() {
 
 void SoftRoom::setAndPlay(engine::Vec2 point) {
     engine::AudioEngine::instance().playEffect(kClickSound);
-    if (!effectNode || !effectTimeline) return;
+    if (!effectTimeline) return;
     effectNode->setPosition(point);
     effectTimeline->play(0, kEffectLastFrame, false);
 }
@@ -134,7 +128,7 @@ void SoftRoom::btnEvent_2(engine::Ref*, TouchPhase type, Button* button, engine:
     setItemNum();
     setAndPlay(button->position());
     button->removeFromParent();
-    if (partner) partner->setVisible(true);
+    partner->setVisible(true);
 }
 
 void SoftRoom::btnEvent_3(engine::Ref*, TouchPhase type, Button* button, engine::Sprite* picture) {
@@ -142,7 +136,7 @@ void SoftRoom::btnEvent_3(engine::Ref*, TouchPhase type, Button* button, engine:
     setItemNum();
     setAndPlay(button->position());
     button->removeFromParent();
-    if (picture) picture->setImage(roomPicture(4));
+    picture->setImage(roomPicture(4));
 }
 
 void SoftRoom::baoEvent(engine::Ref*, TouchPhase type) {

@@ -45,13 +45,10 @@ const kit::ScreenNames& LoadingLayer::screenNames() {
 
 bool LoadingLayer::init() {
     if (!Screen::init()) return false;
-    Node* root = kit::loadSceneInto(this, kLayerFile);
-    if (root) {
-        kit::SceneChildren children(root, screenNames().scenes[0]);
-        boxNode = children.node("Box");
-        outerBoxNode = children.node("Box/OuterBoxNode");
-        emblem = children.node("Box/Pellic");
-    }
+    kit::SceneChildren children(kit::loadSceneInto(this, kLayerFile), screenNames().scenes[0]);
+    boxNode = children.node("Box");
+    outerBoxNode = children.node("Box/OuterBoxNode");
+    emblem = children.node("Box/Pellic");
     if (Timeline* timeline = kit::playTimeline(boxNode, kBoxFile, 0, 90, false))
         timeline->onFrameEvent([this](FrameEvent* event) { onFrameEvent(event); });
     loadTotal = 0;
@@ -67,10 +64,8 @@ bool LoadingLayer::init() {
 
 void LoadingLayer::onFrameEvent(FrameEvent* event) {
     if (!event || event->name() != "123") return;
-    if (emblem) {
-        emblem->run(Sequence::create(Delay::create(1.7f),
-                                           NodeCallback::create([this](Node* node) { startEmblem(node); })));
-    }
+    emblem->run(
+        Sequence::create(Delay::create(1.7f), NodeCallback::create([this](Node* node) { startEmblem(node); })));
     run(Sequence::create(Delay::create(1.8f), NodeCallback::create([this](Node* node) { playJingle(node); })));
     schedule([this](float dt) { createZhi(dt); }, 0.096f, "createZhi");
 }
@@ -102,7 +97,6 @@ void LoadingLayer::createZhi(float) {
 }
 
 void LoadingLayer::emitPiece(Size visible) {
-    if (!outerBoxNode) return;
     char file[64];
     std::snprintf(file, sizeof file, "Loading/Zhi%d.png", std::rand() % 4 + 1);
     Sprite* piece = Sprite::create(file);

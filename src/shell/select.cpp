@@ -40,7 +40,6 @@ kit::ScreensAhead Select::screensAhead() const {
 bool Select::init() {
     if (!Screen::init()) return false;
     engine::Node* root = kit::loadSceneInto(this, kSceneFile);
-    if (!root) return true;
     kit::SceneChildren children(root, screenNames().scenes[0]);
     kit::bind(children.button("home"), this, &Select::homeEvent);
     for (int i = 0; i < shell::kActivityCount; ++i) setActivityButton(children, i);
@@ -50,7 +49,6 @@ bool Select::init() {
 void Select::setActivityButton(const kit::SceneChildren& children, int index) {
     const std::string name = std::to_string(index);
     Button* button = children.button(name);
-    if (!button) return;
     kit::bind(button, this, &Select::playEvent, index);
     if (isDone(index)) {
         std::string picture = completionPicture(index);
@@ -59,7 +57,7 @@ void Select::setActivityButton(const kit::SceneChildren& children, int index) {
     }
     if (index == 0) return;
     if (isDone(index - 1)) {
-        if (engine::Node* lock = children.node(name + "/s")) lock->setVisible(false);
+        children.node(name + "/s")->setVisible(false);
     } else {
         button->setTouchable(false);
     }
