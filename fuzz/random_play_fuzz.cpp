@@ -37,6 +37,7 @@ using engine::testing::Driver;
 namespace {
 
 constexpr int kCommandsPerRun = 400;
+constexpr unsigned long kRunsPerReport = 25;
 // Commands played away from the run's screen before play is brought back.
 constexpr int kStrayCommands = 40;
 constexpr float kDesignWidth = 1136, kDesignHeight = 640;
@@ -254,7 +255,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             play.enter(start);
             for (int i = 0; i < kCommandsPerRun && bytes.more() && play.play(start); ++i) ++commandsPlayed;
         }
-        ++runs;
+        // Also every so often, so that a run a sanitizer stops has its count.
+        if (++runs % kRunsPerReport == 0) reportCounts();
     }
     engine::JavaBridge::clearHostMethods();
     engine::setLogSink(nullptr);

@@ -81,8 +81,9 @@ Round writeUntilKilled(const fs::path& dir, int afterMs, bool afterAPhoto) {
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    round.endedByItself = WIFEXITED(status);
-    round.status = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+    // Anything but our kill (an exit, a crash) ended it by itself.
+    round.endedByItself = !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    round.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     // Reports already in the pipe were sent before the kill.
     while (read(200)) {
     }
@@ -167,7 +168,8 @@ TEST_F(PhotoKillTest, NoPhotoIsLostCorruptOrLeftHalfWritten) {
         int afterMs = std::uniform_int_distribution<int>(0, afterAPhoto ? 400 : 2500)(random);
         Round round = writeUntilKilled(dir, afterMs, afterAPhoto);
         ASSERT_FALSE(round.endedByItself) << "the writer stopped with status " << round.status
-                                          << " (3 launch, 4 no show button, 5 no replay, 6 pipe, 7 no activity 3)";
+                                          << " (3 launch, 4 no show button, 5 no replay, 6 pipe, 7 no activity 3, "
+                                          << "over 128 a signal)";
         completed.insert(round.completed.begin(), round.completed.end());
         count = checkFolder(dir, round, completed, count);
         if (HasFailure()) {
