@@ -27,7 +27,10 @@ execute_process(COMMAND ${SEED} ${WORK}/data/store.sqlite ${SEED_ARGS} RESULT_VA
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "seeding the store failed (${status})")
 endif()
-execute_process(COMMAND ${EXE} --headless --script ${WORK}/case.script --data-dir ${WORK}/data --assets ${ASSETS}
+# Frames drawn small: no message depends on the size, and drawing the
+# intro's frames at the full size took most of each case's time.
+execute_process(COMMAND ${EXE} --headless --size 284x160 --script ${WORK}/case.script --data-dir ${WORK}/data
+                        --assets ${ASSETS}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${script}---\n${out}${err}")
 if(NOT "${status}" STREQUAL "1")
