@@ -10,6 +10,7 @@
 //     int photos = store.getInt("imageNum", 0);
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -68,6 +69,10 @@ public:
     // Default path: the writable folder + "store.sqlite".
     static void setFilePath(const std::string& path);
     static void setWriting(StoreWriting writing);
+    // How long the store waits for a file another process holds locked
+    // before it takes the file as out of reach for the moment (2 s unless
+    // set). Takes effect at the next opening of the file.
+    static void setLockWait(std::chrono::milliseconds wait);
 
     // A missing key, or one stored with another type, answers the default.
     bool getBool(std::string_view key, bool def = false);
@@ -89,8 +94,8 @@ public:
 
 private:
     struct Value {
-        const char* type;
-        std::int64_t number;
+        const char* type = nullptr;
+        std::int64_t number = 0;
         std::string text;
     };
     using Values = std::map<std::string, Value, std::less<>>;

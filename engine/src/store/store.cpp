@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -31,7 +32,12 @@ std::string& configuredPath() {
     return path;
 }
 
-constexpr int kBusyTimeoutMs = 2000;
+// How long a connection waits for a lock another process holds (the game
+// thread and the writer both read it).
+std::atomic<int>& lockWaitMs() {
+    static std::atomic<int> wait{2000};
+    return wait;
+}
 
 StoreWriting& configuredWriting() {
     static StoreWriting writing;
@@ -183,11 +189,13 @@ void Store::setFilePath(const std::string& path) { configuredPath() = path; }
 
 void Store::setWriting(StoreWriting writing) { configuredWriting() = writing; }
 
+void Store::setLockWait(std::chrono::milliseconds wait) { lockWaitMs() = int(wait.count()); }
+
 Store::Store(std::string path, StoreWriting writing)
     : path_(std::move(path)), writing_(adjusted(writing)) {
     {
         std::lock_guard lock(fileMutex_);
-        open(false, kBusyTimeoutMs);
+        open(false, lockWaitMs());
     }
     loadIfNeeded(true);
     if (writing_.inBackground) writer_ = std::thread([this] { runWriter(); });
@@ -256,7 +264,7 @@ bool Store::openExisting(StoreProblem& problem, int busyTimeoutMs) {
         problem = sqliteProblem(db_);
         return false;
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, lockWaitMs());
     return true;
 }
 
@@ -361,7 +369,7 @@ void Store::commitPending() {
     {
         std::lock_guard lock(fileMutex_);
         // A file out of reach since launch was said so then; a retry stays quiet.
-        if (upsert_ || open(true, kBusyTimeoutMs)) {
+        if (upsert_ || open(true, lockWaitMs())) {
             committed = commit(batch);
             // One line for a spell of failed saves, not one per set.
             if (!committed && !saveFailing_)

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "case_names.h"
 #include "engine/files.h"
 
 #include "engine/base.h"
@@ -38,6 +39,7 @@ protected:
     void TearDown() override {
         Store::shutDown();
         Store::setFilePath("");
+        Store::setLockWait(std::chrono::seconds(2));
         engine::setLogSink(nullptr);
         fs::remove_all(dir_);
     }
@@ -157,6 +159,8 @@ TEST_F(StoreTest, DefaultFileLivesInTheWritableFolder) {
     EXPECT_TRUE(fs::exists(path_));
 }
 
+using test_support::PrintTo;
+
 struct CorruptCase {
     const char* name;
     std::function<void(const std::string& path)> make;
@@ -203,7 +207,7 @@ const char* kManyEntries =
     " INSERT INTO entries SELECT 'k' || i, 'string', hex(randomblob(64)) FROM n;";
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, CorruptStoreTest,
+    Cases, CorruptStoreTest,
     testing::Values(
         CorruptCase{"RandomBytes", [](const std::string& p) { std::ofstream(p, std::ios::binary) << randomBytes(4096); }},
         CorruptCase{"TextFile", [](const std::string& p) { std::ofstream(p) << "isOK_0=true\n"; }},
@@ -298,6 +302,8 @@ TEST_F(StoreTest, FileLockedDuringTheLaunchIsReadOnceFreeAndGetsTheSessionsSets)
     store().setBool("isOK_0", true);
     store().setInt("imageNum", 3);
     Store::shutDown();
+    // The lock outlasts any wait: a short one tests the same, sooner.
+    Store::setLockWait(std::chrono::milliseconds(50));
     HeldLock lock(path_);
 
     EXPECT_FALSE(store().getBool("isOK_0")) << "out of reach while locked";
