@@ -32,6 +32,8 @@ std::string document(const RubbingCase& c) {
            R"("anchor":[0.5,0.5])" + c.target + "}]}}";
 }
 
+void PrintTo(const RubbingCase& c, std::ostream* os) { *os << c.name; }
+
 class RubbingCheckTest : public ::testing::TestWithParam<RubbingCase> {};
 
 TEST_P(RubbingCheckTest, ReportsWhatKeepsAStageFromFinishing) {

@@ -78,6 +78,7 @@ protected:
 // The device (SDL's dummy driver here) and the silent backend behave alike
 // wherever a player could tell.
 enum class Output { Device, Silent };
+void PrintTo(Output output, std::ostream* out) { *out << (output == Output::Device ? "Device" : "Silent"); }
 
 class AudioBackendTest : public AudioTest, public testing::WithParamInterface<Output> {
 protected:
@@ -89,7 +90,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Outputs, AudioBackendTest, testing::Values(Output::Device, Output::Silent),
+INSTANTIATE_TEST_SUITE_P(Cases, AudioBackendTest, testing::Values(Output::Device, Output::Silent),
                          [](const testing::TestParamInfo<Output>& info) {
                              return info.param == Output::Device ? "Device" : "Silent";
                          });

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/testing.h"
 #include "engine/event.h"
 #include "engine/scene.h"
@@ -72,6 +73,8 @@ struct OrderEntry {
     float globalZ;
 };
 
+using test_support::PrintTo;
+
 struct OrderCase {
     const char* name;
     std::vector<OrderEntry> entries;
@@ -121,7 +124,7 @@ TEST_P(DispatchOrder, BeganAndKeysAskListenersInPriorityOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, DispatchOrder,
+    Cases, DispatchOrder,
     ::testing::Values(
         OrderCase{"NegativeFixedThenSceneGraphThenPositive",
                   {fixed("plus1", 1), onNode("node", "a"), fixed("minus1", -1)},
@@ -224,7 +227,7 @@ TEST_P(Swallowing, OnlyAClaimingSwallowerHidesTheTouch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Swallowing,
+    Cases, Swallowing,
     ::testing::Values(SwallowCase{"ClaimsAndSwallows", true, true, {"first:began", "first:ended"}},
                       SwallowCase{"SwallowsWithoutClaiming", false, true,
                                   {"first:began", "second:began", "second:ended"}},

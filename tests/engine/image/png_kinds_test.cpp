@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "case_names.h"
 #include "files_fixture.h"
 
 #if ZEVRALI_TEST_LIBPNG
@@ -56,6 +57,8 @@ TEST_F(FilesTest, WrittenPngIsReadBackByAnotherDecoderAsWritten) {
 }
 
 #if ZEVRALI_TEST_LIBPNG
+
+using test_support::PrintTo;
 
 struct PngKind {
     const char* name;

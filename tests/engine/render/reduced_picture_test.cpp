@@ -3,6 +3,7 @@
 // as the whole picture, and a load that needs every pixel gets them.
 #include <SDL.h>
 
+#include "case_names.h"
 #include "engine/capture.h"
 #include "engine/textures.h"
 #include "engine/scene.h"
@@ -11,6 +12,8 @@
 
 namespace engine::render_test {
 namespace {
+
+using test_support::PrintTo;
 
 struct Reduction {
     const char* name;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/testing.h"
 #include "render_fixture.h"
 
@@ -43,6 +44,8 @@ TEST_F(RenderTest, OffscreenUsesTheSoftwareRendererAtTheAskedSize) {
     EXPECT_EQ(pixelAt(pixels, 0, 0), kBlack);
     EXPECT_EQ(pixelAt(pixels, 567, 319), kBlack);
 }
+
+using test_support::PrintTo;
 
 // Both ways a window can draw (on the dummy driver the accelerated one falls
 // back to software) draw the same pixels as offscreen.
@@ -94,7 +97,7 @@ TEST_P(WindowRendererTest, DrawsThroughTheSamePath) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawings, WindowRendererTest,
+INSTANTIATE_TEST_SUITE_P(Cases, WindowRendererTest,
                          ::testing::Values(WindowDrawingCase{"Gpu", WindowDrawing::Gpu},
                                            WindowDrawingCase{"Software", WindowDrawing::Software}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -1,4 +1,5 @@
 // Child look-up and the order nodes are drawn (and touched) in.
+#include "case_names.h"
 #include "scene_fixture.h"
 
 using namespace engine;
@@ -68,6 +69,8 @@ TEST_F(SceneTreeTest, SortedChildrenGoByZOrderThenArrival) {
     root->childNamed("a")->setZOrder(1);
     EXPECT_EQ(names(root->sortedChildren()), (std::vector<std::string>{"b", "d", "c", "a"}));
 }
+
+using test_support::PrintTo;
 
 struct DrawOrderCase {
     const char* name;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "case_names.h"
 #include "engine/testing.h"
 #include "ui_fixture.h"
 
@@ -7,6 +8,8 @@ using namespace engine;
 using namespace uitest;
 
 namespace {
+
+using test_support::PrintTo;
 
 struct PercentCase {
     float given;
@@ -23,7 +26,7 @@ TEST_P(LoadingBarPercent, IsClampedToTheBar) {
     EXPECT_EQ(bar->percent(), GetParam().kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoadingBarPercent,
+INSTANTIATE_TEST_SUITE_P(Cases, LoadingBarPercent,
                          ::testing::Values(PercentCase{-5, 0}, PercentCase{0, 0}, PercentCase{42.5f, 42.5f},
                                            PercentCase{100, 100}, PercentCase{150, 100}, PercentCase{NAN, 0},
                                            PercentCase{INFINITY, 100}));
@@ -66,7 +69,7 @@ TEST_P(NumberLabelSize, IsOneCellPerCharacter) {
     EXPECT_EQ(atlas->text(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NumberLabelSize,
+INSTANTIATE_TEST_SUITE_P(Cases, NumberLabelSize,
                          ::testing::Values(AtlasSizeCase{"15", 10, 20, {20, 20}}, AtlasSizeCase{"0", 10, 20, {10, 20}},
                                            AtlasSizeCase{"", 10, 20, {0, 20}},
                                            AtlasSizeCase{"123", 25, 40, {75, 40}}));

@@ -1,3 +1,4 @@
+#include "case_names.h"
 #include "engine/testing.h"
 #include "ui_fixture.h"
 
@@ -33,6 +34,8 @@ const Vec2 kInside{200, 100};
 const Vec2 kOutside{400, 300};
 
 enum class Setup { None, HiddenSelf, HiddenParent, Disabled, TouchDisabled };
+
+using test_support::PrintTo;
 
 struct PhaseCase {
     const char* name;
@@ -72,7 +75,7 @@ TEST_P(ButtonPhases, CallbackSeesThePhasesOfItsTouch) {
 const std::vector<Step> kTapInside{{Phase::Began, kInside}, {Phase::Ended, kInside}};
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ButtonPhases,
+    Cases, ButtonPhases,
     ::testing::Values(
         PhaseCase{"PressAndReleaseInside", Setup::None, kTapInside, {0, 2}, false},
         PhaseCase{"SlideOffAndRelease", Setup::None,

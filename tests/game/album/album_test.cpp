@@ -1,3 +1,4 @@
+#include "case_names.h"
 #include "album_fixture.h"
 
 #include <cmath>
@@ -10,6 +11,8 @@ engine::Size shownSize(const engine::Node* node) { return node->boundingBox().si
 bool isFinite(const engine::Node* node) { return std::isfinite(node->scaleX()) && std::isfinite(node->scaleY()); }
 
 }  // namespace
+
+using test_support::PrintTo;
 
 struct PagesCase {
     const char* name;
@@ -343,7 +346,7 @@ TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
 // page ready.
 class PagesDecoded : public AlbumTest, public ::testing::WithParamInterface<double> {};
 
-INSTANTIATE_TEST_SUITE_P(MenuShownFor, PagesDecoded, ::testing::Values(0.0, 0.5));
+INSTANTIATE_TEST_SUITE_P(Cases, PagesDecoded, ::testing::Values(0.0, 0.5));
 
 TEST_P(PagesDecoded, OnlyThePageOnScreenStaysDecoded) {
     const int photos = 100;

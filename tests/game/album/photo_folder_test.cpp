@@ -7,6 +7,7 @@
 #include <climits>
 #include <fstream>
 
+#include "case_names.h"
 #include "album_fixture.h"
 #include "engine/files.h"
 #include "dressup/dress_girl.h"
@@ -59,6 +60,8 @@ TEST_F(PhotoFolderTest, ARelativeFolderAlreadyStoredIsReadAsTheWritableFolder) {
     EXPECT_TRUE(enlargedShown());
     EXPECT_EQ(store().getString(kit::keys::theSavePath, ""), "reldata/") << "the stored key is left as it was";
 }
+
+using test_support::PrintTo;
 
 struct CountCase {
     const char* name;

@@ -2,6 +2,7 @@
 // toaster's and the pan's timelines, frame events that hand the turn on.
 #include <optional>
 
+#include "case_names.h"
 #include "engine/scenefile.h"
 #include "food_fixture.h"
 
@@ -148,6 +149,8 @@ TEST_F(CookingTest, TheHintsHandStaysInsideTheScreenAtEveryTurn) {
     ASSERT_TRUE(waitForTurn());
     expectHintInsideTheScreen();  // the cucumber, whose stroke stage comes next
 }
+
+using test_support::PrintTo;
 
 struct FrameEventCase {
     const char* name;  // the frame event

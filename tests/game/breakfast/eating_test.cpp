@@ -2,6 +2,7 @@
 // the screen, the tenth ends the activity; and home from every phase.
 #include <functional>
 
+#include "case_names.h"
 #include "food_fixture.h"
 #include "shell/select.h"
 
@@ -174,6 +175,8 @@ TEST_F(EatingTest, TheExitPromptHoldsTheBites) {
     driver().tap(Vec2(300, 500));
     EXPECT_EQ(food()->biteCount, 1);
 }
+
+using test_support::PrintTo;
 
 struct HomeCase {
     const char* name;

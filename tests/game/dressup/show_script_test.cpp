@@ -67,7 +67,7 @@ TEST_P(DressShowScriptTest, GivesTheSameResultAtAnyWorkerSpeed) {
     EXPECT_EQ(status, 0) << errors.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, DressShowScriptTest,
+INSTANTIATE_TEST_SUITE_P(Cases, DressShowScriptTest,
                          ::testing::Combine(::testing::ValuesIn(kShowScripts), ::testing::Values(0, 300)),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return caseName(std::get<0>(info.param).name) + "_worker_" +

@@ -1,3 +1,4 @@
+#include "case_names.h"
 #include "dress_fixture.h"
 
 #include <vector>
@@ -36,6 +37,8 @@ TEST_F(DressTest, StartsWithTheStartingLookOnPageZero) {
     EXPECT_EQ(sway->startFrame(), 0);
     EXPECT_EQ(sway->endFrame(), 40);
 }
+
+using test_support::PrintTo;
 
 struct WearCase {
     const char* name;

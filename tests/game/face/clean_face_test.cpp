@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "case_names.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/scenefile.h"
@@ -53,6 +54,8 @@ TEST(FaceFactories, EveryFieldStartsZeroWhateverTheMemoryHeld) {
 
 // ---------------------------------------------------------------- the stage walk
 
+using test_support::PrintTo;
+
 struct ScreenStageCase {
     const char* name;
     CleanState state;
@@ -64,7 +67,7 @@ struct ScreenStageCase {
 class FaceStages : public CleanFaceTest, public ::testing::WithParamInterface<ScreenStageCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
-    Walk, FaceStages,
+    Cases, FaceStages,
     ::testing::Values(ScreenStageCase{"0_wait_for_cleanser", CLEAN_WAIT_1, "", "", -1},
                       ScreenStageCase{"1_mud", CLEAN_RUB_1, "ca", "sound/pp.mp3", 0},
                       ScreenStageCase{"2_wait_for_water", CLEAN_WAIT_2, "", "", -1},
@@ -293,7 +296,7 @@ struct HomeStageCase {
 
 class FaceHome : public CleanFaceTest, public ::testing::WithParamInterface<HomeStageCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Stages, FaceHome,
+INSTANTIATE_TEST_SUITE_P(Cases, FaceHome,
                          ::testing::Values(HomeStageCase{"0", CLEAN_WAIT_1}, HomeStageCase{"1", CLEAN_RUB_1},
                                            HomeStageCase{"2", CLEAN_WAIT_2}, HomeStageCase{"3", CLEAN_RUB_2},
                                            HomeStageCase{"4", CLEAN_WAIT_3}, HomeStageCase{"5", CLEAN_RUB_3},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/files.h"
 #include "engine/scenefile.h"
 #include "face/face_node.h"
@@ -112,6 +113,8 @@ TEST_F(FaceNodeTest, MissingSpotsAreSkipped) {
 
 // ---- the share of a stage: 0 at its start, exactly 1.0 at its count
 
+using test_support::PrintTo;
+
 struct RubStageCase {
     const char* name;
     CleanState state;
@@ -142,7 +145,7 @@ TEST_P(FaceStageTest, ShareIsZeroAtTheStartAndExactlyOneAtTheLastHit) {
     EXPECT_EQ(tool_->position(), last) << "the tool moves on the completing call too";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, FaceStageTest,
+INSTANTIATE_TEST_SUITE_P(Cases, FaceStageTest,
                          ::testing::Values(RubStageCase{"Mud", CLEAN_RUB_1, 255}, RubStageCase{"Paint", CLEAN_RUB_2, 255},
                                            RubStageCase{"Stains", CLEAN_RUB_3, 200}, RubStageCase{"Foam", CLEAN_RUB_4, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -190,7 +193,7 @@ TEST_P(FaceSpotTest, FadesBySixAndIsRemovedAtZero) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Opacities, FaceSpotTest,
+INSTANTIATE_TEST_SUITE_P(Cases, FaceSpotTest,
                          ::testing::Values(SpotFadeCase{"Full42Hits", 255, 42, 3}, SpotFadeCase{"Full43Hits", 255, 43, -1},
                                            SpotFadeCase{"Six1Hit", 6, 1, -1}, SpotFadeCase{"Seven1Hit", 7, 1, 1},
                                            SpotFadeCase{"One1Hit", 1, 1, -1}),
@@ -229,7 +232,7 @@ TEST_P(FaceTargetTest, LosesOneAHitAndGoesAtTheCount) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Opacities, FaceTargetTest,
+INSTANTIATE_TEST_SUITE_P(Cases, FaceTargetTest,
                          ::testing::Values(TargetFadeCase{"Full199Hits", 255, 199, 56},
                                            TargetFadeCase{"Full200Hits", 255, 200, -1},
                                            // a faint target stays at 0 instead of wrapping to 255
@@ -271,7 +274,7 @@ TEST_P(FaceEdgeTest, EdgesAreInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Points, FaceEdgeTest,
+    Cases, FaceEdgeTest,
     ::testing::Values(HitPointCase{"Centre", {0, 0}, true}, HitPointCase{"LeftEdge", {-30, 0}, true},
                       HitPointCase{"RightEdge", {30, 0}, true}, HitPointCase{"BottomEdge", {0, -20}, true},
                       HitPointCase{"TopEdge", {0, 20}, true}, HitPointCase{"TopRightCorner", {30, 20}, true},
@@ -330,7 +333,7 @@ TEST_P(FaceWaitingTest, OnlyTheToolMoves) {
     EXPECT_EQ(otherTool->position(), target_->position());
 }
 
-INSTANTIATE_TEST_SUITE_P(States, FaceWaitingTest,
+INSTANTIATE_TEST_SUITE_P(Cases, FaceWaitingTest,
                          ::testing::Values(CLEAN_WAIT_1, CLEAN_WAIT_2, CLEAN_WAIT_3, CLEAN_WAIT_4, CLEAN_DONE),
                          [](const auto& info) { return "State" + std::to_string(int(info.param)); });
 
@@ -361,5 +364,5 @@ TEST_P(FaceSceneFileTest, RubbingTheDrawnSpotsFinishesTheStage) {
     EXPECT_EQ(layer->getFacePercent(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, FaceSceneFileTest, ::testing::Values(CLEAN_RUB_1, CLEAN_RUB_2),
+INSTANTIATE_TEST_SUITE_P(Cases, FaceSceneFileTest, ::testing::Values(CLEAN_RUB_1, CLEAN_RUB_2),
                          [](const auto& info) { return info.param == CLEAN_RUB_1 ? "Mud" : "Paint"; });

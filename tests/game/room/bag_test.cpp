@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "case_names.h"
 #include "engine/event.h"
 #include "room_fixture.h"
 
@@ -78,6 +79,8 @@ TEST_F(BagTest, TouchOnNoItemIsNotClaimedAndDoesNothing) {
 }
 
 using Place = std::function<Vec2(BagTest& t, int n, const Rect& box, Vec2 position)>;
+
+using test_support::PrintTo;
 
 struct DropCase {
     const char* name;

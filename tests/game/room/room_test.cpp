@@ -1,3 +1,4 @@
+#include "case_names.h"
 #include "room_fixture.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ TEST_F(RoomTest, RoomStartsAtFifteenWithNextHiddenAndPartnersPutAway) {
 }
 
 enum class ItemKind { Removed, Tidied, Swapped, Repainted };
+
+using test_support::PrintTo;
 
 struct ItemCase {
     const char* name;

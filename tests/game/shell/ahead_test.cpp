@@ -1,5 +1,6 @@
 // While a screen is shown, the pictures of the screen a child goes to next
 // are decoded ahead, and those of screens it cannot lead to are not held.
+#include "case_names.h"
 #include "bag/pack_up.h"
 #include "engine/scenefile.h"
 #include "face/clean_face.h"
@@ -17,6 +18,8 @@ int countCached(const std::vector<std::string>& pictures) {
         return engine::TextureCache::instance().cached(name) != nullptr;
     }));
 }
+
+using test_support::PrintTo;
 
 struct AheadCase {
     const char* name;

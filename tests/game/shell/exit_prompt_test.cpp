@@ -1,8 +1,11 @@
+#include "case_names.h"
 #include "game_fixture.h"
 
 #include "engine/scenefile.h"
 #include "shell/hello_world.h"
 
+
+using test_support::PrintTo;
 
 struct PromptCase {
     const char* name;

@@ -1,3 +1,4 @@
+#include "case_names.h"
 #include "game_fixture.h"
 
 using engine::ui::Button;
@@ -28,6 +29,8 @@ TEST_F(GameTest, FreshInstallShowsNoBadgeAndOnlyTheFirstActivityPlays) {
     driver().frames(1);
     EXPECT_NE(driver().screenName(), "Select");
 }
+
+using test_support::PrintTo;
 
 struct UnlockCase {
     const char* name;
