@@ -36,12 +36,12 @@ namespace {
 // the cooking timeline played (the cooking goes on at the frame event it
 // emits) and the next turn given at once.
 struct CookingStep {
-    MakeState state;
-    bool shownAgain;
+    MakeState state{};
+    bool shownAgain = false;
     MakeFood::Changes changes;
-    int from, to;
-    int nextButton;
-    MakeState next;
+    int from = kNone, to = kNone;
+    int nextButton = kNone;
+    MakeState next{};
 };
 
 const CookingStep kCookingSteps[] = {
@@ -69,10 +69,10 @@ const CookingStep kCookingSteps[] = {
 // A frame event of the toaster's or the pan's timeline: the changes, then the
 // next turn.
 struct FrameStep {
-    const char* event;
+    const char* event = "";
     MakeFood::Changes changes;
-    int nextButton;
-    MakeState next;
+    int nextButton = kNone;
+    MakeState next{};
 };
 
 const FrameStep kFrameSteps[] = {

@@ -9,9 +9,9 @@
 namespace engine::render {
 
 struct DrawItem {
-    Node* node;
+    Node* node = nullptr;
     Affine world;
-    float alpha;
+    float alpha = 1;
 };
 
 std::vector<DrawItem> buildDrawList(Node* root);

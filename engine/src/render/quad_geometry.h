@@ -15,7 +15,7 @@ namespace engine::render {
 // Corners bottom-left, bottom-right, top-left, top-right (of the picture),
 // in output pixels, y down.
 struct PixelQuad {
-    SDL_FPoint corners[4];
+    SDL_FPoint corners[4] = {};
 };
 
 // A quad that is a (possibly turned or mirrored) rectangle: SDL's copy

@@ -9,11 +9,11 @@ namespace engine {
 namespace {
 
 struct Timer {
-    Node* target;
+    Node* target = nullptr;
     std::string key;
     TimerCallback callback;
-    double interval;
-    unsigned repeat;
+    double interval = 0;
+    unsigned repeat = 0;
     unsigned timesFired = 0;
     double clock = 0;     // running time since scheduled
     double nextDue = 0;   // clock value of the next fire
