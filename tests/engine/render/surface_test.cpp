@@ -113,7 +113,7 @@ void buildMixedFrame(Scene* scene) {
         piece->setPosition(150 + 200 * i, 200 + 40 * i);
         piece->setRotation(37.0f * i);
         piece->setScale(0.6f + 0.35f * i);
-        piece->setColor(Color(255, 140 + 20 * i, 200));
+        piece->setColor(Color{255, uint8_t(140 + 20 * i), 200});
         piece->setOpacity(uint8_t(120 + 30 * i));
         scene->addChild(piece);
     }
