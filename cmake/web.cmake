@@ -1,10 +1,11 @@
 # The WebAssembly build: the libraries that host/web/libraries.sh built from
 # Debian's sources, offered under the same target names the desktop build
 # gets from pkg-config and CMake, so engine/ and src/ build unchanged.
-set(ZEVRALI_WEB_LIBS "${PROJECT_SOURCE_DIR}/build/web/libs" CACHE PATH
-    "Folder of the WebAssembly libraries (host/web/libraries.sh)")
+set(ZEVRALI_WEB_LIBS "" CACHE PATH
+    "Folder of the WebAssembly libraries (host/web/libraries.sh where)")
 if(NOT EXISTS "${ZEVRALI_WEB_LIBS}/stamp")
-  message(FATAL_ERROR "No WebAssembly libraries in ${ZEVRALI_WEB_LIBS}: run ./dev web")
+  message(FATAL_ERROR "No WebAssembly libraries in '${ZEVRALI_WEB_LIBS}': run ./dev web, or set "
+          "ZEVRALI_WEB_LIBS to the folder host/web/libraries.sh build prints")
 endif()
 
 # Libraries are named by file: emcc would take -lSDL2_mixer or -sUSE_SDL=2

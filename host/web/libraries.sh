@@ -5,23 +5,57 @@
 # nlohmann-json is header-only and comes from the system's include folder.
 #
 # Emscripten's "ports" would download these sources from elsewhere; Debian's
-# are fetched with apt-get through a private source list under build/, so the
-# system's apt configuration is never touched.
+# are fetched with apt-get through a private source list, so the system's
+# apt configuration is never touched.
 #
-# usage: host/web/libraries.sh PREFIX
-# Installs into PREFIX and writes PREFIX/stamp; a PREFIX whose stamp matches
-# this script is left as it is, so the slow build runs once.
+# The libraries are kept in a per-user cache outside any checkout, in a
+# folder named after this script, the compiler's version and the versions
+# of the system's -dev packages: a fresh clone (CI) reuses them, and a
+# change of any of those builds them anew.
+#
+# usage: host/web/libraries.sh where   prints the folder the libraries go in
+#        host/web/libraries.sh ready   succeeds when they are built there
+#        host/web/libraries.sh build   builds them unless they are; prints the folder
+# ZEVRALI_WEB_CACHE overrides the cache folder
+# (default ${XDG_CACHE_HOME:-~/.cache}/zevrali/web-libs).
 set -euo pipefail
+trap 'echo "web libraries: failed (line $LINENO: $BASH_COMMAND)" >&2' ERR
 
-prefix=$(readlink -f "${1:?usage: libraries.sh PREFIX}")
-work=$(dirname "$prefix")/work
+script=$(readlink -f "$0")
+cache=${ZEVRALI_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zevrali/web-libs}
 jobs=${JOBS:-4}
-stamp="$(sha256sum "$0" | cut -d' ' -f1) $(emcc --version | head -n1)"
 
-if [ -f "$prefix/stamp" ] && [ "$(cat "$prefix/stamp")" = "$stamp" ]; then
-  exit 0
-fi
+# The recipe the libraries are built from. The compiler's first line is cut
+# from a captured string: a pipe into head may break emcc's output midway.
+recipe() {
+  local compiler
+  compiler=$(emcc --version 2>/dev/null) || { echo "web libraries: emcc does not run" >&2; return 1; }
+  sha256sum "$script" | cut -d' ' -f1
+  echo "${compiler%%$'\n'*}"
+  dpkg-query -W -f='${Package} ${Version}\n' libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsqlite3-dev \
+    libpugixml-dev 2>/dev/null || true
+}
 
+key=$(recipe | sha256sum | cut -c1-16)
+prefix=$cache/$key
+
+case "${1:-build}" in
+  where) echo "$prefix"; exit 0 ;;
+  ready) [ -f "$prefix/stamp" ]; exit ;;
+  build) ;;
+  *) echo "usage: libraries.sh where|ready|build" >&2; exit 2 ;;
+esac
+[ -f "$prefix/stamp" ] && { echo "$prefix"; exit 0; }
+
+mkdir -p "$cache"
+# One build at a time per recipe (two checkouts, or CI beside a developer).
+exec 9>"$prefix.lock"
+flock 9
+[ -f "$prefix/stamp" ] && { echo "$prefix"; exit 0; }
+# Built into a folder of its own and moved in place when complete, so an
+# interrupted build is never taken for a finished one.
+building=$prefix.partial
+work=$prefix.work
 # Debian's emscripten runs its JS optimiser with the system's node, which
 # finds Debian's node modules (acorn) only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -75,7 +109,7 @@ cmake_build() {
   shift 2
   local build=$work/build/$name
   emcmake cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_INSTALL_PREFIX="$building" -DCMAKE_PREFIX_PATH="$building" \
     -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.configure.log" 2>&1 ||
     { tail -n 30 "$work/$name.configure.log"; return 1; }
   cmake --build "$build" -j "$jobs" >"$work/$name.build.log" 2>&1 || { tail -n 30 "$work/$name.build.log"; return 1; }
@@ -116,18 +150,25 @@ build_sqlite() {
   fi
   emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
     -DSQLITE_DEFAULT_MEMSTATUS=0
-  mkdir -p "$prefix/lib" "$prefix/include"
-  rm -f "$prefix/lib/libsqlite3.a"
-  emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
-  cp "$build/sqlite3.h" "$prefix/include/"
+  mkdir -p "$building/lib" "$building/include"
+  rm -f "$building/lib/libsqlite3.a"
+  emar rcs "$building/lib/libsqlite3.a" "$build/sqlite3.o"
+  cp "$build/sqlite3.h" "$building/include/"
 }
 
-rm -rf "$prefix" "$work/build" "$work/unpacked"
-mkdir -p "$prefix"
-fetch_sources
-for step in sdl2 sdl2_image sdl2_mixer pugixml sqlite; do
-  echo "web libraries: building $step"
-  "build_$step"
-done
-echo "$stamp" >"$prefix/stamp"
-echo "web libraries: installed in $prefix"
+# Everything the steps print goes to stderr: stdout names the folder.
+{
+  rm -rf "$building" "$work/build" "$work/unpacked"
+  mkdir -p "$building"
+  fetch_sources
+  for step in sdl2 sdl2_image sdl2_mixer pugixml sqlite; do
+    echo "web libraries: building $step"
+    "build_$step"
+  done
+} >&2
+recipe >"$building/stamp"
+rm -rf "$prefix"
+mv "$building" "$prefix"
+rm -rf "$work"
+echo "web libraries: installed in $prefix" >&2
+echo "$prefix"
