@@ -2,8 +2,8 @@
 // The browser drives the frame loop; touches and the mouse become touches,
 // Escape and the browser's back navigation the back key, the page being
 // hidden or shown the background and foreground. The store and the photos
-// live in the browser's persistent storage (IndexedDB), saved after every
-// write, so progress and photos survive a reload.
+// live in the browser's persistent storage (IndexedDB, see storage.js), each
+// file saved after it is written, so progress and photos survive a reload.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -19,13 +19,14 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/testing.h"
+#include "engine/ui.h"
 #include "input_pump.h"
 #include "startup.h"
 
 namespace {
 
-// The assets are packaged at /assets/res; the writable folder is mounted
-// from IndexedDB at /data.
+// The assets are packaged at /assets/res; the writable folder /data is
+// filled from IndexedDB before the game starts.
 constexpr char kAssetRoot[] = "/assets";
 constexpr char kDataFolder[] = "/data";
 // After a stall (a hidden tab, a slow load) the game resumes instead of
@@ -33,44 +34,21 @@ constexpr char kDataFolder[] = "/data";
 constexpr double kLongestStep = 0.1;
 
 // clang-format off
-EM_JS(void, mountDataFolder, (const char* path), {
-    const folder = UTF8ToString(path);
-    FS.mkdir(folder);
-    FS.mount(IDBFS, {}, folder);
+// Reads the saved data into the writable folder, then starts the game (see
+// storage.js: one page of the site plays at a time).
+EM_JS(void, loadDataThenStart, (const char* folder), {
+    Module.zevraliStorage.start(UTF8ToString(folder), function() { Module._zevrali_start(); });
 });
 
-// Reads the saved data into the writable folder, then starts the game.
-EM_JS(void, loadDataThenStart, (), {
-    FS.syncfs(true, function(error) {
-        if (error) console.error('zevrali: saved progress could not be read: ' + error);
-        Module._zevrali_start();
-    });
-});
-
-// Saves the writable folder to IndexedDB. Writes that come while a save is
-// under way are saved by one more save right after it.
-EM_JS(void, saveDataFolder, (), {
-    const saves = Module.zevraliSaves || (Module.zevraliSaves = {running: false, again: false, done: 0});
-    if (saves.running) {
-        saves.again = true;
-        return;
-    }
-    saves.running = true;
-    FS.syncfs(false, function finished(error) {
-        if (error) console.error('zevrali: progress could not be saved: ' + error);
-        if (saves.again) {
-            saves.again = false;
-            FS.syncfs(false, finished);
-            return;
-        }
-        saves.running = false;
-        saves.done++;
-    });
+// Saves a file the engine has written to IndexedDB.
+EM_JS(void, saveFile, (const char* path), {
+    Module.zevraliStorage.written(UTF8ToString(path));
 });
 
 // Milliseconds from the page's navigation to the first frame of the game.
 EM_JS(void, markFirstFrame, (), {
     performance.mark('zevrali-first-frame');
+    if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
 EM_JS(void, showGoodbye, (), {
@@ -84,6 +62,8 @@ struct Page {
     std::unique_ptr<host::InputPump> input;
     double lastFrameTime = 0;
     unsigned long framesDrawn = 0;
+    // Milliseconds spent in frame() on the page's thread, all frames.
+    double workMs = 0;
     bool hidden = false;
 };
 
@@ -101,6 +81,7 @@ void finish() {
 
 void frame() {
     Page& p = page();
+    const double started = emscripten_get_now();
     engine::Director& director = engine::Director::instance();
     p.input->pump();
     const double now = emscripten_get_now() / 1000.0;
@@ -113,9 +94,12 @@ void frame() {
         p.renderer->renderFrame(director.runningScene());
     }
     if (director.hasEnded()) finish();
+    p.workMs += emscripten_get_now() - started;
 }
 
-// The canvas follows the page's size; SDL reports that as a resize.
+// The canvas follows the page's size; SDL reports that as a resize. Its
+// drawing buffer follows the screen's pixel ratio (see pixel_ratio.js) while
+// touches and the window's size stay in page pixels.
 host::WindowChange pageWindowChange(Uint8 windowEvent) {
     return windowEvent == SDL_WINDOWEVENT_RESIZED || windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED
                ? host::WindowChange::Redraw
@@ -155,7 +139,7 @@ EMSCRIPTEN_KEEPALIVE void zevrali_start() {
     engine::Files& files = engine::Files::instance();
     files.setAssetRoot(kAssetRoot);
     files.setWritableFolder(kDataFolder);
-    files.setWriteObserver([](const std::string&) { saveDataFolder(); });
+    files.setWriteObserver([](const std::string& path) { saveFile(path.c_str()); });
     registerInterstitial();
     JNI_OnLoad(nullptr, nullptr);
     engine::Application* app = engine::Application::instance();
@@ -168,7 +152,8 @@ EMSCRIPTEN_KEEPALIVE void zevrali_start() {
     engine::View* view = director.view();
     engine::Size size = view ? view->frameSize() : engine::Size(1136, 640);
     p.window = SDL_CreateWindow(view ? view->title().c_str() : "Zevrali", 0, 0, int(size.width),
-                                int(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                                int(size.height),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!p.window) {
         engine::logError(std::string("no canvas to draw on: ") + SDL_GetError());
         return;
@@ -189,6 +174,7 @@ EMSCRIPTEN_KEEPALIVE void zevrali_back() {
 
 // What the page and its browser test read of the running game.
 EMSCRIPTEN_KEEPALIVE unsigned long zevrali_frames_drawn() { return page().framesDrawn; }
+EMSCRIPTEN_KEEPALIVE double zevrali_frame_work_ms() { return page().workMs; }
 
 EMSCRIPTEN_KEEPALIVE const char* zevrali_screen() {
     static std::string name;
@@ -203,6 +189,17 @@ EMSCRIPTEN_KEEPALIVE bool zevrali_music_playing() {
 // A yes/no value of the store ("isOK_0"); false when unset.
 EMSCRIPTEN_KEEPALIVE bool zevrali_flag(const char* key) {
     return key && engine::Store::instance().getBool(key);
+}
+
+// The picture the topmost visible node at `path` shows at rest (a sprite's
+// image, a button's normal image), or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* zevrali_picture(const char* path) {
+    static std::string picture;
+    picture.clear();
+    engine::Node* node = engine::testing::Driver::findVisible(path ? path : "");
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) picture = sprite->imageName();
+    if (auto* button = dynamic_cast<engine::ui::Button*>(node)) picture = button->normalImage();
+    return picture.c_str();
 }
 
 // The centre of the topmost visible node at `path` in page (CSS) pixels as
@@ -229,7 +226,6 @@ int main() {
         engine::logError(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
     }
-    mountDataFolder(kDataFolder);
-    loadDataThenStart();
+    loadDataThenStart(kDataFolder);
     return 0;
 }
