@@ -46,8 +46,9 @@ export async function launchBrowser() {
   };
 }
 
-// One tab of the browser, with what its console said.
-export async function openTab(browser) {
+// One tab of the browser, with what its console said. `beforePage` is a
+// script run in every page it opens before the page's own.
+export async function openTab(browser, { beforePage } = {}) {
   const target = await CDP.New({ port: browser.port });
   const client = await CDP({ port: browser.port, target });
   const { Page, Runtime, Emulation } = client;
@@ -56,15 +57,24 @@ export async function openTab(browser) {
   Runtime.exceptionThrown(({ exceptionDetails }) =>
     console.push({ type: 'exception', text: exceptionDetails.exception?.description || exceptionDetails.text }));
   await Promise.all([Page.enable(), Runtime.enable()]);
-  await Emulation.setDeviceMetricsOverride({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
+  if (beforePage) await Page.addScriptToEvaluateOnNewDocument({ source: beforePage });
   await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 1 });
-  return new Tab(client, console);
+  const tab = new Tab(client, console, target, browser.port);
+  await tab.screen(WIDTH, HEIGHT, 1);
+  return tab;
 }
 
 export class Tab {
-  constructor(client, console) {
+  constructor(client, console, target, port) {
     this.client = client;
     this.console = console;
+    this.target = target;
+    this.port = port;
+  }
+
+  // The page's size in page pixels and the screen's pixel ratio.
+  async screen(width, height, ratio) {
+    await this.client.Emulation.setDeviceMetricsOverride({ width, height, deviceScaleFactor: ratio, mobile: false });
   }
 
   // Loads `url` and resolves once the page's load event fired.
@@ -82,7 +92,9 @@ export class Tab {
 
   // The value of a page expression; a throw in the page fails here.
   async value(expression) {
-    const { result, exceptionDetails } = await this.client.Runtime.evaluate({ expression, returnByValue: true });
+    const { result, exceptionDetails } = await this.client.Runtime.evaluate({
+      expression, returnByValue: true, awaitPromise: true,
+    });
     if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
     return result.value;
   }
@@ -111,10 +123,12 @@ export class Tab {
     return at;
   }
 
-  // A design point (origin bottom-left, 1136 x 640) in page pixels: the
-  // canvas fills the page and the game is stretched over it.
-  static designToPage(x, y) {
-    return { x: (x * WIDTH) / 1136, y: HEIGHT - (y * HEIGHT) / 640 };
+  // Page pixels of a target: a node path, a design point [x, y] (origin
+  // bottom-left, 1136 x 640) or a page point {x, y}.
+  async at(target) {
+    if (typeof target === 'string') return this.locate(target);
+    if (Array.isArray(target)) return this.value(`zevrali.designToPage(${target[0]}, ${target[1]})`);
+    return target;
   }
 
   async touch(type, at) {
@@ -124,7 +138,7 @@ export class Tab {
 
   // A finger down and up on `target` (a node path or page point), a few frames apart.
   async tap(target) {
-    const at = typeof target === 'string' ? await this.locate(target) : target;
+    const at = await this.at(target);
     await this.touch('touchStart', at);
     await sleep(60);
     await this.touch('touchEnd', at);
@@ -133,7 +147,7 @@ export class Tab {
 
   // The same with the mouse's left button.
   async click(target) {
-    const at = typeof target === 'string' ? await this.locate(target) : target;
+    const at = await this.at(target);
     const { Input } = this.client;
     await Input.dispatchMouseEvent({ type: 'mouseMoved', x: at.x, y: at.y });
     await Input.dispatchMouseEvent({ type: 'mousePressed', x: at.x, y: at.y, button: 'left', clickCount: 1 });
@@ -144,8 +158,8 @@ export class Tab {
 
   // A finger pressed on `from`, moved in steps to `to`, lifted there.
   async drag(from, to, steps = 12) {
-    const a = typeof from === 'string' ? await this.locate(from) : from;
-    const b = typeof to === 'string' ? await this.locate(to) : to;
+    const a = await this.at(from);
+    const b = await this.at(to);
     await this.touch('touchStart', a);
     for (let i = 1; i <= steps; ++i) {
       await sleep(20);
@@ -154,6 +168,22 @@ export class Tab {
     await sleep(40);
     await this.touch('touchEnd', b);
     await sleep(60);
+  }
+
+  // A finger rubbing the shown node at `path` a few pixels to and fro, one
+  // movement a frame, until the page expression `done` is true (by default:
+  // the node is gone), at most `most` movements.
+  async rubAway(path, { done = `!zevrali.locate(${JSON.stringify(path)})`, most = 1000 } = {}) {
+    const at = await this.locate(path);
+    await this.touch('touchStart', at);
+    let moves = 0;
+    for (; moves < most && (moves % 8 || !(await this.value(done))); ++moves) {
+      await sleep(5);
+      await this.touch('touchMove', { x: at.x + (moves % 2 ? 3 : -3), y: at.y + (moves % 3) - 1 });
+    }
+    await this.touch('touchEnd', at);
+    await sleep(60);
+    if (moves >= most) throw new Error(`${done} still false after ${most} movements rubbing "${path}"`);
   }
 
   async key(key, code, keyCode) {
@@ -172,5 +202,11 @@ export class Tab {
 
   async close() {
     await this.client.close();
+  }
+
+  // Closes the page itself, as a person closing the tab.
+  async closePage() {
+    await this.client.close();
+    await CDP.Close({ port: this.port, id: this.target.id });
   }
 }
