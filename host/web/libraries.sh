@@ -41,7 +41,7 @@ prefix=$cache/$key
 
 case "${1:-build}" in
   where) echo "$prefix"; exit 0 ;;
-  ready) [ -f "$prefix/stamp" ]; exit ;;
+  ready) if [ -f "$prefix/stamp" ]; then exit 0; else exit 1; fi ;;
   build) ;;
   *) echo "usage: libraries.sh where|ready|build" >&2; exit 2 ;;
 esac
