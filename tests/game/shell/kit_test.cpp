@@ -122,6 +122,7 @@ TEST_F(KitTest, FinishingAnActivityStoresItAndOpensTheSelectionOneSecondLater) {
 // A touch only starts a sound: each screen's effects are decoded by the
 // time it is on screen (here on SDL's dummy audio device).
 TEST_F(KitTest, EveryScreenHasItsEffectsDecodedWhenItShows) {
+    if (!engine::kHasThreads) GTEST_SKIP() << "no audio device without threads";
     struct ScreenCase {
         const char* name;
         engine::Scene* (*createScene)();
