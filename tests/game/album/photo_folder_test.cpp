@@ -94,6 +94,7 @@ TEST_P(PhotoCount, AShowAdvancesTheCountUpToItsLargestValue) {
 // the next start removes those of processes that are gone, and nothing else.
 TEST_F(PhotoFolderTest, TemporaryFilesOfGoneWritersAreRemovedAtStartUp) {
     pid_t gone = ::fork();
+    if (gone < 0) GTEST_SKIP() << "no process to fork here (WebAssembly)";
     if (gone == 0) _exit(0);
     ::waitpid(gone, nullptr, 0);
     auto touch = [&](const std::string& name) { std::ofstream(dataDir_ / name) << "half a photo"; };
