@@ -11,6 +11,7 @@
 #include <SDL_image.h>
 
 #include "files_fixture.h"
+#include "room_to_write.h"
 
 namespace engine::testing_files {
 namespace {
@@ -162,21 +163,6 @@ TEST_F(CaptureTest, OnlyARegularFileOrNothingIsReplaced) {
     EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readFile(outside), "kept");
-}
-
-// In a child process that may write only `bytes` bytes to any file, as on a
-// nearly full disk; its exit status is what `body` returns.
-int withRoomFor(rlim_t bytes, const std::function<int()>& body) {
-    pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{bytes, bytes};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 TEST_F(CaptureTest, WritePngOnAFullDiskFailsAndKeepsTheOldFile) {

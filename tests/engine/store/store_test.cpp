@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "case_names.h"
+#include "room_to_write.h"
 #include "engine/files.h"
 
 #include "engine/base.h"
@@ -329,26 +330,11 @@ TEST_F(StoreTest, FileLockedDuringTheLaunchIsReadOnceFreeAndGetsTheSessionsSets)
     EXPECT_EQ(logLines_.size(), 1u);
 }
 
-// Runs `body` in a child process that may write no byte to any file (as on a
-// full disk); the child's exit status is what `body` returns.
-int withNoRoomToWrite(const std::function<int()>& body) {
-    pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit none{0, 0};
-        setrlimit(RLIMIT_FSIZE, &none);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
-
 TEST_F(StoreTest, FullDiskWithoutAStoreKeepsValuesInMemoryAndPilesUpNoFiles) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the full disk is made in a forked process, which WebAssembly has not";
 #endif
-    int status = withNoRoomToWrite([this] {
+    int status = withRoomFor(0, [this] {
         for (int launch = 0; launch < 3; ++launch) {
             logLines_.clear();
             reopen();
