@@ -2,6 +2,7 @@
 # script, seeds the store with SEED and SEED_ARGS, and checks that the run
 # ends with status 1 and exactly one failure line, the one the case names.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/checked_run.cmake)
 file(STRINGS ${CASES} lines REGEX " => ")
 list(FILTER lines EXCLUDE REGEX "^#")
 list(GET lines ${ROW} row)
@@ -11,7 +12,7 @@ math(EXPR message_start "${split} + 4")
 string(SUBSTRING "${row}" ${message_start} -1 message)
 string(REPLACE " | " ";" commands "${commands}")
 
-file(REMOVE_RECURSE ${WORK})
+fresh_folder(${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 # Line numbers count the comment and the blank line.
 set(script "# case ${ROW} of failures.txt\n\nwait 6.1\n")
@@ -23,26 +24,19 @@ foreach(command ${commands})
 endforeach()
 file(WRITE ${WORK}/case.script "${script}")
 
-execute_process(COMMAND ${SEED} ${WORK}/data/store.sqlite ${SEED_ARGS} RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "seeding the store failed (${status})")
-endif()
+seed_store(${SEED} ${WORK}/data/store.sqlite ${SEED_ARGS})
 # Frames drawn small: no message depends on the size, and drawing the
 # intro's frames at the full size took most of each case's time.
-execute_process(COMMAND ${EXE} --headless --size 284x160 --script ${WORK}/case.script --data-dir ${WORK}/data
-                        --assets ${ASSETS}
-                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-message("${script}---\n${out}${err}")
-if(NOT "${status}" STREQUAL "1")
-  message(FATAL_ERROR "exit status ${status}, wanted 1")
-endif()
+checked_run(COMMAND ${EXE} --headless --size 284x160 --script ${WORK}/case.script --data-dir ${WORK}/data
+                    --assets ${ASSETS}
+            STATUS 1 HEADING "${script}---\n")
 string(REPLACE "@WORK@" "${WORK}" message "${message}")
 set(wanted "script:${line}: ${last}: ${message}")
-string(FIND "${err}" "${wanted}\n" at)
+string(FIND "${run_errors}" "${wanted}\n" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "stderr lacks the line\n${wanted}")
 endif()
-string(REGEX MATCHALL "(^|\n)script:[0-9]+:" failures "${err}")
+string(REGEX MATCHALL "(^|\n)script:[0-9]+:" failures "${run_errors}")
 list(LENGTH failures count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "${count} failure lines, wanted one")

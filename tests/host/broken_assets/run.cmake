@@ -3,15 +3,11 @@
 # before the game's "res" folder, which it links to. The run must end with
 # status 0.
 cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE ${WORK})
+include(${CMAKE_CURRENT_LIST_DIR}/../checked_run.cmake)
+fresh_folder(${WORK})
 file(MAKE_DIRECTORY ${WORK}/assets ${WORK}/data)
 file(CREATE_LINK ${ASSETS}/res ${WORK}/assets/res SYMBOLIC)
 foreach(picture ${BROKEN})
   file(WRITE ${WORK}/assets/${picture} "not a picture")
 endforeach()
-execute_process(COMMAND ${EXE} --headless --script ${SCRIPT} --data-dir ${WORK}/data --assets ${WORK}/assets
-                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-message("${out}${err}")
-if(NOT "${status}" STREQUAL "0")
-  message(FATAL_ERROR "exit status ${status}, wanted 0")
-endif()
+checked_run(COMMAND ${EXE} --headless --script ${SCRIPT} --data-dir ${WORK}/data --assets ${WORK}/assets)

@@ -2,15 +2,10 @@
 # wrote: PNGs of SIZE showing different screens, and dumps with one node a
 # line in design points whatever the size.
 cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${EXE} --headless --size ${SIZE} --script ${CMAKE_CURRENT_LIST_DIR}/menu_and_select.script
-                        --data-dir ${WORK}/data --assets ${ASSETS}
-                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-message("${out}${err}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "exit status ${status}, wanted 0")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../checked_run.cmake)
+fresh_folder(${WORK})
+checked_run(COMMAND ${EXE} --headless --size ${SIZE} --script ${CMAKE_CURRENT_LIST_DIR}/menu_and_select.script
+                    --data-dir ${WORK}/data --assets ${ASSETS})
 
 # The signature, then the IHDR chunk: width and height as 4-byte big-endian numbers.
 string(REGEX MATCH "^([0-9]+)x([0-9]+)$" matched "${SIZE}")
