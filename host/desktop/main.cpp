@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
         std::cout << host::usageLine() << '\n' << host::helpText();
         return 0;
     }
+    // A player needs no debug lines; a developer asks for them.
+    if (!options.verbose) engine::setLowestPrintedLevel(engine::LogLevel::Info);
     if (options.glProbe) return host::runGlProbe();
     // Headless without --mute still plays through SDL_mixer, into the dummy device.
     if (options.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -34,7 +34,7 @@ bool parseRenderer(const std::string& text, RendererChoice& choice) {
 
 const char* usageLine() {
     return "usage: zevrali [--headless] [--data-dir DIR] [--assets DIR] [--size WxH] [--mute] "
-           "[--script FILE] [--frames N] [--renderer auto|gpu|software] [--gl-probe] [--help]";
+           "[--script FILE] [--frames N] [--renderer auto|gpu|software] [--gl-probe] [--verbose] [--help]";
 }
 
 const char* helpText() {
@@ -50,6 +50,8 @@ const char* helpText() {
            "                   renderer, but its software one when the only GL driver renders\n"
            "                   on the CPU), gpu (always the accelerated one) or software\n"
            "  --gl-probe       print the name of the display's GL renderer and stop\n"
+           "  --verbose        print the debug lines too (D/...), not only information,\n"
+           "                   warnings and errors\n"
            "  --help           this text\n";
 }
 
@@ -70,6 +72,7 @@ std::optional<Options> parseOptions(int argc, const char* const argv[], std::str
         else if (arg == "--mute") options.mute = true;
         else if (arg == "--help" || arg == "-h") options.help = true;
         else if (arg == "--gl-probe") options.glProbe = true;
+        else if (arg == "--verbose") options.verbose = true;
         else if (arg == "--data-dir") { if (!value(options.dataDir)) return std::nullopt; }
         else if (arg == "--assets") { if (!value(options.assets)) return std::nullopt; }
         else if (arg == "--script") { if (!value(options.script)) return std::nullopt; }

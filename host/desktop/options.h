@@ -26,6 +26,7 @@ struct Options {
     long frames = -1;  // -1: until the director ends
     RendererChoice renderer = RendererChoice::Automatic;
     bool glProbe = false;  // --gl-probe: print the GL driver's name and stop
+    bool verbose = false;  // --verbose: print the debug lines too
 };
 
 // nullopt (with `error` set) for an unknown option, a missing or bad value.

@@ -226,4 +226,8 @@ inline void logError(const std::string& text) { log(LogLevel::Error, "engine", t
 using LogSink = std::function<void(LogLevel, const std::string& tag, const std::string& text)>;
 void setLogSink(LogSink sink);
 
+// Lines below `lowest` are not printed (every level is, at first); a sink
+// still sees them all. The desktop host keeps its debug lines for --verbose.
+void setLowestPrintedLevel(LogLevel lowest);
+
 }  // namespace engine

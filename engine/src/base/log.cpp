@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ LogSink& sink() {
     static LogSink s;
     return s;
 }
+
+// Read by whichever thread logs; set once by the host before the game starts.
+std::atomic<LogLevel> lowestPrinted{LogLevel::Debug};
 
 char levelLetter(LogLevel level) {
     switch (level) {
@@ -79,7 +83,10 @@ std::string printableLogText(const std::string& text) {
 
 void setLogSink(LogSink s) { sink() = std::move(s); }
 
+void setLowestPrintedLevel(LogLevel lowest) { lowestPrinted = lowest; }
+
 void log(LogLevel level, const std::string& tag, const std::string& raw) {
+    if (!sink() && level < lowestPrinted) return;
     const std::string text = printableLogText(raw);
     if (sink()) {
         sink()(level, tag, text);

@@ -54,6 +54,22 @@ TEST(Log, SinkSeesLinesInsteadOfStderrUntilCleared) {
     EXPECT_EQ(seen, std::vector<std::string>{"main|one"});
 }
 
+
+TEST(Log, LinesBelowTheLowestPrintedLevelAreLeftOutButASinkSeesThem) {
+    SKIP_WITHOUT_STDERR_CAPTURE();
+    engine::setLowestPrintedLevel(engine::LogLevel::Info);
+    testing::internal::CaptureStderr();
+    for (auto level : {engine::LogLevel::Debug, engine::LogLevel::Info, engine::LogLevel::Warn, engine::LogLevel::Error})
+        engine::log(level, "main", "line");
+    std::vector<engine::LogLevel> seen;
+    engine::setLogSink([&](engine::LogLevel level, const std::string&, const std::string&) { seen.push_back(level); });
+    engine::logDebug("main", "watched");
+    engine::setLogSink(nullptr);
+    engine::setLowestPrintedLevel(engine::LogLevel::Debug);
+    engine::logDebug("main", "again");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "I/main: line\nW/main: line\nE/main: line\nD/main: again\n");
+    EXPECT_EQ(seen, std::vector<engine::LogLevel>{engine::LogLevel::Debug});
+}
 // A broken file's bytes and a value of megabytes go into a line as text a
 // terminal or the Android log shows safely, and as one short line.
 TEST(Log, LinesEscapeRawBytesAndCutLongValues) {
