@@ -12,6 +12,7 @@
 #include "engine/capture.h"
 #include "engine/textures.h"
 #include "game_fixture.h"
+#include "screen_search.h"
 #include "kit/keys.h"
 #include "shell/hello_world.h"
 
@@ -59,21 +60,9 @@ protected:
         soundsPlayed();
     }
 
-    HelloWorld* menu() {
-        engine::Scene* scene = driver().runningScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->children())
-            if (auto* found = dynamic_cast<HelloWorld*>(child.get())) return found;
-        return nullptr;
-    }
+    HelloWorld* menu() { return runningScreen<HelloWorld>(); }
 
-    PhotoLayer* album() {
-        HelloWorld* layer = menu();
-        if (!layer) return nullptr;
-        for (const auto& child : layer->children())
-            if (auto* found = dynamic_cast<PhotoLayer*>(child.get())) return found;
-        return nullptr;
-    }
+    PhotoLayer* album() { return childOfType<PhotoLayer>(menu()); }
 
     engine::Sprite* slotSprite(int slot) {
         return dynamic_cast<engine::Sprite*>(node("PhotoLayer/d" + std::to_string(slot)));

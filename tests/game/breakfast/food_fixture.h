@@ -8,6 +8,7 @@
 
 #include "breakfast/make_food.h"
 #include "game_fixture.h"
+#include "screen_search.h"
 
 class FoodTest : public GameTest {
 public:
@@ -16,13 +17,7 @@ public:
         soundsPlayed();
     }
 
-    MakeFood* food() {
-        engine::Scene* scene = driver().runningScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->children())
-            if (auto* found = dynamic_cast<MakeFood*>(child.get())) return found;
-        return nullptr;
-    }
+    MakeFood* food() { return runningScreen<MakeFood>(); }
 
     // "btn<n>" of the step layer now on screen.
     engine::ui::Button* button(int n) {

@@ -7,6 +7,7 @@
 #include "dressup/dress_girl.h"
 #include "engine/capture.h"
 #include "game_fixture.h"
+#include "screen_search.h"
 
 class DressTest : public GameTest {
 protected:
@@ -15,13 +16,7 @@ protected:
         soundsPlayed();
     }
 
-    DressGirl* dress() {
-        engine::Scene* scene = driver().runningScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->children())
-            if (auto* found = dynamic_cast<DressGirl*>(child.get())) return found;
-        return nullptr;
-    }
+    DressGirl* dress() { return runningScreen<DressGirl>(); }
 
     engine::Node* girl() { return dress() ? dress()->girlNode : nullptr; }
     engine::Sprite* part(const std::string& name) {

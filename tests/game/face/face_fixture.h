@@ -8,6 +8,7 @@
 #include "engine/event.h"
 #include "face/clean_face.h"
 #include "game_fixture.h"
+#include "screen_search.h"
 
 class CleanFaceTest : public GameTest {
 protected:
@@ -17,13 +18,7 @@ protected:
         soundsPlayed();
     }
 
-    CleanFace* screen() {
-        engine::Scene* scene = driver().runningScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->children())
-            if (auto* found = dynamic_cast<CleanFace*>(child.get())) return found;
-        return nullptr;
-    }
+    CleanFace* screen() { return runningScreen<CleanFace>(); }
     CleanState state() { return screen() ? screen()->state : CLEAN_WAIT_1; }
 
     static engine::Vec2 centreOf(const engine::Node* node) { return engine::testing::Driver::worldCentre(node); }

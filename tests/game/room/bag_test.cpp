@@ -338,9 +338,7 @@ TEST_F(BagTest, ReturnHidesSilentlyAndBaoShowsTheSameLayerWithItsProgress) {
     EXPECT_TRUE(soundsPlayed().empty());
     EXPECT_EQ(bag(), layer);
     EXPECT_TRUE(layer->isVisible());
-    size_t bags = 0;
-    for (const auto& child : room()->children()) bags += dynamic_cast<PackUp*>(child.get()) != nullptr;
-    EXPECT_EQ(bags, 1u);
+    EXPECT_EQ(childrenOfType<PackUp>(room()).size(), 1u);
     for (int n = 0; n < 10; ++n) EXPECT_EQ(isPacked(n), n == 2 || n == 7) << n;
     EXPECT_EQ(picture(2), nullptr);
     EXPECT_EQ(picture(7), nullptr);

@@ -7,6 +7,7 @@
 
 #include "bag/pack_up.h"
 #include "game_fixture.h"
+#include "screen_search.h"
 #include "room/soft_room.h"
 
 class RoomTest : public GameTest {
@@ -21,13 +22,7 @@ public:
         soundsPlayed();
     }
 
-    SoftRoom* room() {
-        engine::Scene* scene = driver().runningScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->children())
-            if (auto* found = dynamic_cast<SoftRoom*>(child.get())) return found;
-        return nullptr;
-    }
+    SoftRoom* room() { return runningScreen<SoftRoom>(); }
 
     std::string label() {
         auto* atlas = dynamic_cast<engine::ui::NumberLabel*>(node("item"));
