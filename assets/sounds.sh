@@ -95,11 +95,14 @@ snd_click() {
 }
 
 # A thing packed in its place: a happy two-note chime (G5 then C6) with a little sparkle (about 0.6 s).
+# The plucks are made at 48 kHz and resampled to 44.1 kHz, which overshoots full scale on their
+# peaks; a decibel less on every part keeps the resampling inside it, and the final norm gives
+# the same loudness back.
 snd_true() {
   local out=$1 tmp; tmp=$(mktemp -d)
-  "${SOX[@]}" -n -r 44100 "$tmp/low.wav" synth 0.6 pluck G5 pluck G6 remix - fade q 0.004 0.6 0.4
-  "${SOX[@]}" -n -r 44100 "$tmp/high.wav" synth 0.5 pluck C6 pluck C7 remix - fade q 0.004 0.5 0.35 pad 0.1 0
-  "${SOX[@]}" -n -r 44100 -c 1 "$tmp/spark.wav" synth 0.3 sine 3136 sine 4186 remix - tremolo 20 70 fade q 0.01 0.3 0.2 pad 0.22 0.08 gain -18
+  "${SOX[@]}" -n -r 44100 "$tmp/low.wav" synth 0.6 pluck G5 pluck G6 remix - fade q 0.004 0.6 0.4 gain -1
+  "${SOX[@]}" -n -r 44100 "$tmp/high.wav" synth 0.5 pluck C6 pluck C7 remix - fade q 0.004 0.5 0.35 pad 0.1 0 gain -1
+  "${SOX[@]}" -n -r 44100 -c 1 "$tmp/spark.wav" synth 0.3 sine 3136 sine 4186 remix - tremolo 20 70 fade q 0.01 0.3 0.2 pad 0.22 0.08 gain -19
   "${SOX[@]}" -m "$tmp/low.wav" "$tmp/high.wav" "$tmp/spark.wav" "$out" norm -5
   rm -rf "$tmp"
 }
