@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <unistd.h>
 
 #include "engine/audio.h"
 #include "engine/platform.h"
@@ -23,6 +22,7 @@
 #include "shell/hello_world.h"
 #include "shell/loading_layer.h"
 #include "shell/select.h"
+#include "temporary_folder.h"
 
 // A case name as GoogleTest accepts it: letters and digits, the rest "_".
 inline std::string caseName(const std::string& text) {
@@ -53,10 +53,6 @@ void expectFieldsStartZero(Check check) {
 class GameTest : public ::testing::Test {
 public:
     void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("zevrali-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
         engine::testing::DriverOptions options;
         options.assetRoot = ZEVRALI_SOURCE_DIR;
         options.dataDir = dataDir_.string() + "/";
@@ -71,7 +67,6 @@ public:
         driver_.reset();
         app_.reset();
         engine::JavaBridge::clearHostMethods();
-        std::filesystem::remove_all(dataDir_);
     }
 
     // Keys written before the launch, as a previous run would have left them.
@@ -138,10 +133,10 @@ public:
     }
 
     int interstitials_ = 0;
-    std::filesystem::path dataDir_;
+    TemporaryFolder data_{"game"};
+    const std::filesystem::path dataDir_ = data_.path();
 
 private:
-    static inline int counter_ = 0;
     std::unique_ptr<engine::testing::Driver> driver_;
     std::unique_ptr<Game> app_;
     unsigned long soundsSeen_ = 0;

@@ -11,6 +11,7 @@
 
 #include "gl_driver_memory.h"
 #include "gl_probe.h"
+#include "temporary_folder.h"
 
 namespace {
 
@@ -40,8 +41,6 @@ TEST(GlProbe, OnlyRasterizersOnTheCpuCountAsSoftware) {
 class GlDriverMemory : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zevrali-gl-memory-XXXXXX";
-        dir_ = mkdtemp(pattern);
         driver_ = {};
         for (const char* name : {"libGLX_mesa.so.0", "swrast_dri.so"}) {
             std::ofstream(dir_ / name) << "driver code";
@@ -51,9 +50,8 @@ protected:
         driver_.name = "llvmpipe (LLVM 15.0.6, 256 bits)";
         file_ = (dir_ / "cache/zevrali/gl-driver").string();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_;
+    TemporaryFolder folder_{"gl-memory"};
+    const std::filesystem::path dir_ = folder_.path();
     std::string file_;
     host::GlDriver driver_;
 };

@@ -27,6 +27,7 @@
 
 #include "engine/files.h"
 #include "engine/store.h"
+#include "temporary_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -108,15 +109,12 @@ std::string photoProblem(const fs::path& file) {
 class PhotoKillTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zevrali-photo-kill-XXXXXX";
-        root_ = ::mkdtemp(pattern);
         engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
     }
     void TearDown() override {
         engine::Store::shutDown();
         engine::Store::setFilePath("");
         engine::setLogSink(nullptr);
-        fs::remove_all(root_);
     }
 
     // What the folder must hold after a kill; the count the store holds.
@@ -147,7 +145,8 @@ protected:
         return count;
     }
 
-    fs::path root_;
+    TemporaryFolder folder_{"photo-kill"};
+    const fs::path root_ = folder_.path();
 };
 
 TEST_F(PhotoKillTest, NoPhotoIsLostCorruptOrLeftHalfWritten) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "temporary_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,10 +21,6 @@ namespace {
 class PipedScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        work_ = fs::temp_directory_path() / ("zevrali-pipe-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(work_);
-        fs::create_directories(work_);
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         child_ = ::fork();
@@ -47,7 +45,6 @@ protected:
             ::kill(child_, SIGKILL);
             ::waitpid(child_, nullptr, 0);
         }
-        fs::remove_all(work_);
     }
 
     void send(const std::string& lines) {
@@ -81,7 +78,8 @@ protected:
         return WEXITSTATUS(status_);
     }
 
-    fs::path work_;
+    TemporaryFolder folder_{"pipe"};
+    const fs::path work_ = folder_.path();
     pid_t child_ = -1;
     int input_ = -1;
     bool exited_ = false;

@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/base.h"
 #include "engine/files.h"
+#include "temporary_folder.h"
 
 namespace fs = std::filesystem;
 using engine::AudioEngine;
@@ -44,8 +45,6 @@ class AudioTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
     void SetUp() override {
-        char pattern[] = "/tmp/zevrali-audio-XXXXXX";
-        root_ = mkdtemp(pattern);
         writeWav(root_ / "sound/btn.wav", 0.2);
         writeWav(root_ / "sound/bg.wav", 1.0);
         fs::create_directories(root_ / "sound");
@@ -59,7 +58,6 @@ protected:
         AudioEngine::shutDown();
         engine::setLogSink(nullptr);
         engine::Files::instance().reset();
-        fs::remove_all(root_);
     }
     AudioEngine& audio() { return AudioEngine::instance(); }
     // SDL's dummy audio device plays on a thread of its own; a build without
@@ -71,7 +69,8 @@ protected:
         return numbers;
     }
 
-    fs::path root_;
+    TemporaryFolder folder_{"audio"};
+    const fs::path root_ = folder_.path();
     std::vector<std::string> logLines_;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/files.h"
 #include "engine/capture.h"
 #include "engine/textures.h"
+#include "temporary_folder.h"
 
 namespace engine::testing_files {
 
@@ -32,10 +33,6 @@ struct LogLine {
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        root_ = fs::temp_directory_path() /
-                ("zevrali-files-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "assets");
         fs::create_directories(root_ / "writable");
         settle();
@@ -55,7 +52,6 @@ protected:
         SpriteFrameCache::instance().removeAll();
         TextureCache::instance().removeAll();
         Files::instance().reset();
-        fs::remove_all(root_);
     }
 
     // Finishes every load and capture still under way.
@@ -111,7 +107,8 @@ protected:
         return all;
     }
 
-    fs::path root_;
+    TemporaryFolder folder_{"files"};
+    const fs::path root_ = folder_.path();
     std::vector<LogLine> logs_;
 };
 

@@ -49,9 +49,6 @@ std::optional<CapturedPixels> loadPng(const std::string& path) {
 }
 
 void RenderTest::SetUp() {
-    char pattern[] = "/tmp/zevrali_render_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    assetRoot_ = pattern;
     engine::testing::resetEngineState();
     Files::instance().reset();
     Files::instance().setAssetRoot(assetRoot_);
@@ -69,7 +66,6 @@ void RenderTest::TearDown() {
     engine::testing::resetEngineState();
     renderer_.reset();
     Files::instance().reset();
-    std::filesystem::remove_all(assetRoot_);
 }
 
 void RenderTest::writePng(const std::string& name, int width, int height,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/render.h"
+#include "temporary_folder.h"
 
 namespace engine::render_test {
 
@@ -62,7 +63,8 @@ protected:
     // The pixel shown at a design point, through the exact-fit mapping.
     Rgba atDesign(const CapturedPixels& pixels, Vec2 design) const;
 
-    std::string assetRoot_;
+    TemporaryFolder assetFolder_{"render"};
+    const std::string assetRoot_ = assetFolder_.string();
     std::unique_ptr<SdlRenderer> renderer_;
 };
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,16 +14,13 @@
 #include "engine/textures.h"
 #include "engine/scene.h"
 #include "engine/scenefile.h"
+#include "temporary_folder.h"
 
 namespace scenefile_test {
 
 class SceneFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("zevrali-scenefile-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(root_);
         engine::Files::instance().reset();
         engine::Files::instance().setAssetRoot(root_.string());
         engine::setLogSink([this](engine::LogLevel, const std::string&, const std::string& text) {
@@ -42,8 +38,6 @@ protected:
         engine::SpriteFrameCache::instance().removeAll();
         engine::setLogSink(nullptr);
         engine::Files::instance().reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
 
     void writeFile(const std::string& name, const std::string& content) {
@@ -73,7 +67,8 @@ protected:
         for (int i = 0; i < frames; ++i) engine::Director::instance().runFrame(dt);
     }
 
-    std::filesystem::path root_;
+    TemporaryFolder folder_{"scenefile"};
+    const std::filesystem::path root_ = folder_.path();
     std::vector<std::string> logs_;
     engine::Scene* scene_ = nullptr;
 };

@@ -18,6 +18,7 @@
 
 #include "engine/base.h"
 #include "engine/store.h"
+#include "temporary_folder.h"
 
 namespace fs = std::filesystem;
 using engine::Store;
@@ -90,8 +91,6 @@ bool readReports(int fd, int timeoutMs, std::optional<int>& last) {
 class StoreCrashTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zevrali-store-crash-XXXXXX";
-        root_ = mkdtemp(pattern);
         engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& text) {
             logLines_.push_back(tag + ": " + text);
         });
@@ -100,7 +99,6 @@ protected:
         Store::shutDown();
         Store::setFilePath("");
         engine::setLogSink(nullptr);
-        fs::remove_all(root_);
     }
 
     struct Kill {
@@ -155,7 +153,8 @@ protected:
         return found;
     }
 
-    std::string root_;
+    TemporaryFolder folder_{"store-crash"};
+    const std::string root_ = folder_.string();
     std::vector<std::string> logLines_;
 };
 

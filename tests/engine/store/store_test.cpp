@@ -15,6 +15,7 @@
 
 #include "case_names.h"
 #include "room_to_write.h"
+#include "temporary_folder.h"
 #include "engine/files.h"
 
 #include "engine/base.h"
@@ -29,8 +30,6 @@ namespace {
 class StoreTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zevrali-store-XXXXXX";
-        dir_ = mkdtemp(pattern);
         path_ = dir_ + "/store.sqlite";
         Store::setFilePath(path_);
         engine::setLogSink([this](engine::LogLevel, const std::string&, const std::string& text) {
@@ -42,7 +41,6 @@ protected:
         Store::setFilePath("");
         Store::setLockWait(std::chrono::seconds(2));
         engine::setLogSink(nullptr);
-        fs::remove_all(dir_);
     }
     Store& store() { return Store::instance(); }
     void reopen() {
@@ -64,7 +62,8 @@ protected:
         EXPECT_EQ(store().getInt("imageNum"), 7);
     }
 
-    std::string dir_;
+    TemporaryFolder folder_{"store"};
+    const std::string dir_ = folder_.string();
     std::string path_;
     std::vector<std::string> logLines_;
 };

@@ -8,6 +8,7 @@
 
 namespace engine::testing_test {
 
+std::unique_ptr<TemporaryFolder> DriverTest::assetFolder;
 std::string DriverTest::assetDir;
 
 namespace {
@@ -45,17 +46,13 @@ bool ProbeApp::launch() {
 }
 
 void DriverTest::SetUpTestSuite() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zevrali-driver-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    assetDir = pattern;
+    assetFolder = std::make_unique<TemporaryFolder>("driver");
+    assetDir = assetFolder->string();
     std::filesystem::create_directories(assetDir + "/data");
     writeSolidPng(assetDir + "/red.png", 100, 40, 255, 0, 0);
 }
 
-void DriverTest::TearDownTestSuite() {
-    std::error_code ignored;
-    std::filesystem::remove_all(assetDir, ignored);
-}
+void DriverTest::TearDownTestSuite() { assetFolder.reset(); }
 
 void DriverTest::SetUp() {
     app.build = [this] { return probeScene(); };

@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/testing.h"
 #include "engine/ui.h"
+#include "temporary_folder.h"
 
 namespace engine::testing_test {
 
@@ -53,6 +54,7 @@ protected:
     // and a timer on probe due after 1.0 s.
     Scene* probeScene();
 
+    static std::unique_ptr<TemporaryFolder> assetFolder;
     static std::string assetDir;
     ProbeApp app;
     // Phases of each button's callback, by the button's path.

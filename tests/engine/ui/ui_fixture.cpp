@@ -12,6 +12,7 @@ using namespace engine;
 
 namespace uitest {
 
+std::unique_ptr<TemporaryFolder> UiTest::assetFolder;
 std::string UiTest::assetDir;
 
 namespace {
@@ -38,9 +39,8 @@ bool endsWith(const std::string& text, const std::string& tail) {
 }
 
 void UiTest::SetUpTestSuite() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zevrali-ui-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    assetDir = pattern;
+    assetFolder = std::make_unique<TemporaryFolder>("ui");
+    assetDir = assetFolder->string();
     writePng(assetDir, "normal.png", 100, 40, 10);
     writePng(assetDir, "pressed.png", 100, 40, 20);
     writePng(assetDir, "disabled.png", 100, 40, 30);
@@ -49,10 +49,7 @@ void UiTest::SetUpTestSuite() {
     writePng(assetDir, "digits.png", 100, 20, 60);  // "0" to "9", 10 x 20 each
 }
 
-void UiTest::TearDownTestSuite() {
-    std::error_code ignored;
-    std::filesystem::remove_all(assetDir, ignored);
-}
+void UiTest::TearDownTestSuite() { assetFolder.reset(); }
 
 void UiTest::SetUp() {
     engine::testing::resetEngineState();

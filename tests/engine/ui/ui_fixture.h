@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/textures.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "temporary_folder.h"
 
 namespace uitest {
 
@@ -49,6 +51,7 @@ protected:
     engine::ui::Button* addButton(engine::Vec2 at, engine::Node* parent = nullptr);
     std::function<void(engine::Ref*, engine::ui::TouchPhase)> recordInto(std::vector<int>& out);
 
+    static std::unique_ptr<TemporaryFolder> assetFolder;
     static std::string assetDir;
     engine::Scene* scene = nullptr;
     std::vector<int> phases;
