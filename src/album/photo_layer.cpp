@@ -87,6 +87,7 @@ bool PhotoLayer::init() {
     pageCount = album::pageCountFor(imageCount);
     buildSlots(children);
     buildEnlargedView(children);
+    readNeighboursAhead();
     return true;
 }
 
@@ -122,6 +123,23 @@ void PhotoLayer::preloadPage(int page) const {
                                               .keep = engine::PictureRequest::Keep::WhileShown});
 }
 
+void PhotoLayer::readNeighboursAhead() {
+    std::vector<std::string> photos = photosOfPage(curPage - 1, imageCount, savePath);
+    for (std::string& photo : photosOfPage(curPage + 1, imageCount, savePath)) photos.push_back(std::move(photo));
+    neighbours_ = std::make_shared<std::vector<engine::RefPtr<engine::Texture>>>();
+    // Held here, they stay cached while the page beside them shows; a photo
+    // that cannot be read is reported when its page is shown.
+    engine::TextureCache::instance().request(
+        {.pictures = std::move(photos),
+         .largest = thumbnailPixels_,
+         .when = engine::PictureRequest::When::Background,
+         .keep = engine::PictureRequest::Keep::WhileShown,
+         .logFailures = false,
+         .done = [held = neighbours_](engine::Texture* photo) {
+             if (photo) held->emplace_back(photo);
+         }});
+}
+
 void PhotoLayer::changePage(int page) {
     if (page < 0 || page >= pageCount) return;
     preloadPage(page);
@@ -133,12 +151,14 @@ void PhotoLayer::leftEvent(engine::Ref*, TouchPhase phase) {
     if (!kit::pressed(phase) || curPage <= 0) return;
     curPage -= 1;
     changePage(curPage);
+    readNeighboursAhead();
 }
 
 void PhotoLayer::rightEvent(engine::Ref*, TouchPhase phase) {
     if (!kit::pressed(phase) || curPage + 1 >= pageCount) return;
     curPage += 1;
     changePage(curPage);
+    readNeighboursAhead();
 }
 
 void PhotoLayer::backEvent(engine::Ref*, TouchPhase phase) {
@@ -147,6 +167,7 @@ void PhotoLayer::backEvent(engine::Ref*, TouchPhase phase) {
     keepAhead(photosOfPage(0, imageCount, savePath), thumbnailPixels_);
     if (rootNode) removeChild(std::exchange(rootNode, nullptr));
     shows = {};
+    neighbours_.reset();
     if (BigShow* view = BigShow::getInstance()) view->removeSelf();
     kit::popOverlay(this);
 }

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "album/album_pages.h"
 #include "engine/scene.h"
+#include "engine/textures.h"
 #include "engine/ui.h"
 #include "kit/scene_names.h"
 #include "kit/screen.h"
@@ -46,4 +49,12 @@ private:
     // Asks for the photos of `page`, side by side before the slots show
     // them, each reduced to the pixels a slot shows and kept only while shown.
     void preloadPage(int page) const;
+    // Decodes the pages either side of the one shown in the background and
+    // holds them until the next turn, so that a turn finds its photos ready.
+    void readNeighboursAhead();
+
+    // The photos of the pages either side, as they arrive; a new list at
+    // each turn, so that loads still on their way for an older turn let
+    // their photos go.
+    std::shared_ptr<std::vector<engine::RefPtr<engine::Texture>>> neighbours_;
 };

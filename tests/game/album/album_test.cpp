@@ -340,15 +340,15 @@ TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
     EXPECT_EQ(enlarged()->texture()->pixelWidth(), kPhotoWidth) << "and enlarged again, it is whole again";
 }
 
-// However many photos exist, only the page on screen stays decoded, and
-// once the album is closed only its first page, reduced, ready for the next
-// opening; whether "look" is pressed at once or after the menu got that
-// page ready.
+// However many photos exist, only the page on screen and the pages either
+// side of it (decoded ahead for the next turn) stay decoded, and once the
+// album is closed only its first page, reduced, ready for the next opening;
+// whether "look" is pressed at once or after the menu got that page ready.
 class PagesDecoded : public AlbumTest, public ::testing::WithParamInterface<double> {};
 
 INSTANTIATE_TEST_SUITE_P(Cases, PagesDecoded, ::testing::Values(0.0, 0.5));
 
-TEST_P(PagesDecoded, OnlyThePageOnScreenStaysDecoded) {
+TEST_P(PagesDecoded, OnlyThePageOnScreenAndItsNeighboursStayDecoded) {
     const int photos = 100;
     keepPhotos(photos, 284, 160);
     openMenu();
@@ -358,11 +358,11 @@ TEST_P(PagesDecoded, OnlyThePageOnScreenStaysDecoded) {
     for (int p = 0; p < album::pageCountFor(photos); ++p) {
         SCOPED_TRACE(p);
         std::vector<std::string> held = decodedPhotos();
-        std::vector<std::string> shown = pageOf(p * 8, std::min(photos - p * 8, 8));
-        shown.erase(std::remove(shown.begin(), shown.end(), kEmptyFrame), shown.end());
+        std::vector<std::string> expected;
+        for (int n = std::max(0, (p - 1) * 8); n < std::min(photos, (p + 2) * 8); ++n) expected.push_back(photoPath(n));
         std::sort(held.begin(), held.end());
-        std::sort(shown.begin(), shown.end());
-        EXPECT_EQ(held, shown);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(held, expected);
         tapNode("right");
     }
     tapNode("btn0");
@@ -400,4 +400,41 @@ TEST_F(AlbumTest, TheMenuGetsTheFirstPageReadyReducedBeforeLookIsPressed) {
     ASSERT_NE(album(), nullptr);
     EXPECT_EQ(slotSprite(0)->texture(), engine::TextureCache::instance().cached(photoPath(0)))
         << "the slot shows the picture got ready on the menu";
+}
+
+// While a page shows, the pages either side are decoded in the background,
+// reduced as the slots show them: a turn either way shows those very
+// pictures instead of decoding its page, and asks for its own neighbours.
+struct TurnCase {
+    const char* name;
+    const char* button;
+    int rightsBefore;  // pages turned right before the turn, from page 0
+    int pageAfter;     // the neighbour of page 1 that was not decoded before the turn
+};
+
+class NeighboursAhead : public AlbumTest, public ::testing::WithParamInterface<TurnCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NeighboursAhead,
+                         ::testing::Values(TurnCase{"right", "right", 0, 2}, TurnCase{"left", "left", 2, 0}),
+                         NamedCase());
+
+TEST_P(NeighboursAhead, ATurnShowsThePhotosDecodedWhileThePageBesideItShowed) {
+    const TurnCase& c = GetParam();
+    keepPhotos(24);
+    openAlbum();
+    for (int n = 0; n < c.rightsBefore; ++n) tapNode("right");
+    driver().frames(1);
+    std::vector<engine::Texture*> ready;
+    for (int slot = 0; slot < 8; ++slot) {
+        engine::Texture* cached = engine::TextureCache::instance().cached(photoPath(8 + slot));
+        ASSERT_NE(cached, nullptr) << "photo " << 8 + slot << " decoded ahead";
+        EXPECT_EQ(cached->pixelWidth(), 192) << "reduced as a slot shows it";
+        ready.push_back(cached);
+    }
+    tapNode(c.button);
+    EXPECT_EQ(page(), pageOf(8, 8));
+    for (int slot = 0; slot < 8; ++slot) EXPECT_EQ(slotSprite(slot)->texture(), ready[size_t(slot)]) << slot;
+    driver().frames(1);
+    EXPECT_NE(engine::TextureCache::instance().cached(photoPath(c.pageAfter * 8)), nullptr)
+        << "the page on the far side of the turn has been asked for";
 }
