@@ -75,22 +75,29 @@ size_t photoBytes() {
 }
 
 // Presses `path`, then times the release and the frame after it, which
-// draws what the release built. False (the benchmark skipped) when no such
-// node is visible.
-bool timeTapOn(benchmark::State& state, GameRun& game, const std::string& path, SlowestFrame& slowest) {
+// draws what the release built, with the driver's frame timer: what the
+// game thread spent on those two frames, not the driver's waits for the
+// pictures decoded ahead in the background (a real run decodes them on the
+// loading worker meanwhile). Adds them to `slowest` and gives their wall
+// time as the iteration's; false (the benchmark skipped) when no such node
+// is visible.
+bool timeTapOn(benchmark::State& state, GameRun& game, const std::string& path, SlowestFrame& slowest,
+               double& iterationMs) {
     testing::Driver& driver = game.driver();
     state.PauseTiming();
     Node* node = driver.findVisible(path);
     if (node) driver.press(testing::Driver::worldCentre(node));
+    game.takeFrameTime();
     state.ResumeTiming();
     if (!node) {
         state.SkipWithError(("nothing visible at " + path).c_str());
         return false;
     }
-    slowest.time([&] {
-        driver.release();
-        driver.frames(1);
-    });
+    driver.release();
+    driver.frames(1);
+    testing::FrameTime turn = game.takeFrameTime();
+    slowest.add(turn);
+    iterationMs += turn.wallMs;
     return true;
 }
 
@@ -109,7 +116,9 @@ void BM_Album_OpenWithAFullPage(benchmark::State& state) {
             for (int n = 0; n < 8; ++n) TextureCache::instance().remove(photos::path(n));
             state.ResumeTiming();
         }
-        if (!timeTapOn(state, game, "look", slowest)) return;
+        double ms = 0;
+        if (!timeTapOn(state, game, "look", slowest, ms)) return;
+        state.SetIterationTime(ms / 1000);
         state.PauseTiming();
         if (!game.tap("PhotoLayer/back")) {
             state.ResumeTiming();
@@ -120,7 +129,7 @@ void BM_Album_OpenWithAFullPage(benchmark::State& state) {
     }
     slowest.report(state);
 }
-BENCHMARK(BM_Album_OpenWithAFullPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Album_OpenWithAFullPage)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Right and left in turn between two full pages: each turn decodes a page.
 void BM_Album_TurnAPage(benchmark::State& state) {
@@ -130,11 +139,13 @@ void BM_Album_TurnAPage(benchmark::State& state) {
     bool right = false;
     for (auto _ : state) {
         right = !right;
-        if (!timeTapOn(state, game, right ? "PhotoLayer/right" : "PhotoLayer/left", slowest)) return;
+        double ms = 0;
+        if (!timeTapOn(state, game, right ? "PhotoLayer/right" : "PhotoLayer/left", slowest, ms)) return;
+        state.SetIterationTime(ms / 1000);
     }
     slowest.report(state);
 }
-BENCHMARK(BM_Album_TurnAPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Album_TurnAPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Paging right through every page of an album of 10, 100 and 1,000 photos,
 // each turn (the release and the frame that draws it) timed; then back to the
@@ -146,8 +157,10 @@ void BM_Album_PageThrough(benchmark::State& state) {
     if (!toMenuWithPhotos(game, photoCount) || !game.tap("look")) return state.SkipWithError("the album did not open");
     const int pages = (photoCount + 7) / 8;
     for (auto _ : state) {
+        double ms = 0;
         for (int page = 1; page < pages; ++page)
-            if (!timeTapOn(state, game, "PhotoLayer/right", slowest)) return;
+            if (!timeTapOn(state, game, "PhotoLayer/right", slowest, ms)) return;
+        state.SetIterationTime(ms / 1000);
         state.PauseTiming();
         for (int page = 1; page < pages; ++page) game.tap("PhotoLayer/left");
         state.ResumeTiming();
@@ -155,7 +168,13 @@ void BM_Album_PageThrough(benchmark::State& state) {
     state.counters["turns"] = benchmark::Counter(double(pages - 1) * double(state.iterations()));
     slowest.report(state);
 }
-BENCHMARK(BM_Album_PageThrough)->Arg(10)->Arg(100)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Album_PageThrough)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A tap on a thumbnail: its photo decoded with every pixel and drawn over
 // the whole screen; "out" between the taps lets it go again.
@@ -165,7 +184,9 @@ void BM_Album_EnlargeAPhoto(benchmark::State& state) {
     if (!toMenuWithPhotos(game, 8) || !game.tap("look")) return state.SkipWithError("the album did not open");
     int slot = 0;
     for (auto _ : state) {
-        if (!timeTapOn(state, game, "PhotoLayer/btn" + std::to_string(slot), slowest)) return;
+        double ms = 0;
+        if (!timeTapOn(state, game, "PhotoLayer/btn" + std::to_string(slot), slowest, ms)) return;
+        state.SetIterationTime(ms / 1000);
         state.PauseTiming();
         game.tap("PhotoLayer/out");
         // The next photo: the one just shown stays cached until the page is left.
@@ -174,7 +195,7 @@ void BM_Album_EnlargeAPhoto(benchmark::State& state) {
     }
     slowest.report(state);
 }
-BENCHMARK(BM_Album_EnlargeAPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Album_EnlargeAPhoto)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Pages through 100 photos end to end and closes the album: the most photo
 // bytes decoded at any point, what one page of them takes, and what is left

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/files.h"
 #include "engine/textures.h"
@@ -38,6 +39,10 @@ public:
         engine::testing::DriverOptions options;
         options.assetRoot = ZEVRALI_SOURCE_DIR;
         options.dataDir = dataDir_.string();
+        options.frameTimer = [this](const engine::testing::FrameTime& frame) {
+            framesSinceTaken_.wallMs += frame.wallMs;
+            framesSinceTaken_.cpuMs += frame.cpuMs;
+        };
         driver_ = std::make_unique<engine::testing::Driver>(options);
     }
     ~GameRun() {
@@ -45,6 +50,11 @@ public:
         std::filesystem::remove_all(dataDir_);
     }
     engine::testing::Driver& driver() { return *driver_; }
+
+    // The time of the frames the driver ran since the last call, as the
+    // driver's frame timer gives it: without the time spent waiting for
+    // background work, which a real run does meanwhile on the workers.
+    engine::testing::FrameTime takeFrameTime() { return std::exchange(framesSinceTaken_, {}); }
 
     bool launchTo(const std::string& screen, double seconds) {
         if (!driver_->launch()) return false;
@@ -80,6 +90,7 @@ public:
 
 private:
     std::filesystem::path dataDir_;
+    engine::testing::FrameTime framesSinceTaken_;
     ::Game app_;
     std::unique_ptr<engine::testing::Driver> driver_;
 };
@@ -95,8 +106,12 @@ public:
         double cpuStart = threadCpuMs();
         frame();
         auto spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
-        slowest_ = std::max(slowest_, spent.count());
-        slowestCpu_ = std::max(slowestCpu_, threadCpuMs() - cpuStart);
+        add({spent.count(), threadCpuMs() - cpuStart});
+    }
+    // A time measured elsewhere (the driver's frame timer).
+    void add(const engine::testing::FrameTime& frame) {
+        slowest_ = std::max(slowest_, frame.wallMs);
+        slowestCpu_ = std::max(slowestCpu_, frame.cpuMs);
     }
     void report(benchmark::State& state) const {
         state.counters["slowest_ms"] = slowest_;
