@@ -2,19 +2,25 @@
 // (2.15 s to 3.3 s after the start), ms per frame, drawn by the software
 // renderer offscreen (output 0) and, where a display exists (SDL_VIDEODRIVER
 // other than dummy), in a window through the GPU's renderer (output 1) and
-// through the software renderer into the window's own pixels (output 2). Next to them the same pictures drawn by plain
-// SDL_Renderer calls (one textured quad each, blended, after a clear): what a
-// program without an engine would spend on the same frames.
+// through the software renderer into the window's own pixels (output 2).
+// Next to them the same pictures drawn by plain SDL_Renderer calls (one
+// textured quad each, blended, after a clear): what a program without an
+// engine would spend on the same frames, offscreen and in a window through
+// the GPU's renderer; BM_IntroBurst_SoftwareWindowCpu compares the engine
+// with it like for like in a window through the software renderer.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render.h"
@@ -181,18 +187,64 @@ void drawPlain(SDL_Renderer* renderer, SDL_Texture* texture, const Quad& q) {
     SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
 }
 
+// Whether every pixel of `surface` has full alpha (none without an alpha channel).
+bool isOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        for (int x = 0; x < rgba->w && opaque; ++x) opaque = row[x * 4 + 3] == 255;
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
+// The quads of every burst frame, as the engine hands them to its renderer.
+std::vector<std::vector<Quad>> recordBurst() {
+    std::vector<std::vector<Quad>> frames;
+    IntroRun run(nullptr);
+    run.restart();
+    for (int f = kFirstBurstFrame; f < kLastBurstFrame; ++f) {
+        run.driver().frames(1);
+        frames.push_back(recordFrame(Director::instance().runningScene()));
+    }
+    return frames;
+}
+
+// Each picture the burst draws, loaded as a program without an engine loads
+// it: SDL blends a texture whose pixels have alpha. `copyOpaque`: pictures
+// whose every pixel has full alpha are copied instead, as the engine does.
+std::map<std::string, SDL_Texture*> loadBurstPictures(SDL_Renderer* renderer,
+                                                      const std::vector<std::vector<Quad>>& frames,
+                                                      bool copyOpaque = false) {
+    std::map<std::string, SDL_Texture*> textures;
+    for (const auto& frame : frames)
+        for (const Quad& q : frame) {
+            if (textures.count(q.picture)) continue;
+            SDL_Surface* surface = IMG_Load(q.picture.c_str());
+            SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+            if (t && !copyOpaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            if (t && copyOpaque) SDL_SetTextureBlendMode(t, isOpaque(surface) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(surface);
+            textures[q.picture] = t;
+        }
+    return textures;
+}
+
+void drawPlainFrame(SDL_Renderer* renderer, std::map<std::string, SDL_Texture*>& textures,
+                    const std::vector<Quad>& frame) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    for (const Quad& q : frame) drawPlain(renderer, textures[q.picture], q);
+    SDL_RenderPresent(renderer);
+}
+
 void BM_IntroBurst_PlainSdl(benchmark::State& state) {
     bool window = state.range(0) == 1;
     if (window && !hasDisplay()) return state.SkipWithError("no display");
-    std::vector<std::vector<Quad>> frames;
-    {
-        IntroRun run(nullptr);
-        run.restart();
-        for (int f = kFirstBurstFrame; f < kLastBurstFrame; ++f) {
-            run.driver().frames(1);
-            frames.push_back(recordFrame(Director::instance().runningScene()));
-        }
-    }
+    std::vector<std::vector<Quad>> frames = recordBurst();
     SDL_Window* sdlWindow = nullptr;
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -204,20 +256,10 @@ void BM_IntroBurst_PlainSdl(benchmark::State& state) {
         renderer = SDL_CreateSoftwareRenderer(target);
     }
     if (!renderer) return state.SkipWithError("no renderer");
-    std::map<std::string, SDL_Texture*> textures;
-    for (const auto& frame : frames)
-        for (const Quad& q : frame)
-            if (!textures.count(q.picture)) {
-                SDL_Texture* t = IMG_LoadTexture(renderer, q.picture.c_str());
-                if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-                textures[q.picture] = t;
-            }
+    std::map<std::string, SDL_Texture*> textures = loadBurstPictures(renderer, frames);
     size_t next = 0;
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (const Quad& q : frames[next]) drawPlain(renderer, textures[q.picture], q);
-        SDL_RenderPresent(renderer);
+        drawPlainFrame(renderer, textures, frames[next]);
         next = (next + 1) % frames.size();
     }
     for (auto& [name, t] : textures) SDL_DestroyTexture(t);
@@ -226,5 +268,89 @@ void BM_IntroBurst_PlainSdl(benchmark::State& state) {
     if (sdlWindow) SDL_DestroyWindow(sdlWindow);
 }
 BENCHMARK(BM_IntroBurst_PlainSdl)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(690);
+
+// Like for like in a window of the same size, both through SDL's software
+// renderer into the window's own pixels, both paced at 60 frames a second,
+// both measured as this process's CPU time (every thread) per presented
+// frame (cpu_ms_per_frame): way 0 the engine playing the intro's burst
+// (its game logic included), way 1 the plain program drawing the burst's
+// quads as SDL loads the pictures (every picture with alpha blended), way 2
+// the same with the pictures of full alpha copied, as the engine does.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Runs `frame` once per iteration at 60 frames a second; the iteration's
+// time is the frame's wall time, its process CPU time is summed. `prepare`
+// runs before each frame, untimed.
+template <class Prepare, class Frame>
+void pacedFrames(benchmark::State& state, Prepare prepare, Frame frame) {
+    using Clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::microseconds(16667);
+    auto due = Clock::now();
+    double cpuMs = 0;
+    for (auto _ : state) {
+        prepare();
+        auto start = Clock::now();
+        double cpuStart = processCpuMs();
+        frame();
+        cpuMs += processCpuMs() - cpuStart;
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        due += interval;
+        if (due > Clock::now()) std::this_thread::sleep_until(due);
+        else due = Clock::now();
+    }
+    state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+}
+
+void BM_IntroBurst_SoftwareWindowCpu(benchmark::State& state) {
+    static const char* const kWays[] = {"engine", "plain SDL, pictures with alpha blended",
+                                        "plain SDL, pictures of full alpha copied"};
+    const int way = int(state.range(0));
+    state.SetLabel(kWays[way]);
+    if (!hasDisplay()) return state.SkipWithError("no display");
+    if (way == 0) {
+        Output output(kWindowSoftware);
+        if (!output.renderer()) return state.SkipWithError("no window renderer");
+        IntroRun run(output.renderer());
+        int frame = kLastBurstFrame;
+        pacedFrames(
+            state,
+            [&] {
+                if (frame < kLastBurstFrame) return;
+                run.restart();
+                frame = kFirstBurstFrame;
+            },
+            [&] {
+                run.driver().frames(1);
+                ++frame;
+            });
+        return;
+    }
+    std::vector<std::vector<Quad>> frames = recordBurst();
+    SDL_Window* window = SDL_CreateWindow("plain SDL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1136, 640, 0);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!renderer) {
+        if (window) SDL_DestroyWindow(window);
+        return state.SkipWithError("no software renderer for the window");
+    }
+    std::map<std::string, SDL_Texture*> textures = loadBurstPictures(renderer, frames, way == 2);
+    size_t next = 0;
+    pacedFrames(state, [] {}, [&] {
+        drawPlainFrame(renderer, textures, frames[next]);
+        next = (next + 1) % frames.size();
+    });
+    for (auto& [name, t] : textures) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+}
+BENCHMARK(BM_IntroBurst_SoftwareWindowCpu)
+    ->ArgName("way")
+    ->DenseRange(0, 2)
+    ->Iterations(690)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
