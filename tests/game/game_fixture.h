@@ -52,16 +52,13 @@ void expectFieldsStartZero(Check check) {
 
 class GameTest : public ::testing::Test {
 public:
-    void SetUp() override {
-        engine::testing::DriverOptions options;
-        options.assetRoot = ZEVRALI_SOURCE_DIR;
-        options.dataDir = dataDir_.string() + "/";
-        options.recordSounds = true;
-        driver_ = std::make_unique<engine::testing::Driver>(options);
-        engine::JavaBridge::clearHostMethods();
-        engine::JavaBridge::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V",
-                                              [this] { ++interstitials_; });
-    }
+    void SetUp() override { makeDriver(kQuarterWidth, kQuarterHeight); }
+
+    // Frames are drawn at a quarter of the design's width and height: no
+    // rule of the game depends on the pixels, and drawing them at full size
+    // took most of each test's time. A test of the pixels themselves (photos,
+    // thumbnails, screenshots) calls this first, before writing any key.
+    void drawAtFullSize() { makeDriver(0, 0); }
 
     void TearDown() override {
         driver_.reset();
@@ -137,6 +134,24 @@ public:
     const std::filesystem::path dataDir_ = data_.path();
 
 private:
+    static constexpr int kQuarterWidth = 284;
+    static constexpr int kQuarterHeight = 160;
+
+    // 0 x 0: the design size.
+    void makeDriver(int width, int height) {
+        driver_.reset();
+        engine::testing::DriverOptions options;
+        options.assetRoot = ZEVRALI_SOURCE_DIR;
+        options.dataDir = dataDir_.string() + "/";
+        options.recordSounds = true;
+        options.width = width;
+        options.height = height;
+        driver_ = std::make_unique<engine::testing::Driver>(options);
+        engine::JavaBridge::clearHostMethods();
+        engine::JavaBridge::registerHostMethod(ZEVRALI_ACTIVITY_CLASS, "displayInterstitial", "()V",
+                                              [this] { ++interstitials_; });
+    }
+
     std::unique_ptr<engine::testing::Driver> driver_;
     std::unique_ptr<Game> app_;
     unsigned long soundsSeen_ = 0;

@@ -48,6 +48,7 @@ std::optional<Difference> compare(const std::string& a, const std::string& b) {
 }
 
 TEST_F(AlbumTest, ThePageOfTheDocsScriptLooksAsItsScreenshot) {
+    drawAtFullSize();
     for (int activity = 0; activity < 3; ++activity)
         store().setBool(kit::keys::completion(activity), true);
     launch();

@@ -293,6 +293,7 @@ TEST_F(AlbumTest, TheEnlargedViewHolderIsClearedWhenTheViewGoes) {
 // by the photo's own size; the enlarged photo has every pixel. Drawn, each
 // slot shows its photo's colour edge to edge and the frame around it.
 TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
+    drawAtFullSize();
     keepPhotos(8);
     openAlbum();
     for (int slot = 0; slot < 8; ++slot) {
@@ -385,6 +386,7 @@ TEST_P(PagesDecoded, OnlyThePageOnScreenAndItsNeighboursStayDecoded) {
 }
 
 TEST_F(AlbumTest, TheMenuGetsTheFirstPageReadyReducedBeforeLookIsPressed) {
+    drawAtFullSize();
     keepPhotos(9);
     openMenu();
     driver().wait(0.5);
@@ -419,6 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NeighboursAhead,
                          NamedCase());
 
 TEST_P(NeighboursAhead, ATurnShowsThePhotosDecodedWhileThePageBesideItShowed) {
+    drawAtFullSize();
     const TurnCase& c = GetParam();
     keepPhotos(24);
     openAlbum();

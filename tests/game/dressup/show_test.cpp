@@ -104,6 +104,7 @@ TEST_F(DressShowTest, ReplayAppearsAtTheMorePlaceOnlyAfterThePhoto) {
 }
 
 TEST_F(DressShowTest, ThePhotoIsAnOpaquePngOfTheWholeFrame) {
+    drawAtFullSize();
     startDressing();
     show();
     waitForPhoto();
