@@ -128,7 +128,10 @@ std::unique_ptr<Backend> makeMixerBackend() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logError(std::string("audio: cannot open the audio device (") + Mix_GetError() + "); sounds stay silent");
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio subsystem stays up until SDL_Quit: quitting it here waits
+        // for SDL's thread that watches for new devices (ALSA's checks every
+        // 100 ms), which held up the first frame by over 100 ms on machines
+        // without a sound device.
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
