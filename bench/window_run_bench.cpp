@@ -14,7 +14,8 @@
 // "first frame drawn" (first_frame_ms) and to its end (run_ms), warm (each
 // way once before the timed runs): --renderer auto with the GL driver known
 // from the last run, auto with that memory removed before each run (the
-// probe on the way), and software. BM_LoveStart gives run_ms of LÖVE
+// probe on the way), software, and auto with the driver known and the sound
+// device opened (no --mute). BM_LoveStart gives run_ms of LÖVE
 // drawing one frame of the burst, where `love` is installed.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -78,13 +79,16 @@ bool hasDisplay() {
 // reach the game it starts.
 void letChildrenUseTheDisplay() { unsetenv("SDL_VIDEODRIVER"); }
 
-// A fresh data folder unless `keepData` (then the one of the run before).
+// A fresh data folder unless `keepData` (then the one of the run before);
+// without `mute` the game opens the sound device as a person's run does.
 std::vector<std::string> gameRun(const char* renderer, long frames, const std::filesystem::path& dataDir,
-                                 bool keepData = false) {
+                                 bool keepData = false, bool mute = true) {
     if (!keepData) std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
-    return {ZEVRALI_EXE, "--frames", std::to_string(frames), "--mute", "--renderer", renderer,
-            "--data-dir", dataDir.string(), "--assets", ZEVRALI_SOURCE_DIR};
+    std::vector<std::string> argv = {ZEVRALI_EXE, "--frames", std::to_string(frames), "--renderer", renderer,
+                                     "--data-dir", dataDir.string(), "--assets", ZEVRALI_SOURCE_DIR};
+    if (mute) argv.push_back("--mute");
+    return argv;
 }
 
 std::vector<std::string> loveRun(long frames) {
@@ -183,7 +187,8 @@ double median(std::vector<double> values) {
 void BM_WindowStart(benchmark::State& state) {
     if (!hasDisplay()) return state.SkipWithError("no display");
     letChildrenUseTheDisplay();
-    static const char* const kLabels[] = {"auto, driver known", "auto, probed", "software"};
+    static const char* const kLabels[] = {"auto, driver known", "auto, probed", "software",
+                                          "auto, driver known, with sound"};
     const int way = int(state.range(0));
     state.SetLabel(kLabels[way]);
     namespace fs = std::filesystem;
@@ -193,7 +198,7 @@ void BM_WindowStart(benchmark::State& state) {
     // Warm: the data folder of the run before, as when a person starts the game again.
     auto run = [&] {
         if (way == 1) fs::remove_all(cache);
-        std::vector<std::string> argv = gameRun(way == 2 ? "software" : "auto", 1, root / "data", true);
+        std::vector<std::string> argv = gameRun(way == 2 ? "software" : "auto", 1, root / "data", true, way != 3);
         return timeStart(argv, "first frame drawn");
     };
     run();  // warm: the files in the page cache, the driver known
@@ -209,7 +214,7 @@ void BM_WindowStart(benchmark::State& state) {
     unsetenv("XDG_CACHE_HOME");
     fs::remove_all(root);
 }
-BENCHMARK(BM_WindowStart)->ArgName("way")->DenseRange(0, 2)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowStart)->ArgName("way")->DenseRange(0, 3)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_LoveStart(benchmark::State& state) {
     if (!hasDisplay()) return state.SkipWithError("no display");
