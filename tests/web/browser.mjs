@@ -21,10 +21,13 @@ export async function launchBrowser() {
     `--window-size=${WIDTH},${HEIGHT}`, '--hide-scrollbars', '--mute-audio',
     // Sound only after a touch, as for a person; WebGL on the CPU.
     '--autoplay-policy=user-gesture-required', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  ], { stdio: ['ignore', 'ignore', 'pipe'] });
+  ], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   const port = await new Promise((done, fail) => {
     let said = '';
-    const timer = setTimeout(() => fail(new Error(`chromium did not start:\n${said}`)), 20000);
+    const timer = setTimeout(() => {
+      process.kill(-browser.pid, 'SIGTERM');
+      fail(new Error(`chromium did not start:\n${said}`));
+    }, 20000);
     browser.stderr.on('data', (chunk) => {
       said += chunk;
       const found = /DevTools listening on ws:\/\/127\.0\.0\.1:(\d+)\//.exec(said);
@@ -36,12 +39,26 @@ export async function launchBrowser() {
     browser.once('exit', (code) => fail(new Error(`chromium exited with ${code}:\n${said}`)));
   });
   browser.stderr.resume();
+  // Detached, the browser is not in our process group: it goes with us.
+  const endGroup = () => {
+    try {
+      process.kill(-browser.pid, 'SIGTERM');
+    } catch {
+      browser.kill();
+    }
+  };
+  process.once('exit', endGroup);
   return {
     port,
     async close() {
-      browser.kill();
-      await new Promise((done) => (browser.exitCode !== null ? done() : browser.once('exit', done)));
-      rmSync(profile, { recursive: true, force: true });
+      // The browser's helper processes write to the profile after the main
+      // one has gone: end the whole process group, and let the removal try
+      // again while the last of them let go.
+      const exited = new Promise((done) => (browser.exitCode !== null ? done() : browser.once('exit', done)));
+      process.off('exit', endGroup);
+      endGroup();
+      await exited;
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }
