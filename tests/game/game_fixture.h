@@ -102,6 +102,8 @@ public:
         return all.empty() ? nullptr : all.front();
     }
 
+    engine::ui::Button* buttonNode(const std::string& path) { return dynamic_cast<engine::ui::Button*>(node(path)); }
+
     void tapNode(const std::string& path) {
         engine::Node* target = driver_->findVisible(path);
         ASSERT_NE(target, nullptr) << "no visible " << path;

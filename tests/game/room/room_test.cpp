@@ -8,12 +8,6 @@
 
 using engine::ui::Button;
 
-namespace {
-
-Button* button(engine::Node* node) { return dynamic_cast<Button*>(node); }
-
-}  // namespace
-
 TEST_F(RoomTest, RoomStartsAtFifteenWithNextHiddenAndPartnersPutAway) {
     launchToRoom();
     EXPECT_EQ(label(), "15");
@@ -77,7 +71,7 @@ TEST_P(RoomItems, EachItemCountsOnceWithItsOwnChange) {
             EXPECT_EQ(node(c.name), nullptr);
             break;
         case ItemKind::Tidied: {
-            Button* b = button(node(c.name));
+            Button* b = buttonNode(c.name);
             ASSERT_NE(b, nullptr);
             std::string tidy = "image/room/" + std::string(c.name) + "-1.png";
             EXPECT_FALSE(b->isTouchable());
@@ -200,10 +194,10 @@ TEST_P(RoomCompletion, CompletionStoresTheKeyAndOneSecondLaterTheSelectionShowsI
     EXPECT_EQ(driver().screenName(), "SoftRoom") << "the room stays for one second";
     driver().frames(3);
     ASSERT_EQ(driver().screenName(), "Select");
-    Button* done = button(node("0"));
+    Button* done = buttonNode("0");
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->normalImage(), "image/select/01_01.png");
-    EXPECT_TRUE(button(node("1"))->isTouchable());
+    EXPECT_TRUE(buttonNode("1")->isTouchable());
     EXPECT_EQ(driver().findVisible("1/s"), nullptr);
     EXPECT_NE(driver().findVisible("2/s"), nullptr);
 }

@@ -3,12 +3,6 @@
 
 using engine::ui::Button;
 
-namespace {
-
-Button* button(engine::Node* node) { return dynamic_cast<Button*>(node); }
-
-}  // namespace
-
 TEST_F(GameTest, FreshInstallShowsNoBadgeAndOnlyTheFirstActivityPlays) {
     launchToMenu();
     EXPECT_EQ(driver().findVisible("look/new"), nullptr);
@@ -58,7 +52,7 @@ TEST_P(UnlockChain, CompletionKeysUnlockTheNextActivity) {
     launchToSelect();
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("activity " + std::to_string(i));
-        Button* b = button(node(std::to_string(i)));
+        Button* b = buttonNode(std::to_string(i));
         ASSERT_NE(b, nullptr);
         std::string picture = "image/select/0" + std::to_string(i + 1) + "_01.png";
         EXPECT_EQ(b->normalImage() == picture, c.done[i]);
@@ -74,7 +68,7 @@ TEST_P(UnlockChain, CompletionKeysUnlockTheNextActivity) {
 TEST_F(GameTest, FinishedRoomShowsItsCompletionPicture) {
     store().setBool("isOK_0", true);
     launchToSelect();
-    EXPECT_EQ(button(node("0"))->normalImage(), "image/select/01_01.png");
+    EXPECT_EQ(buttonNode("0")->normalImage(), "image/select/01_01.png");
 }
 
 TEST_F(GameTest, PressingAndSlidingOffPlaysTheSoundButDoesNothing) {
