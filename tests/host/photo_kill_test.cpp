@@ -5,7 +5,8 @@
 // never goes down; and, once the next start has tidied up, no temporary file.
 //
 // ZEVRALI_PHOTO_KILLS sets the number of kills (a dozen by default; the long
-// runs are done by hand).
+// runs are done by hand), ZEVRALI_PHOTO_KILL_SEED the seed of their moments,
+// so that long runs side by side kill at different moments.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -38,6 +40,11 @@ constexpr int kKillsPerFolder = 25;
 int killCount() {
     const char* text = std::getenv("ZEVRALI_PHOTO_KILLS");
     return text ? std::max(1, std::atoi(text)) : 12;
+}
+
+unsigned killSeed() {
+    const char* text = std::getenv("ZEVRALI_PHOTO_KILL_SEED");
+    return text ? unsigned(std::strtoul(text, nullptr, 10)) : 20261225;
 }
 
 struct Round {
@@ -150,7 +157,8 @@ protected:
 };
 
 TEST_F(PhotoKillTest, NoPhotoIsLostCorruptOrLeftHalfWritten) {
-    std::mt19937 random(20261225);
+    std::mt19937 random(killSeed());
+    int checked = 0;
     int count = 0;
     std::set<int> completed;
     fs::path dir;
@@ -171,6 +179,7 @@ TEST_F(PhotoKillTest, NoPhotoIsLostCorruptOrLeftHalfWritten) {
                                           << "over 128 a signal)";
         completed.insert(round.completed.begin(), round.completed.end());
         count = checkFolder(dir, round, completed, count);
+        ++checked;
         if (HasFailure()) {
             std::string listing;
             for (const auto& entry : fs::directory_iterator(dir)) listing += entry.path().filename().string() + " ";
@@ -179,6 +188,7 @@ TEST_F(PhotoKillTest, NoPhotoIsLostCorruptOrLeftHalfWritten) {
             break;
         }
     }
+    std::printf("photo kills: %d checked, %s\n", checked, HasFailure() ? "the last one failed" : "all sound");
 }
 
 }  // namespace
