@@ -13,7 +13,8 @@ struct Reserved {
 };
 
 // Hands out the next photo number: reads "imageNum" (default 0) as n and
-// stores n + 1 before the capture starts, so a number is never used twice.
+// stores n + 1 in the file before the capture starts, so a number is never
+// used twice, even after a kill.
 // At the largest integer the count stays where it is.
 Reserved reserve();
 // After a capture, whether it succeeded or not: "theSavePath" gets the

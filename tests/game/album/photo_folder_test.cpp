@@ -1,14 +1,16 @@
-// The photo store's edges: where its folder is read from, and its count at
-// the largest integer.
+// The photo store's edges: where its folder is read from, its count at the
+// largest integer and after a kill.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <climits>
 #include <fstream>
 
 #include "case_names.h"
 #include "album_fixture.h"
+#include "album/photo_store.h"
 #include "engine/files.h"
 #include "dressup/dress_girl.h"
 
@@ -88,6 +90,26 @@ TEST_P(PhotoCount, AShowAdvancesTheCountUpToItsLargestValue) {
     ASSERT_NE(album(), nullptr);
     EXPECT_EQ(album()->imageCount, GetParam().after);
     EXPECT_EQ(album()->pageCount, GetParam().after / 8 + (GetParam().after % 8 > 0));
+}
+
+// A number handed out is in the file before its photo is taken, so a game
+// killed right after still counts it and no later show overwrites the photo.
+TEST_F(PhotoFolderTest, AHandedOutNumberOutlivesAKillRightAfter) {
+    store().setInt(kit::keys::imageNum, 5);
+    // The child opens its own store and writer: a forked process has no
+    // thread but the one that forked.
+    engine::Store::shutDown();
+    pid_t child = ::fork();
+    if (child < 0) GTEST_SKIP() << "no process to fork here (WebAssembly)";
+    if (child == 0) {
+        photos::reserve();
+        ::raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended otherwise: " << status;
+    EXPECT_EQ(store().getInt(kit::keys::imageNum, 0), 6);
 }
 
 // A photo killed between its write and its rename leaves its temporary file;
