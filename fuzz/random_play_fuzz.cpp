@@ -297,13 +297,20 @@ void reportCounts() {
     std::fprintf(stderr, "random play: runs by starting point:%s\n", byStart.c_str());
 }
 
+void atExit() {
+    reportCounts();
+    std::error_code ec;
+    fs::remove_all(dataDir(), ec);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     starts();
-    std::atexit(reportCounts);
+    dataDir();
+    std::atexit(atExit);
     return 0;
 }
 
