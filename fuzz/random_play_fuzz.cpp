@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,10 +185,18 @@ std::vector<engine::Node*> touchable(bool buttonsOnly, bool mayEnd) {
     return found;
 }
 
-// The screen a command is played on, the exit prompt over it named too.
+// What a command is played on: the screen classes drawn, in drawing order
+// (the screen, then the album, the bag and their parts over it), and the
+// exit prompt when it is open. The prompt's own node sits on every screen.
 std::string screenOfCommand() {
-    std::string screen = Driver::screenName();
-    return endButton() ? screen + " under the exit prompt" : screen;
+    std::string drawn = Driver::screenName();
+    std::set<std::string> named{drawn, "Exit"};
+    if (engine::Scene* scene = Driver::runningScene())
+        for (engine::Node* node : engine::drawOrder(scene, true)) {
+            std::string type = node->typeName();
+            if (!engine::testing::isEngineType(type) && named.insert(type).second) drawn += " > " + type;
+        }
+    return endButton() ? drawn + " under the exit prompt" : drawn;
 }
 
 struct Counts {
