@@ -329,7 +329,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     freshProgress();
     Bytes bytes(data, size);
     const size_t startIndex = (size_t(bytes.next()) << 8 | bytes.next()) % starts().size();
-    const bool mayEnd = bytes.next() % kEndingRunsOneIn == 0;
+    // From the whole input, not a byte: the fuzzer's mutations write zeros
+    // far more often than one byte in kEndingRunsOneIn.
+    const bool mayEnd = digest(data, size) % kEndingRunsOneIn == 0;
     {
         // The game outlives the driver, whose end takes the scenes down.
         auto game = std::make_unique<Game>();
