@@ -54,6 +54,9 @@ int runWindowed(const Options& options, const std::string& assets) {
                     (drawing.drawing == engine::WindowDrawing::Software ? "in software" : "through the GPU") + ": " +
                     drawing.reason);
     if (options.mute) engine::AudioEngine::instance().useSilentBackend();
+    // Starting the sound system (trying PulseAudio, then ALSA) takes tens of
+    // milliseconds; the first frame does not wait for it.
+    engine::AudioEngine::instance().openDeviceLater();
     JNI_OnLoad(nullptr, nullptr);
     engine::Application* app = engine::Application::instance();
     if (!app) return 1;
@@ -91,6 +94,8 @@ int runWindowed(const Options& options, const std::string& assets) {
             }
             else if (input.takeRedraw() && director.runningScene())
                 renderer->renderFrame(director.runningScene());
+            // On this thread: SDL's subsystems start on the thread that uses them.
+            if (frames == 0) engine::AudioEngine::instance().openDevice();
             pacer.waitForNextFrame();
         }
         director.setFrameRenderer(nullptr);

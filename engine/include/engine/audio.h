@@ -20,6 +20,7 @@ namespace engine {
 
 namespace audio {
 class Backend;
+class WaitingBackend;
 }
 
 struct SoundRecord {
@@ -47,6 +48,14 @@ public:
     // From now on sounds go to the silent backend (a host without sound);
     // stops what plays on the device. Ids and the record carry on.
     void useSilentBackend();
+    // The device is not opened on first use but by openDevice(); sounds asked
+    // for until then are kept and start on the device when it opens. A window
+    // opens it after its first frame, which then does not wait for the sound
+    // system's start. Has no effect once a backend is chosen.
+    void openDeviceLater();
+    // Opens the device now, unless a backend is already chosen, and starts
+    // the sounds asked for while it waited.
+    void openDevice();
 
     void preloadMusic(const std::string& file);
     void playMusic(const std::string& file, bool loop = false);
@@ -91,6 +100,7 @@ private:
     std::string resolve(const std::string& file);
 
     std::unique_ptr<audio::Backend> backend_;  // chosen on first use
+    audio::WaitingBackend* waiting_ = nullptr;  // backend_ while the device waits to open
     unsigned nextId_ = 1;
     size_t recordLimit_ = 0;
     unsigned long started_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 
 #include "audio/backend.h"
+#include "audio/waiting/waiting_backend.h"
 #include "engine/base.h"
 #include "engine/files.h"
 
@@ -41,7 +42,26 @@ audio::Backend& AudioEngine::backend() {
     return *backend_;
 }
 
-void AudioEngine::useSilentBackend() { backend_ = audio::makeSilentBackend(); }
+void AudioEngine::useSilentBackend() {
+    waiting_ = nullptr;
+    backend_ = audio::makeSilentBackend();
+}
+
+void AudioEngine::openDeviceLater() {
+    if (backend_) return;
+    auto waiting = std::make_unique<audio::WaitingBackend>();
+    waiting_ = waiting.get();
+    backend_ = std::move(waiting);
+}
+
+void AudioEngine::openDevice() {
+    if (backend_ && !waiting_) return;
+    std::unique_ptr<audio::Backend> device = audio::makeMixerBackend();
+    if (!device) device = audio::makeSilentBackend();
+    if (waiting_) waiting_->playOn(*device);
+    waiting_ = nullptr;
+    backend_ = std::move(device);
+}
 
 bool AudioEngine::hasDevice() const { return backend_ && backend_->hasDevice(); }
 

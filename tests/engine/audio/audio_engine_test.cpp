@@ -225,6 +225,74 @@ TEST_F(AudioTest, WithoutADeviceTheSilentBackendTakesOver) {
     EXPECT_FALSE(audio().isMusicPlaying());
 }
 
+TEST_F(AudioTest, SoundsAskedForBeforeTheDeviceOpensPlayOnItOnceOpen) {
+    if (noDeviceHere()) GTEST_SKIP() << "no audio device without threads";
+    // Long enough to be still playing when looked at, however loaded the machine.
+    writeWav(root_ / "sound/long.wav", 5.0);
+    audio().setRecordLimit(10);
+    audio().openDeviceLater();
+    audio().preloadEffect("sound/btn.wav");
+    audio().playMusic("sound/bg.wav", true);
+    unsigned once = audio().playEffect("sound/long.wav");
+    unsigned looping = audio().playEffect("sound/btn.wav", true, 1.0f, 0.5f, 0.5f);
+    unsigned stopped = audio().playEffect("sound/btn.wav", true);
+    audio().stopEffect(stopped);
+    EXPECT_FALSE(audio().hasDevice()) << "nothing opened before it is asked to";
+    EXPECT_TRUE(audio().isMusicPlaying());
+    EXPECT_TRUE(audio().isEffectPlaying(once));
+    EXPECT_EQ(audio().record().size(), 4u) << "recorded when asked for, not again when they start";
+
+    audio().openDevice();
+    EXPECT_TRUE(audio().hasDevice());
+    EXPECT_TRUE(audio().isEffectLoaded("sound/btn.wav"));
+    EXPECT_TRUE(audio().isMusicPlaying());
+    EXPECT_TRUE(audio().isEffectPlaying(once));
+    EXPECT_TRUE(audio().isEffectPlaying(looping));
+    EXPECT_FALSE(audio().isEffectPlaying(stopped));
+    EXPECT_EQ(audio().record().size(), 4u);
+    unsigned later = audio().playEffect("sound/btn.wav", true);
+    EXPECT_NE(later, 0u);
+    for (unsigned earlier : {once, looping, stopped}) EXPECT_NE(later, earlier);
+    EXPECT_TRUE(audio().isEffectPlaying(later));
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(AudioTest, OpeningTheDeviceLaterLeavesAChosenBackendAlone) {
+    struct Case {
+        const char* name;
+        bool silentFirst;  // a muted host
+        bool deviceHere;
+    };
+    const Case cases[] = {{"muted", true, false}, {"already on the device", false, !noDeviceHere()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.silentFirst && noDeviceHere()) continue;
+        if (c.silentFirst) audio().useSilentBackend();
+        unsigned id = audio().playEffect("sound/btn.wav", true);
+        audio().openDeviceLater();
+        audio().openDevice();
+        EXPECT_EQ(audio().hasDevice(), c.deviceHere);
+        EXPECT_TRUE(audio().isEffectPlaying(id)) << "what played goes on";
+        AudioEngine::shutDown();
+    }
+}
+
+TEST_F(AudioTest, WithoutADeviceWhatWaitedGoesOnSilently) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    audio().openDeviceLater();
+    unsigned id = audio().playEffect("sound/btn.wav", true);
+    audio().playMusic("sound/bg.wav", true);
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    audio().openDevice();
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+
+    EXPECT_FALSE(audio().hasDevice());
+    EXPECT_TRUE(audio().isEffectPlaying(id));
+    EXPECT_TRUE(audio().isMusicPlaying());
+    EXPECT_EQ(logLines_.size(), 1u);  // the device, once
+}
+
 TEST_F(AudioTest, NothingIsRecordedUnlessAskedFor) {
     audio().useSilentBackend();
     for (int i = 0; i < 5; ++i) audio().playEffect("sound/btn.wav");
