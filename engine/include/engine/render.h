@@ -8,6 +8,7 @@
 //     renderer->savePng("frame.png");
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -95,11 +97,16 @@ private:
     void reportDrawFailure(int sdlResult);
     bool coversOutput(const SDL_FRect& destination) const;
     void clearIfPending();
+    SDL_Texture* plainCopyTexture(Texture& texture, SDL_Texture* own, const SDL_Rect& source,
+                                  const SDL_FRect& destination, Color tint) const;
 
     std::unique_ptr<render::Surface> surface_;
     DesignToPixels toPixels_;
     // The frame's clear, not yet made: the first draw decides whether it is needed.
     bool clearPending_ = false;
+    // The format the software renderer draws into this frame, when plain
+    // copies may use pictures held in it (see Texture::gpuTextureIn); else 0.
+    uint32_t plainCopyFormat_ = 0;
     // A failing draw would fail every frame; one line in the log is enough.
     bool drawFailureLogged_ = false;
 };

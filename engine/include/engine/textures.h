@@ -13,6 +13,7 @@
 //     const SpriteFrame* frame = SpriteFrameCache::instance().frameNamed("cup.png");
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,6 +71,13 @@ public:
     bool holdsSurface() const { return surface_ != nullptr; }
     // The renderer's copy for `renderer`, made when missing.
     SDL_Texture* gpuTexture(SDL_Renderer* renderer);
+    // A second copy for `renderer` in `pixelFormat` (an SDL_PixelFormatEnum),
+    // made when missing: the software renderer copies a picture held in the
+    // format it draws into row by row, where it converts every pixel of
+    // gpuTexture's. Only for copies of an opaque picture neither scaled,
+    // tinted nor blended: SDL takes other paths for other formats, whose
+    // pixels differ. gpuTexture's when the formats agree.
+    SDL_Texture* gpuTextureIn(SDL_Renderer* renderer, uint32_t pixelFormat);
     // Whether a renderer has drawn the picture since it was made.
     bool wasDrawn() const { return drawn_; }
     void noteDrawn() { drawn_ = true; }
@@ -104,6 +112,8 @@ private:
     SDL_Texture* gpu_ = nullptr;
     SDL_Renderer* gpuOwner_ = nullptr;
     bool gpuReadable_ = false;  // a streaming texture of the software renderer: lockable
+    SDL_Texture* gpuInFormat_ = nullptr;  // gpuTextureIn's, for gpuOwner_
+    uint32_t gpuInFormatPixels_ = 0;      // its SDL_PixelFormatEnum
     mutable bool pixelsLostReported_ = false;
     bool uploadFailureReported_ = false;
 };

@@ -59,6 +59,16 @@ Size designSizeOr(Size output) {
     return {std::max(output.width, 1.0f), std::max(output.height, 1.0f)};
 }
 
+// The software renderer's target format, when its pixels are 8-bit
+// channels in four bytes: converting an opaque picture to it once gives the
+// very pixels converting it on every copy gives.
+uint32_t plainCopyFormat(const render::Surface& surface) {
+    uint32_t format = surface.softwarePixelFormat();
+    bool eightBitChannels = format != 0 && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED32 &&
+                            SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888;
+    return eightBitChannels ? format : 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, WindowDrawing drawing) {
@@ -118,6 +128,7 @@ void SdlRenderer::renderFrame(Scene* scene) {
     // The clear waits for the first draw: an opaque picture covering the
     // whole output makes it unnecessary.
     clearPending_ = true;
+    plainCopyFormat_ = plainCopyFormat(*surface_);
     for (const render::DrawItem& item : render::buildDrawList(scene)) {
         item.node->draw(*this, item.world, item.alpha);
     }
@@ -147,10 +158,11 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& sourceArea, const Ve
         bool opaque = texture->isOpaque() && a == 255;
         if (!(opaque && coversOutput(rect->destination))) clearIfPending();
         clearPending_ = false;
+        SDL_Rect source = toSdlRect(sourcePixels);
+        if (opaque) gpu = plainCopyTexture(*texture, gpu, source, rect->destination, tint);
         SDL_SetTextureBlendMode(gpu, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(gpu, a);
-        SDL_Rect source = toSdlRect(sourcePixels);
         reportDrawFailure(SDL_RenderCopyF(sdlRenderer(), gpu, &source, &rect->destination));
         return;
     }
@@ -203,6 +215,16 @@ bool SdlRenderer::coversOutput(const SDL_FRect& destination) const {
     return destination.x <= kSlack && destination.y <= kSlack &&
            destination.x + destination.w >= toPixels_.outputWidth - kSlack &&
            destination.y + destination.h >= toPixels_.outputHeight - kSlack;
+}
+
+// An opaque picture copied pixel for pixel, untinted, is copied row by row
+// from a copy in the output's format instead of converted pixel by pixel.
+SDL_Texture* SdlRenderer::plainCopyTexture(Texture& texture, SDL_Texture* own, const SDL_Rect& source,
+                                           const SDL_FRect& destination, Color tint) const {
+    bool unscaled = destination.w == float(source.w) && destination.h == float(source.h);
+    bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    if (plainCopyFormat_ == 0 || !unscaled || !untinted) return own;
+    return texture.gpuTextureIn(sdlRenderer(), plainCopyFormat_);
 }
 
 void SdlRenderer::clearIfPending() {

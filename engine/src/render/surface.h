@@ -2,6 +2,7 @@
 // drawing itself never asks which one it has.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/render.h"
@@ -15,6 +16,9 @@ class Surface {
 public:
     virtual ~Surface() = default;
     virtual SDL_Renderer* renderer() const = 0;
+    // The SDL_PixelFormatEnum of the pixels SDL's software renderer draws
+    // into; 0 when the drawing goes through the GPU.
+    virtual uint32_t softwarePixelFormat() const = 0;
 };
 
 // nullptr (logged) when no renderer can be made for the window.

@@ -67,7 +67,7 @@ Texture::Texture(SDL_Surface* surface, std::string path) : Texture(surface, std:
 
 Texture::~Texture() {
     liveTextures().erase(this);
-    if (gpu_) SDL_DestroyTexture(gpu_);
+    dropGpuCopy();
     SDL_FreeSurface(surface_);
 }
 
@@ -105,6 +105,8 @@ SDL_Surface* Texture::copyPixels() const {
 }
 
 void Texture::dropGpuCopy() {
+    if (gpuInFormat_) SDL_DestroyTexture(gpuInFormat_);
+    gpuInFormat_ = nullptr;
     if (gpu_) SDL_DestroyTexture(gpu_);
     gpu_ = nullptr;
     gpuOwner_ = nullptr;
@@ -142,6 +144,32 @@ SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
         surface_ = nullptr;
     }
     return gpu_;
+}
+
+SDL_Texture* Texture::gpuTextureIn(SDL_Renderer* renderer, uint32_t pixelFormat) {
+    SDL_Texture* own = gpuTexture(renderer);
+    if (!own || pixelFormat == kTexturePixelFormat) return own;
+    if (gpuInFormat_ && gpuInFormatPixels_ == pixelFormat) return gpuInFormat_;
+    if (gpuInFormat_) SDL_DestroyTexture(gpuInFormat_);
+    gpuInFormat_ = nullptr;
+    SDL_Surface* pixels = copyPixels();
+    SDL_Surface* converted = pixels ? SDL_ConvertSurfaceFormat(pixels, pixelFormat, 0) : nullptr;
+    SDL_FreeSurface(pixels);
+    // Streaming: the software renderer would keep a static one run-length coded.
+    SDL_Texture* copy = converted ? SDL_CreateTexture(renderer, pixelFormat, SDL_TEXTUREACCESS_STREAMING,
+                                                      pixelWidth_, pixelHeight_)
+                                  : nullptr;
+    if (copy && SDL_UpdateTexture(copy, nullptr, converted->pixels, converted->pitch) != 0) {
+        SDL_DestroyTexture(copy);
+        copy = nullptr;
+    }
+    SDL_FreeSurface(converted);
+    // Without it the picture is still drawn, through its own copy.
+    if (!copy) return own;
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+    gpuInFormat_ = copy;
+    gpuInFormatPixels_ = pixelFormat;
+    return copy;
 }
 
 void Texture::releaseGpuTextures(SDL_Renderer* renderer) {

@@ -102,12 +102,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowRendererTest,
                                            WindowDrawingCase{"Software", WindowDrawing::Software}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A frame with what the game draws: an opaque backdrop, a translucent,
-// tinted picture, turned and scaled ones, and a half-transparent fill.
+// A frame with what the game draws: an opaque backdrop, opaque pictures
+// between pixels and over the edge, a translucent, tinted picture, turned
+// and scaled ones, and a half-transparent fill.
 void buildMixedFrame(Scene* scene) {
     Sprite* backdrop = Sprite::create("backdrop.png");
     backdrop->setPosition(568, 320);
     scene->addChild(backdrop);
+    for (Vec2 at : {Vec2(700.5f, 100.25f), Vec2(1120, 630)}) {
+        Sprite* tile = Sprite::create("tile.png");
+        tile->setPosition(at);
+        scene->addChild(tile);
+    }
     for (int i = 0; i < 5; ++i) {
         Sprite* piece = Sprite::create("quad.png");
         piece->setPosition(150 + 200 * i, 200 + 40 * i);
@@ -119,23 +125,26 @@ void buildMixedFrame(Scene* scene) {
     }
 }
 
-// SDL's software renderer drawing into a window's own pixels draws the same
-// pixels as offscreen, also once the window is resized.
+// SDL's software renderer drawing into a window's own pixels (another
+// format than offscreen) draws the same pixels as offscreen, also once the
+// window is resized; at the design size the opaque pictures are copied
+// pixel for pixel.
 TEST_F(RenderTest, SoftwareWindowDrawsTheOffscreenPixelsAtEverySize) {
     writePng("backdrop.png", 1136, 640, [](int x, int y) { return Rgba{uint8_t(x % 251), uint8_t(y % 241), 90, 255}; });
+    writePng("tile.png", 60, 40, [](int x, int y) { return Rgba{uint8_t(7 * x), uint8_t(11 * y), uint8_t(x ^ y), 255}; });
     writePng("quad.png", 64, 64,
              [](int x, int y) { return Rgba{uint8_t(4 * x), 200, uint8_t(4 * y), uint8_t(2 * (x + y))}; });
     Scene* scene = runScene();
     buildMixedFrame(scene);
-    auto offscreenFrame = [&](int width, int height) {
+    const std::pair<int, int> sizes[] = {{800, 480}, {568, 320}, {1136, 640}};
+    std::vector<CapturedPixels> offscreen;
+    for (auto [width, height] : sizes) {
         useOutput(width, height);
-        return drawFrame();
-    };
-    CapturedPixels big = offscreenFrame(800, 480);
-    CapturedPixels small = offscreenFrame(568, 320);
+        offscreen.push_back(drawFrame());
+    }
     renderer_.reset();
-    ASSERT_EQ(big.rgba.size(), 800u * 480 * 4);
-    EXPECT_NE(pixelAt(big, 400, 240), pixelAt(big, 10, 10)) << "the frame should show the pictures";
+    ASSERT_EQ(offscreen[0].rgba.size(), 800u * 480 * 4);
+    EXPECT_NE(pixelAt(offscreen[0], 400, 240), pixelAt(offscreen[0], 10, 10)) << "the frame should show the pictures";
 
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -145,18 +154,18 @@ TEST_F(RenderTest, SoftwareWindowDrawsTheOffscreenPixelsAtEverySize) {
         std::unique_ptr<SdlRenderer> renderer;
         linesLoggedBy([&] { renderer = SdlRenderer::forWindow(window, WindowDrawing::Software); });
         ASSERT_NE(renderer, nullptr);
-        renderer->renderFrame(scene);
-        CapturedPixels drawn = renderer->readPixels();
-        EXPECT_EQ(drawn.width, 800);
-        EXPECT_TRUE(drawn.rgba == big.rgba) << "the window's frame differs from the offscreen one";
-
-        SDL_SetWindowSize(window, 568, 320);
-        SDL_PumpEvents();
-        renderer->renderFrame(scene);
-        drawn = renderer->readPixels();
-        EXPECT_EQ(drawn.width, 568);
-        EXPECT_EQ(drawn.height, 320);
-        EXPECT_TRUE(drawn.rgba == small.rgba) << "the resized window's frame differs from the offscreen one";
+        for (size_t i = 0; i < std::size(sizes); ++i) {
+            auto [width, height] = sizes[i];
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            SDL_SetWindowSize(window, width, height);
+            SDL_PumpEvents();
+            renderer->renderFrame(scene);
+            renderer->renderFrame(scene);  // the second time with every copy already made
+            CapturedPixels drawn = renderer->readPixels();
+            EXPECT_EQ(drawn.width, width);
+            EXPECT_EQ(drawn.height, height);
+            EXPECT_TRUE(drawn.rgba == offscreen[i].rgba) << "the window's frame differs from the offscreen one";
+        }
     }
     Director::instance().reset();
     SDL_DestroyWindow(window);

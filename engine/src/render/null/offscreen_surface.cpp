@@ -14,6 +14,7 @@ public:
         SDL_FreeSurface(pixels_);
     }
     SDL_Renderer* renderer() const override { return renderer_; }
+    uint32_t softwarePixelFormat() const override { return pixels_->format->format; }
 
 private:
     SDL_Surface* pixels_;

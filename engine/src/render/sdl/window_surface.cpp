@@ -8,11 +8,20 @@ namespace {
 
 class WindowSurface : public Surface {
 public:
-    explicit WindowSurface(SDL_Renderer* renderer) : renderer_(renderer) {}
+    WindowSurface(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
     ~WindowSurface() override { SDL_DestroyRenderer(renderer_); }
     SDL_Renderer* renderer() const override { return renderer_; }
+    uint32_t softwarePixelFormat() const override {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return 0;
+        // The software renderer draws into the window's own surface; asking
+        // for it hands out the one it uses.
+        SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+        return pixels ? pixels->format->format : 0;
+    }
 
 private:
+    SDL_Window* window_;
     SDL_Renderer* renderer_;
 };
 
@@ -50,7 +59,7 @@ std::unique_ptr<Surface> makeWindowSurface(SDL_Window* window, WindowDrawing dra
     SDL_GetRendererInfo(renderer, &info);
     log(LogLevel::Info, "render", std::string("the window draws with SDL's ") + (info.name ? info.name : "unnamed") +
                                       " renderer");
-    return std::make_unique<WindowSurface>(renderer);
+    return std::make_unique<WindowSurface>(window, renderer);
 }
 
 }  // namespace engine::render
