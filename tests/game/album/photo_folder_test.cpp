@@ -95,6 +95,9 @@ TEST_P(PhotoCount, AShowAdvancesTheCountUpToItsLargestValue) {
 // A number handed out is in the file before its photo is taken, so a game
 // killed right after still counts it and no later show overwrites the photo.
 TEST_F(PhotoFolderTest, AHandedOutNumberOutlivesAKillRightAfter) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer stops a forked child of a process with threads when it starts one";
+#endif
     store().setInt(kit::keys::imageNum, 5);
     // The child opens its own store and writer: a forked process has no
     // thread but the one that forked.
