@@ -276,9 +276,11 @@ BENCHMARK(BM_IntroBurst_PlainSdl)->ArgName("window")->Arg(0)->Arg(1)->Unit(bench
 // (its game logic included), way 1 the plain program drawing the burst's
 // quads as SDL loads the pictures (every picture with alpha blended), way 2
 // the same with the pictures of full alpha copied, as the engine does.
-double processCpuMs() {
+// thread_cpu_ms_per_frame is the drawing thread's alone (the engine's game
+// thread), without the workers, whose share varies from run to run.
+double cpuMs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
@@ -290,19 +292,21 @@ void pacedFrames(benchmark::State& state, Prepare prepare, Frame frame) {
     using Clock = std::chrono::steady_clock;
     const auto interval = std::chrono::microseconds(16667);
     auto due = Clock::now();
-    double cpuMs = 0;
+    double processMs = 0, threadMs = 0;
     for (auto _ : state) {
         prepare();
         auto start = Clock::now();
-        double cpuStart = processCpuMs();
+        double processStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID), threadStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         frame();
-        cpuMs += processCpuMs() - cpuStart;
+        processMs += cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+        threadMs += cpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart;
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         due += interval;
         if (due > Clock::now()) std::this_thread::sleep_until(due);
         else due = Clock::now();
     }
-    state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms_per_frame"] = benchmark::Counter(processMs, benchmark::Counter::kAvgIterations);
+    state.counters["thread_cpu_ms_per_frame"] = benchmark::Counter(threadMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_IntroBurst_SoftwareWindowCpu(benchmark::State& state) {
