@@ -42,8 +42,8 @@ protected:
         face_->setAnchorPoint({0, 0});
         scene_->addChild(face_);
         for (int i = 0; i < 6; ++i) {
-            face_->addChild(pictureNode("y" + std::to_string(i), spotPos('y', i), {60, 40}));
-            face_->addChild(pictureNode("x" + std::to_string(i), spotPos('x', i), {60, 40}));
+            face_->addChild(pictureNode(spotName('y', i), spotPos('y', i), {60, 40}));
+            face_->addChild(pictureNode(spotName('x', i), spotPos('x', i), {60, 40}));
         }
         target_ = pictureNode("zui2", {500, 500}, {140, 56});
         scene_->addChild(target_);
@@ -62,7 +62,9 @@ protected:
     static Vec2 spotPos(char kind, int i) { return {50.0f + 100.0f * i, kind == 'y' ? 100.0f : 300.0f}; }
     // Where spot i is drawn on the screen.
     static Vec2 onScreen(char kind, int i) { return kFacePos + spotPos(kind, i); }
-    Node* spot(char kind, int i) { return face_->childNamed(std::string(1, kind) + std::to_string(i)); }
+    // The spots are named by kind and number: "y0".."y5", "x0".."x5".
+    static std::string spotName(char kind, int i) { return std::string(1, kind) + std::to_string(i); }
+    Node* spot(char kind, int i) { return face_->childNamed(spotName(kind, i)); }
 
     void rub(Vec2 point, int times) {
         for (int n = 0; n < times; ++n) layer_->setFaceData(point);
