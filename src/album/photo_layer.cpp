@@ -87,7 +87,7 @@ bool PhotoLayer::init() {
     pageCount = album::pageCountFor(imageCount);
     buildSlots(children);
     buildEnlargedView(children);
-    readNeighboursAhead();
+    readNeighboursAhead(curPage);
     return true;
 }
 
@@ -123,9 +123,9 @@ void PhotoLayer::preloadPage(int page) const {
                                               .keep = engine::PictureRequest::Keep::WhileShown});
 }
 
-void PhotoLayer::readNeighboursAhead() {
-    std::vector<std::string> photos = photosOfPage(curPage - 1, imageCount, savePath);
-    for (std::string& photo : photosOfPage(curPage + 1, imageCount, savePath)) photos.push_back(std::move(photo));
+void PhotoLayer::readNeighboursAhead(int page) {
+    std::vector<std::string> photos = photosOfPage(page - 1, imageCount, savePath);
+    for (std::string& photo : photosOfPage(page + 1, imageCount, savePath)) photos.push_back(std::move(photo));
     neighbours_ = std::make_shared<std::vector<engine::RefPtr<engine::Texture>>>();
     // Held here, they stay cached while the page beside them shows; a photo
     // that cannot be read is reported when its page is shown.
@@ -145,20 +145,19 @@ void PhotoLayer::changePage(int page) {
     preloadPage(page);
     for (int i = 0; i < album::kSlotsPerPage; ++i)
         if (shows[i]) shows[i]->setIamge(album::photoInSlot(page, i, imageCount));
+    readNeighboursAhead(page);
 }
 
 void PhotoLayer::leftEvent(engine::Ref*, TouchPhase phase) {
     if (!kit::pressed(phase) || curPage <= 0) return;
     curPage -= 1;
     changePage(curPage);
-    readNeighboursAhead();
 }
 
 void PhotoLayer::rightEvent(engine::Ref*, TouchPhase phase) {
     if (!kit::pressed(phase) || curPage + 1 >= pageCount) return;
     curPage += 1;
     changePage(curPage);
-    readNeighboursAhead();
 }
 
 void PhotoLayer::backEvent(engine::Ref*, TouchPhase phase) {

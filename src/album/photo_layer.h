@@ -49,9 +49,9 @@ private:
     // Asks for the photos of `page`, side by side before the slots show
     // them, each reduced to the pixels a slot shows and kept only while shown.
     void preloadPage(int page) const;
-    // Decodes the pages either side of the one shown in the background and
+    // Decodes the pages either side of `page` in the background and
     // holds them until the next turn, so that a turn finds its photos ready.
-    void readNeighboursAhead();
+    void readNeighboursAhead(int page);
 
     // The photos of the pages either side, as they arrive; a new list at
     // each turn, so that loads still on their way for an older turn let
