@@ -7,6 +7,10 @@
 namespace engine::render {
 namespace {
 
+// SDL rounds a copy's destination, and a turned copy's bounds, to whole
+// pixels; a quad this far outside the output cannot reach into it.
+constexpr float kOutsideMarginPixels = 4;
+
 // Tiles of at most this many pixels a side stay far from the overflow.
 constexpr float kTilePixels = 128;
 constexpr int kMaxTilesPerSide = 64;
@@ -79,6 +83,16 @@ bool tileOutside(const SDL_Vertex* v[4], int width, int height) {
 bool isFlat(const PixelQuad& quad) {
     float area = std::fabs(cross(quad.corners[1] - quad.corners[0], quad.corners[2] - quad.corners[0]));
     return !(area >= 1e-3f);
+}
+
+bool isOutside(const PixelQuad& quad, int width, int height) {
+    float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (const SDL_FPoint& p : quad.corners) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const float m = kOutsideMarginPixels;
+    return maxX < -m || maxY < -m || minX > float(width) + m || minY > float(height) + m;
 }
 
 std::optional<RectangleOnScreen> asRectangle(const PixelQuad& quad) {

@@ -33,6 +33,10 @@ std::optional<RectangleOnScreen> asRectangle(const PixelQuad& quad);
 // True when the quad has no area worth a pixel (seen edge-on, scale 0).
 bool isFlat(const PixelQuad& quad);
 
+// True when the quad lies wholly outside a `width` x `height` output, with
+// room to spare for SDL's rounding: drawing it would change no pixel.
+bool isOutside(const PixelQuad& quad, int width, int height);
+
 // Draws the quad as tiles small enough for SDL's rasteriser, leaving out
 // those outside the output. `uv` per corner as in `quad`; `texture` may be
 // nullptr for a plain fill. Returns SDL's error code of the draw.

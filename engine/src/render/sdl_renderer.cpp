@@ -149,6 +149,8 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& sourceArea, const Ve
     SDL_Texture* gpu = texture->gpuTexture(sdlRenderer());
     if (!gpu) return;
     texture->noteDrawn();
+    // SDL turns and scales a copy in full before clipping it to the output.
+    if (render::isOutside(quad, toPixels_.outputWidth, toPixels_.outputHeight)) return;
 
     std::optional<render::RectangleOnScreen> rect = render::asRectangle(quad);
     bool copyable = rect && isWholePixels(sourcePixels);

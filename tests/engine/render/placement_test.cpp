@@ -169,6 +169,52 @@ TEST_F(RenderTest, ScreenSizedPicturesDrawTurnedMirroredAndSkewed) {
     }
 }
 
+// Pictures wholly outside the output are left out (SDL would turn and scale
+// them in full before clipping them away); one reaching in by a few points
+// must still show, however it is turned, scaled or mirrored.
+TEST_F(RenderTest, APictureReachingInOverAnEdgeShowsHoweverItIsPlaced) {
+    writeSolidPng("red.png", 40, 40, kRed);
+    writeSolidPng("bar.png", 12, 300, kRed);
+    writeSolidPng("soft.png", 4, 4, {255, 0, 0, 128});
+    constexpr Rgba kHalfRed{128, 0, 0, 255};
+    struct EdgeCase {
+        const char* name;
+        const char* picture;
+        Vec2 position;
+        std::function<void(Sprite*)> arrange;
+        Vec2 probe;
+        Rgba expected;
+    };
+    const EdgeCase cases[] = {
+        {"over the left edge", "red.png", {-16, 320}, [](Sprite*) {}, {1, 320}, kRed},
+        {"over the right edge", "red.png", {1152, 320}, [](Sprite*) {}, {1135, 320}, kRed},
+        {"over the top edge", "red.png", {568, 656}, [](Sprite*) {}, {568, 639}, kRed},
+        {"over the bottom edge", "red.png", {568, -16}, [](Sprite*) {}, {568, 1}, kRed},
+        {"mirrored over the right edge", "red.png", {1156, 500}, [](Sprite* s) { s->setScaleX(-1.5f); },
+         {1134, 500}, kRed},
+        {"a bar outside while upright, turned a quarter into view", "bar.png", {-60, 320},
+         [](Sprite* s) { s->setRotation(90); }, {40, 320}, kRed},
+        {"a bar outside while upright, turned into a corner", "bar.png", {-60, -60},
+         [](Sprite* s) { s->setRotation(45); }, {24.9f, 24.9f}, kRed},
+        {"a small translucent picture scaled up over the left edge", "soft.png", {-16, 100},
+         [](Sprite* s) { s->setScale(10); }, {1, 100}, kHalfRed},
+    };
+    for (const OutputSize& output : {OutputSize{1136, 640}, OutputSize{800, 480}}) {
+        useOutput(output.width, output.height);
+        for (const EdgeCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(output.width) + "x" +
+                         std::to_string(output.height));
+            Scene* scene = freshScene();
+            Sprite* sprite = Sprite::create(c.picture);
+            ASSERT_NE(sprite, nullptr);
+            sprite->setPosition(c.position);
+            c.arrange(sprite);
+            scene->addChild(sprite);
+            EXPECT_TRUE(colorNear(atDesign(drawFrame(), c.probe), c.expected, 2));
+        }
+    }
+}
+
 // Before the game sets a design size (or without any view) the engine
 // assumes none: a design point is one output pixel.
 TEST_F(RenderTest, WithoutADesignSizeAPointIsAPixel) {
