@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -79,8 +80,11 @@ public:
         driver_.reset();
         std::filesystem::remove_all(dataDir_);
     }
-    // A fresh intro, advanced to the first frame of the burst.
+    // A fresh intro, advanced to the first frame of the burst. The pieces
+    // take their sizes, tints and paths from rand(): seeded alike, every
+    // burst is the one the plain program draws.
     void restart() {
+        std::srand(1);
         Director::instance().reset();
         Director::instance().setView(View::create("Zevrali", Rect(0, 0, 1136, 640)));
         Director::instance().setFrameRenderer(driver_->renderer());
