@@ -188,7 +188,11 @@ test('the face washing is played to its end: four stages of rubbing', async () =
   const stages = [['xl', ['face/y0', 'face/y1', 'face/y2', 'face/y3', 'face/y4', 'face/y5']],
     ['pt', ['face/x0', 'face/x1', 'face/x2', 'face/x3', 'face/x4', 'face/x5']], ['sy', ['zui2']], ['pt', ['zui1']]];
   for (const [tool, spots] of stages) {
+    // A tool's button answers only once the stage before has ended (its bar
+    // hidden); on a slow machine that can be a while after its last spot went.
+    await tab.until('!zevrali.locate("bar")', { what: `the stage of "${tool}" waiting for its tool` });
     await tab.tap(tool);
+    await tab.until('zevrali.locate("bar")', { what: `the rubbing with "${tool}" started` });
     for (const spot of spots) {
       if (await tab.value('zevrali.locate("bar")')) {
         await tab.rubAway(spot, { done: `!zevrali.locate(${JSON.stringify(spot)}) || !zevrali.locate("bar")` });
