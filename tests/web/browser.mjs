@@ -87,6 +87,8 @@ export class Tab {
     this.console = console;
     this.target = target;
     this.port = port;
+    // Input events sent and not yet acknowledged (see send()).
+    this.unacknowledged = [];
   }
 
   // The page's size in page pixels and the screen's pixel ratio.
@@ -148,43 +150,67 @@ export class Tab {
     return target;
   }
 
-  async touch(type, at) {
+  // Resolves once the page has drawn `count` more frames.
+  async frames(count) {
+    await this.value(`new Promise((done) => {
+      let left = ${count};
+      const next = () => (--left > 0 ? requestAnimationFrame(next) : done(true));
+      requestAnimationFrame(next);
+    })`);
+  }
+
+  // Sends an input event. The browser acknowledges one a few frames after
+  // the page handled it; input is paced by the page's frames instead, one
+  // event a frame as from a person's finger, and a gesture ends by awaiting
+  // the acknowledgements (acknowledged()), so that a refused event fails it.
+  send(method, event) {
+    this.unacknowledged.push(this.client.Input[method](event).then(() => null, (error) => error));
+  }
+
+  async acknowledged() {
+    const errors = (await Promise.all(this.unacknowledged.splice(0))).filter(Boolean);
+    if (errors.length) throw errors[0];
+  }
+
+  touch(type, at) {
     const points = type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 1, radiusX: 1, radiusY: 1 }];
-    await this.client.Input.dispatchTouchEvent({ type, touchPoints: points });
+    this.send('dispatchTouchEvent', { type, touchPoints: points });
   }
 
   // A finger down and up on `target` (a node path or page point), a few frames apart.
   async tap(target) {
     const at = await this.at(target);
-    await this.touch('touchStart', at);
-    await sleep(60);
-    await this.touch('touchEnd', at);
-    await sleep(60);
+    this.touch('touchStart', at);
+    await this.frames(2);
+    this.touch('touchEnd', at);
+    await this.frames(2);
+    await this.acknowledged();
   }
 
   // The same with the mouse's left button.
   async click(target) {
     const at = await this.at(target);
-    const { Input } = this.client;
-    await Input.dispatchMouseEvent({ type: 'mouseMoved', x: at.x, y: at.y });
-    await Input.dispatchMouseEvent({ type: 'mousePressed', x: at.x, y: at.y, button: 'left', clickCount: 1 });
-    await sleep(60);
-    await Input.dispatchMouseEvent({ type: 'mouseReleased', x: at.x, y: at.y, button: 'left', clickCount: 1 });
-    await sleep(60);
+    this.send('dispatchMouseEvent', { type: 'mouseMoved', x: at.x, y: at.y });
+    this.send('dispatchMouseEvent', { type: 'mousePressed', x: at.x, y: at.y, button: 'left', clickCount: 1 });
+    await this.frames(2);
+    this.send('dispatchMouseEvent', { type: 'mouseReleased', x: at.x, y: at.y, button: 'left', clickCount: 1 });
+    await this.frames(2);
+    await this.acknowledged();
   }
 
-  // A finger pressed on `from`, moved in steps to `to`, lifted there.
+  // A finger pressed on `from`, moved a step a frame to `to`, lifted there.
   async drag(from, to, steps = 12) {
     const a = await this.at(from);
     const b = await this.at(to);
-    await this.touch('touchStart', a);
+    this.touch('touchStart', a);
     for (let i = 1; i <= steps; ++i) {
-      await sleep(20);
-      await this.touch('touchMove', { x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps });
+      await this.frames(1);
+      this.touch('touchMove', { x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps });
     }
-    await sleep(40);
-    await this.touch('touchEnd', b);
-    await sleep(60);
+    await this.frames(2);
+    this.touch('touchEnd', b);
+    await this.frames(2);
+    await this.acknowledged();
   }
 
   // A finger rubbing the shown node at `path` a few pixels to and fro, one
@@ -192,23 +218,25 @@ export class Tab {
   // the node is gone), at most `most` movements.
   async rubAway(path, { done = `!zevrali.locate(${JSON.stringify(path)})`, most = 1000 } = {}) {
     const at = await this.locate(path);
-    await this.touch('touchStart', at);
+    this.touch('touchStart', at);
     let moves = 0;
     for (; moves < most && (moves % 8 || !(await this.value(done))); ++moves) {
-      await sleep(5);
-      await this.touch('touchMove', { x: at.x + (moves % 2 ? 3 : -3), y: at.y + (moves % 3) - 1 });
+      await this.frames(1);
+      this.touch('touchMove', { x: at.x + (moves % 2 ? 3 : -3), y: at.y + (moves % 3) - 1 });
     }
-    await this.touch('touchEnd', at);
-    await sleep(60);
+    await this.frames(1);
+    this.touch('touchEnd', at);
+    await this.frames(2);
+    await this.acknowledged();
     if (moves >= most) throw new Error(`${done} still false after ${most} movements rubbing "${path}"`);
   }
 
   async key(key, code, keyCode) {
-    const { Input } = this.client;
-    await Input.dispatchKeyEvent({ type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode });
-    await sleep(30);
-    await Input.dispatchKeyEvent({ type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
-    await sleep(60);
+    this.send('dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode });
+    await this.frames(2);
+    this.send('dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
+    await this.frames(2);
+    await this.acknowledged();
   }
 
   // A PNG of the page as shown.
