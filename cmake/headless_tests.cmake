@@ -1,13 +1,37 @@
 # Test programs that run headless on SDL's dummy audio and video drivers.
 set(headless_test_environment "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 
+# Where a process start is dear, a test program runs in a few processes
+# (GoogleTest's shards), each running its share of the tests, rather than one
+# process a test; each shard is a ctest test. The files of the program that a
+# shard stands for:
+# - under node (the WebAssembly build) a process start costs a quarter of a
+#   second, and V8 optimises the program's code only after it has run a
+#   while: the suites took 60 s that way against 317 s one test a process.
+#   Five files a shard keep every core busy.
+# - under AddressSanitizer a process costs about a tenth of a second to
+#   start and end (shadow memory, the large instrumented program, the leak
+#   check at exit): the game's tests took 121 CPU-seconds in one process
+#   against 174 one a test. CI's sanitizer build runs two files a shard.
+#   Everyday builds keep a ctest test a test, so that -R picks single tests.
+# Every test still runs, beside the other tests of its program. A failing
+# shard's output names the failing test (GoogleTest's summary, or the last
+# "[ RUN ]" line before a sanitizer's report).
+if(EMSCRIPTEN)
+  set(headless_test_files_a_shard 5)
+elseif(ZEVRALI_CI AND ZEVRALI_SANITIZE)
+  set(headless_test_files_a_shard 2)
+else()
+  set(headless_test_files_a_shard 0)
+endif()
+
 # gtest_discover_tests hands its PROPERTIES on as one list, so an ENVIRONMENT
 # of two entries arrives as two words and only the first is set. The
 # environment is set instead by a file that ctest reads after the one that
 # defines the discovered tests. ARGN goes to gtest_discover_tests.
 function(discover_headless_tests target)
-  if(EMSCRIPTEN)
-    node_test_processes(${target} ${ARGN})
+  if(headless_test_files_a_shard)
+    run_in_shards(${target} ${ARGN})
     return()
   endif()
   gtest_discover_tests(${target} ${ARGN} TEST_LIST ${target}_TESTS)
@@ -20,18 +44,13 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
-# Under node (the WebAssembly build) a test program runs once for all its
-# tests rather than once a test: a process start costs a quarter of a
-# second there, and V8 optimises the program's code only after it has run a
-# while. The suites took 60 s that way against 317 s one test a process.
-# A program of many files is split into GoogleTest's shards, one per five
-# files, so that the processes keep every core busy. ARGN as for
+# The ctest tests TARGET (one shard) or TARGET_I_of_N. ARGN as for
 # discover_headless_tests; its PROPERTIES go to every shard.
-function(node_test_processes target)
+function(run_in_shards target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "DISCOVERY_TIMEOUT" "PROPERTIES")
   get_target_property(sources ${target} SOURCES)
   list(LENGTH sources files)
-  math(EXPR shards "(${files} + 4) / 5")
+  math(EXPR shards "(${files} + ${headless_test_files_a_shard} - 1) / ${headless_test_files_a_shard}")
   math(EXPR last "${shards} - 1")
   foreach(shard RANGE ${last})
     set(name ${target})
