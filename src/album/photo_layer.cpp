@@ -13,7 +13,7 @@
 using engine::ui::TouchPhase;
 
 namespace {
-const char* const kSceneFile = "PhotoLayer.csb";
+const char* const kPhotoLayerFile = "PhotoLayer.csb";
 
 std::string slotName(const char* prefix, int slot) { return prefix + std::to_string(slot); }
 
@@ -50,7 +50,7 @@ std::vector<std::string> photosOfPage(int page, int imageCount, const std::strin
 }  // namespace
 
 void PhotoLayer::keepFirstPageAhead() {
-    engine::Node* tree = engine::SceneLoader::loadTree(kSceneFile);
+    engine::Node* tree = engine::SceneLoader::loadTree(kPhotoLayerFile);
     if (!tree) return;
     engine::PixelSize thumbnail = thumbnailPixelsOf(kit::SceneChildren(tree, screenNames().scenes[0]));
     keepAhead(photosOfPage(0, photos::count(), photos::folder()), thumbnail);
@@ -60,7 +60,7 @@ const kit::ScreenNames& PhotoLayer::screenNames() {
     using namespace kit;
     static const ScreenNames names{
         "photo album",
-        {{kSceneFile,
+        {{kPhotoLayerFile,
           joined<NodeName>({ofKind({"back", "left", "right", "out"}, NodeKind::Button),
                             ofKind(numbered("btn", 0, album::kSlotsPerPage - 1), NodeKind::Button),
                             ofKind(numbered("d", 0, album::kSlotsPerPage - 1), NodeKind::Sprite),
@@ -74,7 +74,7 @@ bool PhotoLayer::init() {
     if (!Screen::init()) return false;
     // Without its scene file the album would be an invisible layer over the
     // menu; no album at all leaves the menu usable.
-    rootNode = engine::SceneLoader::loadTree(kSceneFile);
+    rootNode = engine::SceneLoader::loadTree(kPhotoLayerFile);
     if (!rootNode) return false;
     addChild(rootNode);
     kit::SceneChildren children(rootNode, screenNames().scenes[0]);

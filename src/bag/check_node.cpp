@@ -6,13 +6,13 @@
 
 namespace {
 
-const char* const kSceneFile = "PackUpScene.csb";
+const char* const kCheckedSceneFile = "PackUpScene.csb";
 const float kGlideSeconds = 0.5f;
 
 void setPicture(engine::Node* node, const std::string& file) {
     auto* sprite = dynamic_cast<engine::Sprite*>(node);
     if (!sprite) {
-        engine::logError(std::string(kSceneFile) + ": \"" + node->name() + "\" is not a picture; " + file +
+        engine::logError(std::string(kCheckedSceneFile) + ": \"" + node->name() + "\" is not a picture; " + file +
                          " not shown");
         return;
     }

@@ -9,7 +9,7 @@ using engine::ui::TouchPhase;
 
 namespace {
 
-const char* const kSceneFile = "PackUpScene.csb";
+const char* const kPackUpSceneFile = "PackUpScene.csb";
 const int kItemCount = 10;
 const int kListenerPriority = -1;
 
@@ -25,7 +25,7 @@ const kit::ScreenNames& PackUp::screenNames() {
     using namespace kit;
     static const ScreenNames names{
         "bag packing",
-        {{kSceneFile,
+        {{kPackUpSceneFile,
           joined<NodeName>({{{"return", NodeKind::Button}},
                             ofKind(numbered("", 0, kItemCount - 1), NodeKind::Sprite),
                             ofKind(numbered("x", 0, kItemCount - 1), NodeKind::Sprite)}),
@@ -37,7 +37,7 @@ const kit::ScreenNames& PackUp::screenNames() {
 
 bool PackUp::init() {
     if (!Screen::init()) return false;
-    engine::Node* root = engine::SceneLoader::loadTree(kSceneFile);
+    engine::Node* root = engine::SceneLoader::loadTree(kPackUpSceneFile);
     if (root) {
         // The room's buttons lie beneath the bag.
         kit::addTouchCover(this, root->zOrder());

@@ -8,7 +8,7 @@
 
 namespace {
 
-const int kActivity = 2;
+const int kEatingActivity = 2;
 const int kBiteListenerPriority = -1;
 const int kBites = 9;
 const char* const kMilkOnly = "image/food/0/0/02.png";
@@ -107,7 +107,7 @@ void MakeFood::eatMB() {
     if (biteCount >= kBites) {
         // Nothing answers touches or keys during the last second.
         engine::EventDispatcher::instance().removeAllListeners();
-        kit::finishActivity(this, kActivity, nullptr, "overAndBack");
+        kit::finishActivity(this, kEatingActivity, nullptr, "overAndBack");
         return;
     }
     biteCount += 1;

@@ -13,13 +13,13 @@ using namespace dressup;
 
 namespace {
 
-const char* const kSceneFile = "DressScene.csb";
+const char* const kDressSceneFile = "DressScene.csb";
 const char* const kGirlFile = "dressNode/GirlNode.csb";
-const char* const kShowFile = "ShowLayer.csb";
+const char* const kDressShowFile = "ShowLayer.csb";
 const char* const kShineFile = "ShineNode.csb";
 const char* const kShutterSound = "sound/ph.mp3";
 const char* const kPutOnSound = "sound/pt.mp3";
-const int kActivity = 3;
+const int kDressActivity = 3;
 const int kSwayLastFrame = 40;
 const int kPoseLastFrame = 2;
 const int kShines = 10;
@@ -119,7 +119,7 @@ const kit::ScreenNames& DressGirl::screenNames() {
     using namespace kit;
     static const ScreenNames names{
         "dress-up",
-        {{kSceneFile,
+        {{kDressSceneFile,
           joined<NodeName>({
               {{"girl"}, {"tf"}, {"yf"}, {"fs"}, {"wz"}, {"xz"}},
               ofKind({"restBtn", "showBtn", "home", "tf/left", "tf/right", "yf/left", "yf/right"}, NodeKind::Button),
@@ -129,7 +129,7 @@ const kit::ScreenNames& DressGirl::screenNames() {
          {kGirlFile,
           joined<NodeName>({ofKind({"h0", "h1", "yf", "fs", "yan", "wz", "xz"}, NodeKind::Sprite), {{"b0"}, {"b1"}}}),
           TimelineUse{kSwayLastFrame, {}}},
-         {kShowFile,
+         {kDressShowFile,
           joined<NodeName>({{{"Sprite_2"}}, ofKind(numbered("s_", 0, kShines - 1), NodeKind::Any),
                             ofKind({"agian", "more"}, NodeKind::Button)}),
           std::nullopt},
@@ -142,7 +142,7 @@ DressGirl::~DressGirl() = default;
 
 bool DressGirl::init() {
     if (!Screen::init()) return false;
-    engine::Node* root = kit::loadSceneInto(this, kSceneFile);
+    engine::Node* root = kit::loadSceneInto(this, kDressSceneFile);
     kit::SceneChildren children(root, namesOf(Wardrobe));
     girlNode = children.node("girl");
     girlAction = kit::playTimeline(girlNode, kGirlFile, 0, kSwayLastFrame, true);
@@ -294,7 +294,7 @@ void DressGirl::homeEvent(engine::Ref*, TouchPhase phase) {
 void DressGirl::showEvent(engine::Ref*, TouchPhase phase) {
     if (phase == TouchPhase::Began) engine::AudioEngine::instance().playEffect(kShutterSound);
     if (!kit::released(phase)) return;
-    engine::Store::instance().setBool(kit::keys::completion(kActivity), true);
+    engine::Store::instance().setBool(kit::keys::completion(kDressActivity), true);
     // The stage covers the wardrobe, so a second show cannot be asked for;
     // this guards a stage without its cover.
     if (showLayer_) return;
@@ -302,7 +302,7 @@ void DressGirl::showEvent(engine::Ref*, TouchPhase phase) {
 }
 
 void DressGirl::initShowLayer() {
-    showLayer_ = engine::SceneLoader::loadTree(kShowFile);
+    showLayer_ = engine::SceneLoader::loadTree(kDressShowFile);
     if (!showLayer_) return;
     kit::pushOverlay(this, showLayer_);
     kit::addTouchCover(showLayer_);

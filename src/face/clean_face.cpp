@@ -8,15 +8,15 @@ using engine::ui::TouchPhase;
 
 namespace {
 
-const char* const kSceneFile = "CleanScene.csb";
+const char* const kCleanSceneFile = "CleanScene.csb";
 const char* const kWashFile = "cleanNode/washNode.csb";
-const char* const kShowFile = "cleanNode/showNode.csb";
+const char* const kCleanShowFile = "cleanNode/showNode.csb";
 const char* const kOpenMouth = "image/cleanface/y2.png";
 const char* const kUsedBrush = "image/cleanface/s2.png";
 const char* const kBubbles = "pp.mp3";
 const char* const kWater = "pt.mp3";
 const char* const kBrushing = "sy.mp3";
-const int kActivity = 1;
+const int kCleanActivity = 1;
 const int kToolZ = 9;
 const float kHandAboveButton = 50;
 
@@ -28,7 +28,7 @@ const kit::ScreenNames& CleanFace::screenNames() {
     using namespace kit;
     static const ScreenNames names{
         "face washing",
-        {{kSceneFile,
+        {{kCleanSceneFile,
           joined<NodeName>({
               {{"shou"}, {"wash"}, {"show"}, {"bar"}, {"bar/bar", NodeKind::LoadingBar}, {"face"}},
               ofKind({"ca", "ys"}, NodeKind::Sprite),
@@ -38,7 +38,7 @@ const kit::ScreenNames& CleanFace::screenNames() {
           }),
           std::nullopt},
          {kWashFile, {}, TimelineUse{40, {}}},
-         {kShowFile, {}, TimelineUse{80, {}}}},
+         {kCleanShowFile, {}, TimelineUse{80, {}}}},
         {kOpenMouth, kUsedBrush, soundFile(kBubbles), soundFile(kWater), soundFile(kBrushing), "sound/btn.mp3"}};
     return names;
 }
@@ -46,7 +46,7 @@ const kit::ScreenNames& CleanFace::screenNames() {
 bool CleanFace::init() {
     if (!Screen::init()) return false;
     addHomeButton();
-    root = kit::loadScene(kSceneFile);
+    root = kit::loadScene(kCleanSceneFile);
     addChild(root, root->zOrder());
     children_ = kit::SceneChildren(root, screenNames().scenes[0]);
 
@@ -59,7 +59,7 @@ bool CleanFace::init() {
 
     show = children_.node("show");
     show->setVisible(false);
-    showTimeline = engine::SceneLoader::loadTimeline(kShowFile);
+    showTimeline = engine::SceneLoader::loadTimeline(kCleanShowFile);
     if (showTimeline) show->run(showTimeline);
     barNode.initBar(children_.node("bar"));
     barNode.hideBar();
@@ -163,7 +163,7 @@ void CleanFace::enterRubbing(const Stage& stage) {
 void CleanFace::enterWaiting(const Stage* next) {
     if (state != CLEAN_WAIT_1) leaveRubbing(*stageOf(CleanState(state - 1)));
     if (!next) {
-        kit::finishActivity(this, kActivity, nullptr, "washEnd");
+        kit::finishActivity(this, kCleanActivity, nullptr, "washEnd");
         return;
     }
     button = children_.button(next->button);

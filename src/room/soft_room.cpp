@@ -9,13 +9,13 @@ using engine::ui::TouchPhase;
 
 namespace {
 
-const char* const kSceneFile = "SoftRoomScene.csb";
+const char* const kSoftRoomSceneFile = "SoftRoomScene.csb";
 const char* const kEffectFile = "TXNode.csb";
 const char* const kHintFile = "SoftShow.csb";
 const char* const kClickSound = "sound/click.mp3";
 const int kThingsToDo = 15;
 const int kEffectLastFrame = 145;
-const int kActivity = 0;
+const int kSoftRoomActivity = 0;
 
 std::string roomPicture(int stem) { return "image/" + std::string("room/") + std::to_string(stem) + "-1.png"; }
 
@@ -27,7 +27,7 @@ const kit::ScreenNames& SoftRoom::screenNames() {
     using namespace kit;
     static const ScreenNames names{
         "room tidying",
-        {{kSceneFile,
+        {{kSoftRoomSceneFile,
           joined<NodeName>({
               {{"item", NodeKind::NumberLabel}, {"tx"}},
               ofKind(joined<std::string>(
@@ -47,7 +47,7 @@ kit::ScreensAhead SoftRoom::screensAhead() const { return {&PackUp::screenNames(
 
 bool SoftRoom::init() {
     if (!Screen::init()) return false;
-    engine::Node* root = kit::loadSceneInto(this, kSceneFile);
+    engine::Node* root = kit::loadSceneInto(this, kSoftRoomSceneFile);
     itemNum = kThingsToDo;
     kit::SceneChildren children(root, screenNames().scenes[0]);
     itemLabel = children.get<engine::ui::NumberLabel>("item");
@@ -97,7 +97,7 @@ void SoftRoom::setItemNum() {
     itemNum -= 1;
     showItemNum();
     if (itemNum > 0) return;
-    kit::finishActivity(this, kActivity, [this] { takeDownBag(); }, "showNext");
+    kit::finishActivity(this, kSoftRoomActivity, [this] { takeDownBag(); }, "showNext");
 }
 
 void SoftRoom::setAndPlay(engine::Vec2 point) {

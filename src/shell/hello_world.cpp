@@ -10,7 +10,7 @@ using engine::ui::Button;
 using engine::ui::TouchPhase;
 
 namespace {
-const char* const kSceneFile = "MainScene.csb";
+const char* const kMainSceneFile = "MainScene.csb";
 constexpr float kAlbumPhotosAfter = 0.25f;
 }
 
@@ -18,7 +18,7 @@ const kit::ScreenNames& HelloWorld::screenNames() {
     using namespace kit;
     static const ScreenNames names{
         "main menu",
-        {{kSceneFile,
+        {{kMainSceneFile,
           joined<NodeName>({ofKind({"play", "more", "mail", "zan", "look"}, NodeKind::Button), {{"look/new"}}}),
           TimelineUse{40, {}}}},
         {"sound/btn.mp3", kMusicFile}};
@@ -29,8 +29,8 @@ kit::ScreensAhead HelloWorld::screensAhead() const { return {&Select::screenName
 
 bool HelloWorld::init() {
     if (!Screen::init()) return false;
-    if (engine::Node* root = kit::loadSceneInto(this, kSceneFile)) {
-        kit::playTimeline(root, kSceneFile, 0, 40, true);
+    if (engine::Node* root = kit::loadSceneInto(this, kMainSceneFile)) {
+        kit::playTimeline(root, kMainSceneFile, 0, 40, true);
         bindButtons(kit::SceneChildren(root, screenNames().scenes[0]));
     }
     auto& audio = engine::AudioEngine::instance();

@@ -9,7 +9,7 @@ using engine::ui::TouchPhase;
 
 namespace {
 
-const char* const kSceneFile = "SelectScene.csb";
+const char* const kSelectSceneFile = "SelectScene.csb";
 
 std::string completionPicture(int index) {
     return "image/" + std::string("select/0") + std::to_string(index + 1) + "_01.png";
@@ -23,7 +23,7 @@ const kit::ScreenNames& Select::screenNames() {
     using namespace kit;
     static const ScreenNames names{
         "selection",
-        {{kSceneFile,
+        {{kSelectSceneFile,
           joined<NodeName>({ofKind({"home", "0", "1", "2", "3"}, NodeKind::Button), {{"1/s"}, {"2/s"}, {"3/s"}}}),
           std::nullopt}},
         joined<std::string>({numbered("image/select/0", 1, 4, "_01.png"), {"sound/btn.mp3"}})};
@@ -39,7 +39,7 @@ kit::ScreensAhead Select::screensAhead() const {
 
 bool Select::init() {
     if (!Screen::init()) return false;
-    engine::Node* root = kit::loadSceneInto(this, kSceneFile);
+    engine::Node* root = kit::loadSceneInto(this, kSelectSceneFile);
     kit::SceneChildren children(root, screenNames().scenes[0]);
     kit::bind(children.button("home"), this, &Select::homeEvent);
     for (int i = 0; i < shell::kActivityCount; ++i) setActivityButton(children, i);
