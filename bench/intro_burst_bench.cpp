@@ -338,6 +338,9 @@ void BM_IntroBurst_SoftwareWindowCpu(benchmark::State& state) {
         return;
     }
     std::vector<std::vector<Quad>> frames = recordBurst();
+    // Into the window's own pixels, as the engine's software window draws:
+    // else SDL shows them through a GL texture of its own (llvmpipe here).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow("plain SDL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1136, 640, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!renderer) {
