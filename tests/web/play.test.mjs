@@ -299,13 +299,12 @@ test('a small quota: the page says so, and the photo is saved once there is room
   await tab.client.Storage.overrideQuotaForOrigin({ origin, quotaSize: 60 * 1024 });
   try {
     // A connection opened before keeps the quota it had: the page starts
-    // anew on the small quota, as in a browser short of room. The browser
-    // keeps the site's database open a moment after its last page has gone,
-    // with that quota: the page opens again only after that.
-    await tab.open('about:blank');
-    await sleep(3000);
-    await tab.open(url);
+    // anew on the small quota, as in a browser short of room. Chromium takes
+    // the new quota up for writes only a while later: the photo is taken as
+    // late as on the game's real clock.
+    await tab.reload();
     await screenIs('HelloWorld', 20000);
+    await sleep(8000);
     await tab.tap('play');
     await screenIs('Select');
     const photo = await takePhoto(1, ['wz/0']);
