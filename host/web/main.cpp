@@ -45,15 +45,6 @@ EM_JS(void, saveFile, (const char* path), {
     Module.zevraliStorage.written(UTF8ToString(path));
 });
 
-// How many seconds the game's clock advances for each second of the page's:
-// 1, unless the page was opened with window.zevraliClockRate set (the
-// browser test plays the timed scenes faster; every step still stays within
-// kLongestStep, as on a slow device).
-EM_JS(double, pageClockRate, (), {
-    var rate = Number(globalThis.zevraliClockRate);
-    return rate > 0 && rate <= 10 ? rate : 1;
-});
-
 // Milliseconds from the page's navigation to the first frame of the game.
 EM_JS(void, markFirstFrame, (), {
     performance.mark('zevrali-first-frame');
@@ -70,7 +61,6 @@ struct Page {
     std::unique_ptr<engine::SdlRenderer> renderer;
     std::unique_ptr<host::InputPump> input;
     double lastFrameTime = 0;
-    double clockRate = 1;
     unsigned long framesDrawn = 0;
     // Milliseconds spent in frame() on the page's thread, all frames.
     double workMs = 0;
@@ -95,7 +85,7 @@ void frame() {
     engine::Director& director = engine::Director::instance();
     p.input->pump();
     const double now = emscripten_get_now() / 1000.0;
-    const double step = std::clamp((now - p.lastFrameTime) * p.clockRate, 0.0, kLongestStep);
+    const double step = std::clamp(now - p.lastFrameTime, 0.0, kLongestStep);
     p.lastFrameTime = now;
     if (director.isFrameLoopRunning() && !director.hasEnded()) {
         director.runFrame(float(step));
@@ -173,7 +163,6 @@ EMSCRIPTEN_KEEPALIVE void zevrali_start() {
     director.setFrameRenderer(p.renderer.get());
     p.input = std::make_unique<host::InputPump>(p.window, pageWindowChange);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
-    p.clockRate = pageClockRate();
     p.lastFrameTime = emscripten_get_now() / 1000.0;
     emscripten_set_main_loop(frame, 0, EM_FALSE);
 }

@@ -64,9 +64,8 @@ export async function launchBrowser() {
 }
 
 // One tab of the browser, with what its console said. `beforePage` is a
-// script run in every page it opens before the page's own; `clockRate`
-// makes the game's clock run that many times as fast as the page's.
-export async function openTab(browser, { beforePage, clockRate } = {}) {
+// script run in every page it opens before the page's own.
+export async function openTab(browser, { beforePage } = {}) {
   const target = await CDP.New({ port: browser.port });
   const client = await CDP({ port: browser.port, target });
   const { Page, Runtime, Emulation } = client;
@@ -76,7 +75,6 @@ export async function openTab(browser, { beforePage, clockRate } = {}) {
     console.push({ type: 'exception', text: exceptionDetails.exception?.description || exceptionDetails.text }));
   await Promise.all([Page.enable(), Runtime.enable()]);
   if (beforePage) await Page.addScriptToEvaluateOnNewDocument({ source: beforePage });
-  if (clockRate) await Page.addScriptToEvaluateOnNewDocument({ source: `window.zevraliClockRate = ${clockRate};` });
   await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 1 });
   const tab = new Tab(client, console, target, browser.port);
   await tab.screen(WIDTH, HEIGHT, 1);

@@ -4,10 +4,8 @@
 // that photo, a reload that keeps progress and photo, a second tab, a visit
 // without a network, the site's storage cleared during play, a small quota,
 // the exit prompt, and a browser that refuses IndexedDB. The tests run in
-// order, each going on from where the last one left the game. The game's
-// clock runs four times as fast as the page's (within the steps a slow
-// device takes), so its timed scenes take less waiting. Screenshots of the
-// screens go to build/web/screenshots/.
+// order, each going on from where the last one left the game. Screenshots of
+// the screens go to build/web/screenshots/.
 //
 // usage: node --test tests/web/   (after ./dev web; ZEVRALI_SITE names
 // another build folder, ZEVRALI_SHOTS another screenshot folder)
@@ -24,7 +22,6 @@ const source = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ZEVRALI_SITE || join(source, 'build/web/game/site');
 const shots = process.env.ZEVRALI_SHOTS || join(source, 'build/web/screenshots');
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-const CLOCK_RATE = 4;
 
 let server;
 let port;
@@ -39,7 +36,7 @@ before(async () => {
   port = server.address().port;
   url = `http://127.0.0.1:${port}/`;
   browser = await launchBrowser();
-  tab = await openTab(browser, { clockRate: CLOCK_RATE });
+  tab = await openTab(browser);
 });
 
 after(async () => {
@@ -267,7 +264,7 @@ test('a reload keeps the progress and the photo', async () => {
 });
 
 test('a second tab says the game is open elsewhere and plays once the first one closes', async () => {
-  const second = await openTab(browser, { clockRate: CLOCK_RATE });
+  const second = await openTab(browser);
   await second.open(url);
   await second.until('zevrali.notice()', { what: 'the second tab saying why it waits' });
   assert.match(await second.value('zevrali.notice()'), /open in another tab/);
@@ -299,12 +296,9 @@ test('a small quota: the page says so, and the photo is saved once there is room
   await tab.client.Storage.overrideQuotaForOrigin({ origin, quotaSize: 60 * 1024 });
   try {
     // A connection opened before keeps the quota it had: the page starts
-    // anew on the small quota, as in a browser short of room. Chromium takes
-    // the new quota up for writes only a while later: the photo is taken as
-    // late as on the game's real clock.
+    // anew on the small quota, as in a browser short of room.
     await tab.reload();
     await screenIs('HelloWorld', 20000);
-    await sleep(8000);
     await tab.tap('play');
     await screenIs('Select');
     const photo = await takePhoto(1, ['wz/0']);
@@ -365,7 +359,6 @@ test('a browser that refuses IndexedDB: the game plays and the page says progres
   await tab.closePage();
   // What a browser with site storage blocked does.
   tab = await openTab(browser, {
-    clockRate: CLOCK_RATE,
     beforePage: `IDBFactory.prototype.open = function () {
       throw new DOMException('The user denied permission to access the database.', 'SecurityError');
     };`,
