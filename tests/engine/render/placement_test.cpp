@@ -52,14 +52,20 @@ struct OutputSize {
 };
 
 const OutputSize kOutputs[] = {{1136, 640}, {800, 480}, {568, 320}, {1024, 768}};
+// The design's own size and a smaller one of the same shape.
+const OutputSize kTwoOutputs[] = {{1136, 640}, {800, 480}};
+
+// "1136x640", for the name of a case drawn at that size.
+std::string sizeName(const OutputSize& output) {
+    return std::to_string(output.width) + "x" + std::to_string(output.height);
+}
 
 TEST_F(RenderTest, SpriteLandsWhereItsTransformPutsItAtEveryOutputSize) {
     writeQuadrantPng("quad.png", 40);
     for (const OutputSize& output : kOutputs) {
         useOutput(output.width, output.height);
         for (const PlacementCase& c : kPlacements) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(output.width) + "x" +
-                         std::to_string(output.height));
+            SCOPED_TRACE(std::string(c.name) + " at " + sizeName(output));
             Scene* scene = freshScene();
             Sprite* sprite = Sprite::create("quad.png");
             ASSERT_NE(sprite, nullptr);
@@ -83,7 +89,7 @@ TEST_F(RenderTest, SpriteLandsWhereItsTransformPutsItAtEveryOutputSize) {
 TEST_F(RenderTest, ExactFitFillsEveryPixelCornerToCornerWithoutBars) {
     writeQuadrantPng("quad.png", 40);
     for (const OutputSize& output : kOutputs) {
-        SCOPED_TRACE(std::to_string(output.width) + "x" + std::to_string(output.height));
+        SCOPED_TRACE(sizeName(output));
         useOutput(output.width, output.height);
         Scene* scene = freshScene();
         Sprite* sprite = Sprite::create("quad.png");
@@ -151,11 +157,10 @@ TEST_F(RenderTest, ScreenSizedPicturesDrawTurnedMirroredAndSkewed) {
         {"enlarged far beyond the screen", [](Node*, Sprite* s) { s->setScale(400); s->setRotation(10); },
          {-30, 30}, kRed},
     };
-    for (const OutputSize& output : {OutputSize{1136, 640}, OutputSize{800, 480}}) {
+    for (const OutputSize& output : kTwoOutputs) {
         useOutput(output.width, output.height);
         for (const BigCase& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(output.width) + "x" +
-                         std::to_string(output.height));
+            SCOPED_TRACE(std::string(c.name) + " at " + sizeName(output));
             Scene* scene = freshScene();
             Node* parent = Node::create();
             parent->setPosition(568, 320);
@@ -199,11 +204,10 @@ TEST_F(RenderTest, APictureReachingInOverAnEdgeShowsHoweverItIsPlaced) {
         {"a small translucent picture scaled up over the left edge", "soft.png", {-16, 100},
          [](Sprite* s) { s->setScale(10); }, {1, 100}, kHalfRed},
     };
-    for (const OutputSize& output : {OutputSize{1136, 640}, OutputSize{800, 480}}) {
+    for (const OutputSize& output : kTwoOutputs) {
         useOutput(output.width, output.height);
         for (const EdgeCase& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(output.width) + "x" +
-                         std::to_string(output.height));
+            SCOPED_TRACE(std::string(c.name) + " at " + sizeName(output));
             Scene* scene = freshScene();
             Sprite* sprite = Sprite::create(c.picture);
             ASSERT_NE(sprite, nullptr);
