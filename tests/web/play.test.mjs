@@ -291,7 +291,20 @@ test('a second visit without a network reaches the menu', async () => {
   }
 });
 
-test('a small quota: the page says so, and the photo is saved once there is room again', async () => {
+// What became of a photo taken on a small quota: 'notice' once the page says
+// the save failed, 'saved' once the photo is stored all the same, 'neither'
+// after 15 s.
+async function noticeOrSaved(photo) {
+  const end = Date.now() + 15000;
+  while (Date.now() < end) {
+    if (await tab.value('zevrali.notice()')) return 'notice';
+    if (!(await tab.value('zevrali.saving()')) && (await stored()).includes(photo)) return 'saved';
+    await sleep(100);
+  }
+  return 'neither';
+}
+
+test('a small quota: the page says so, and the photo is saved once there is room again', async (t) => {
   const origin = url.slice(0, -1);
   await tab.client.Storage.overrideQuotaForOrigin({ origin, quotaSize: 60 * 1024 });
   try {
@@ -302,7 +315,15 @@ test('a small quota: the page says so, and the photo is saved once there is room
     await tab.tap('play');
     await screenIs('Select');
     const photo = await takePhoto(1, ['wz/0']);
-    await tab.until('zevrali.notice()', { what: 'the notice of a failed save' });
+    const outcome = await noticeOrSaved(photo);
+    // Chromium now and then leaves an overridden quota unenforced (a probe
+    // wrote 192 KB to a fresh database under a 60 KB override): the photo is
+    // then saved and there is no full disk to test.
+    if (outcome === 'saved') {
+      t.skip('the browser did not enforce the 60 KB quota: the photo was saved');
+      return;
+    }
+    assert.equal(outcome, 'notice', 'waited 15000 ms for the notice of a failed save');
     assert.match(await tab.value('zevrali.notice()'), /full|not letting the game save/);
     await shot('storage-full');
     const layout = await tab.value(`(() => {
