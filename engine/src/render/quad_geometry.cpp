@@ -69,13 +69,20 @@ bool isUnturnedRectangle(const PixelQuad& quad) {
     return across.x > 0 && up.y < 0 && std::fabs(across.y) < 1e-3f && std::fabs(up.x) < 1e-3f;
 }
 
-bool tileOutside(const SDL_Vertex* v[4], int width, int height) {
-    float minX = v[0]->position.x, maxX = minX, minY = v[0]->position.y, maxY = minY;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, v[i]->position.x), maxX = std::max(maxX, v[i]->position.x);
-        minY = std::min(minY, v[i]->position.y), maxY = std::max(maxY, v[i]->position.y);
+// Whether the box around four points lies wholly outside a `width` x
+// `height` output, `margin` pixels beyond its edges.
+bool boxOutside(const SDL_FPoint (&points)[4], int width, int height, float margin) {
+    float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const SDL_FPoint& p : points) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    return maxX < 0 || maxY < 0 || minX > width || minY > height;
+    return maxX < -margin || maxY < -margin || minX > float(width) + margin || minY > float(height) + margin;
+}
+
+bool tileOutside(const SDL_Vertex* v[4], int width, int height) {
+    const SDL_FPoint corners[4] = {v[0]->position, v[1]->position, v[2]->position, v[3]->position};
+    return boxOutside(corners, width, height, 0);
 }
 
 }  // namespace
@@ -86,13 +93,7 @@ bool isFlat(const PixelQuad& quad) {
 }
 
 bool isOutside(const PixelQuad& quad, int width, int height) {
-    float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
-    for (const SDL_FPoint& p : quad.corners) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    const float m = kOutsideMarginPixels;
-    return maxX < -m || maxY < -m || minX > float(width) + m || minY > float(height) + m;
+    return boxOutside(quad.corners, width, height, kOutsideMarginPixels);
 }
 
 std::optional<RectangleOnScreen> asRectangle(const PixelQuad& quad) {
