@@ -24,6 +24,12 @@ function(shared_headers_host name type)
     add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
   endif()
   target_precompile_headers(${name} PRIVATE ${shared_standard_headers} <SDL.h> ${host_HEADERS})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Clang stamps the header's time into its precompiled form and refuses
+    # the form for a header of another time: without the stamp the compiler
+    # cache can hand a clean clone the form an earlier clone made.
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   target_link_libraries(${name} PRIVATE PkgConfig::SDL2 Threads::Threads ${host_LIBRARIES})
 endfunction()
 
