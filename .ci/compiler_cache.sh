@@ -7,6 +7,9 @@ export CCACHE_MAXSIZE=${ZEVRALI_CCACHE_SIZE:-4G}
 # Precompiled headers: the files that use one are cached with it, so the
 # macros it defines and the time it was made need not be compared again.
 export CCACHE_SLOPPINESS=pch_defines,time_macros
+# On a miss, the compiler's own list of the headers it read (-MD) keys the
+# result: no second run of the preprocessor to find them.
+export CCACHE_DEPEND=true
 
 # Builds name the checkout's path everywhere: batch files include each source
 # by absolute path, defines carry the source folder and the test programs'
