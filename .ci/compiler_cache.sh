@@ -10,6 +10,9 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros
 # On a miss, the compiler's own list of the headers it read (-MD) keys the
 # result: no second run of the preprocessor to find them.
 export CCACHE_DEPEND=true
+# A header's hash is kept by its inode and times: a precompiled header (over
+# 100 MB) is read once a build instead of once for every file that uses it.
+export CCACHE_INODECACHE=true
 
 # Builds name the checkout's path everywhere: batch files include each source
 # by absolute path, defines carry the source folder and the test programs'
