@@ -14,10 +14,11 @@ Reserved reserve() {
     // The count stops at its largest value rather than wrap to negative,
     // which would empty the album.
     store.setInt(kit::keys::imageNum, number < std::numeric_limits<int>::max() ? number + 1 : number);
-    // In the file before the photo is: a count lost to a kill would hand the
-    // number out again and the next show would overwrite this photo.
-    store.flush();
-    return {number, fileName(number)};
+    return {number, fileName(number), store.commitOfSetsSoFar()};
+}
+
+void take(const Reserved& photo, const engine::CaptureCallback& done) {
+    engine::captureScreen(done, photo.fileName, [countInFile = photo.countInFile] { countInFile.wait(); });
 }
 
 void complete() {

@@ -332,16 +332,13 @@ void DressGirl::initShowLayer() {
 }
 
 void DressGirl::takePhoto() {
-    photos::Reserved photo = photos::reserve();
     std::weak_ptr<DressGirl*> layer = self_;
-    engine::captureScreen(
-        [layer](bool succeeded, const std::string& path) {
-            if (auto alive = layer.lock())
-                (*alive)->afterCapture(succeeded, path);
-            else
-                photos::complete();
-        },
-        photo.fileName);
+    photos::take(photos::reserve(), [layer](bool succeeded, const std::string& path) {
+        if (auto alive = layer.lock())
+            (*alive)->afterCapture(succeeded, path);
+        else
+            photos::complete();
+    });
 }
 
 void DressGirl::afterCapture(bool, const std::string&) {

@@ -17,8 +17,12 @@ namespace engine {
 // temporary name and renames it; `done(succeeded, fullPath)` runs on the game
 // thread afterwards. A request made while another is pending fails at once.
 using CaptureCallback = std::function<void(bool succeeded, const std::string& fullPath)>;
+// Runs on the capture's worker before the file is written, for what must be
+// saved first: e.g. waiting until the count that hands out the file's number
+// is in the store, so that a kill never leaves a photo a later one overwrites.
+using BeforeWriting = std::function<void()>;
 // A bare file name goes to the writable folder; a path is used as given.
-void captureScreen(const CaptureCallback& done, const std::string& filename);
+void captureScreen(const CaptureCallback& done, const std::string& filename, BeforeWriting beforeWriting = {});
 
 struct CapturedPixels {
     int width = 0;
@@ -39,7 +43,7 @@ public:
     // Takes the request for the next drawn frame. When another request is
     // waiting or being written (or `fullPath` names no file) it returns false
     // and calls done(false, fullPath) before returning.
-    bool request(const CaptureCallback& done, const std::string& fullPath);
+    bool request(const CaptureCallback& done, const std::string& fullPath, BeforeWriting beforeWriting = {});
     // True while a capture is requested or being written.
     bool busy() const;
     // Blocks until no file is being written, so that the next

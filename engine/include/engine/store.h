@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "engine/base.h"
 
@@ -31,6 +32,32 @@ namespace engine {
 struct StoreProblem {
     std::string message;
     bool corrupt = false;
+};
+
+// How many sets have been settled (committed, or their commit failed). Shared
+// with whoever waits for a commit on another thread, so it outlives the store.
+struct StoreProgress {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint64_t settled = 0;
+};
+
+// The commit of the sets made up to some moment, to be waited for on any
+// thread: a worker that must not write a file before a value naming it is in
+// the store waits here instead of the game thread. Waiting on it after the
+// store is shut down returns at once (the shutdown finished every set).
+class StoreCommit {
+public:
+    StoreCommit() = default;
+    // Returns once those sets are settled; at once for a default StoreCommit.
+    void wait() const;
+
+private:
+    friend class Store;
+    StoreCommit(std::shared_ptr<StoreProgress> progress, std::uint64_t sets)
+        : progress_(std::move(progress)), sets_(sets) {}
+    std::shared_ptr<StoreProgress> progress_;
+    std::uint64_t sets_ = 0;
 };
 
 // How sets reach the file. The defaults are what the game uses; the others
@@ -85,6 +112,8 @@ public:
     // Blocks until every set made so far is committed, or its commit failed
     // (it then stays in memory and goes with the next set that succeeds).
     void flush();
+    // The same wait, for another thread to do.
+    StoreCommit commitOfSetsSoFar();
 
     const std::string& filePath() const { return path_; }
 
@@ -121,6 +150,8 @@ private:
     // transaction, so the file always holds the values after some set.
     void runWriter();
     void commitPending();
+    // Tells the waiters of a commit that the first `sets` sets are settled.
+    void settle(std::uint64_t sets);
 
     const std::string path_;
     const StoreWriting writing_;
@@ -137,11 +168,12 @@ private:
     // Between the game thread and the writer, under pendingMutex_.
     std::mutex pendingMutex_;
     std::condition_variable wake_;
-    std::condition_variable settled_;
     Values pending_;
     std::uint64_t setsMade_ = 0;
     std::uint64_t setsSettled_ = 0;  // committed, or their commit failed
     bool stopping_ = false;
+    // setsSettled_ as the waiters of a commit see it.
+    const std::shared_ptr<StoreProgress> progress_ = std::make_shared<StoreProgress>();
     std::thread writer_;
     int finisherId_ = 0;
 };

@@ -1,6 +1,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "base/worker_thread.h"
 #include "capture/png_file.h"
@@ -14,6 +15,7 @@ namespace engine {
 struct CaptureRequest {
     CaptureCallback done;
     std::string fullPath;
+    BeforeWriting beforeWriting;
 };
 
 struct CaptureState {
@@ -38,10 +40,10 @@ void makeOpaqueRgba(CapturedPixels& pixels) {
 
 }  // namespace
 
-void captureScreen(const CaptureCallback& done, const std::string& filename) {
+void captureScreen(const CaptureCallback& done, const std::string& filename, BeforeWriting beforeWriting) {
     const std::string fullPath =
         filename.find('/') == std::string::npos ? Files::instance().writableFolder() + filename : filename;
-    CaptureQueue::instance().request(done, fullPath);
+    CaptureQueue::instance().request(done, fullPath, std::move(beforeWriting));
 }
 
 CaptureQueue& CaptureQueue::instance() {
@@ -71,12 +73,12 @@ bool CaptureQueue::busy() const {
     return s.waitingForFrame.has_value() || s.writing;
 }
 
-bool CaptureQueue::request(const CaptureCallback& done, const std::string& fullPath) {
+bool CaptureQueue::request(const CaptureCallback& done, const std::string& fullPath, BeforeWriting beforeWriting) {
     CaptureState& s = state();
     {
         std::lock_guard lock(s.mutex);
         if (!s.waitingForFrame && !s.writing && !fullPath.empty() && fullPath.back() != '/') {
-            s.waitingForFrame = CaptureRequest{done, fullPath};
+            s.waitingForFrame = CaptureRequest{done, fullPath, std::move(beforeWriting)};
             return true;
         }
     }
@@ -105,9 +107,12 @@ void CaptureQueue::fulfil(CapturedPixels pixels) {
     };
     auto outcome = std::make_shared<Outcome>();
     std::string fullPath = request.fullPath;
+    BeforeWriting beforeWriting = std::move(request.beforeWriting);
     s.worker.post(
-        [&s, fullPath = std::move(fullPath), pixels = std::move(pixels), outcome]() mutable {
+        [&s, fullPath = std::move(fullPath), pixels = std::move(pixels), outcome,
+         beforeWriting = std::move(beforeWriting)]() mutable {
             makeOpaqueRgba(pixels);
+            if (beforeWriting) beforeWriting();
             outcome->ok = writePngAtomicallyQuiet(pixels, fullPath, outcome->error);
             std::lock_guard lock(s.mutex);
             s.writing = false;

@@ -1,10 +1,12 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -212,6 +214,8 @@ Store::~Store() {
         wake_.notify_all();
         writer_.join();
     }
+    // Every set is settled now; nobody waits on a store that is gone.
+    settle(std::numeric_limits<std::uint64_t>::max());
     std::lock_guard lock(fileMutex_);
     closeDatabase();
 }
@@ -335,11 +339,25 @@ void Store::write(std::string_view key, Value value) {
         commitPending();
 }
 
-void Store::flush() {
-    if (!writing_.inBackground) return;
-    std::unique_lock lock(pendingMutex_);
-    const std::uint64_t made = setsMade_;
-    settled_.wait(lock, [&] { return setsSettled_ >= made; });
+void Store::flush() { commitOfSetsSoFar().wait(); }
+
+StoreCommit Store::commitOfSetsSoFar() {
+    std::lock_guard lock(pendingMutex_);
+    return {progress_, setsMade_};
+}
+
+void StoreCommit::wait() const {
+    if (!progress_) return;
+    std::unique_lock lock(progress_->mutex);
+    progress_->changed.wait(lock, [this] { return progress_->settled >= sets_; });
+}
+
+void Store::settle(std::uint64_t sets) {
+    {
+        std::lock_guard lock(progress_->mutex);
+        progress_->settled = std::max(progress_->settled, sets);
+    }
+    progress_->changed.notify_all();
 }
 
 void Store::runWriter() {
@@ -379,13 +397,15 @@ void Store::commitPending() {
         }
     }
     if (committed) announceWrite(path_, writing_.inBackground);
-    std::lock_guard lock(pendingMutex_);
-    if (!committed) {
-        for (auto& [key, value] : pending_) batch.insert_or_assign(key, std::move(value));
-        pending_ = std::move(batch);
+    {
+        std::lock_guard lock(pendingMutex_);
+        if (!committed) {
+            for (auto& [key, value] : pending_) batch.insert_or_assign(key, std::move(value));
+            pending_ = std::move(batch);
+        }
+        setsSettled_ = made;
     }
-    setsSettled_ = made;
-    settled_.notify_all();
+    settle(made);
 }
 
 bool Store::commit(const Values& batch) {

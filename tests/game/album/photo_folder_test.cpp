@@ -1,12 +1,15 @@
 // The photo store's edges: where its folder is read from, its count at the
-// largest integer and after a kill.
+// largest integer and its commit before the photo.
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
+#include <chrono>
 #include <climits>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "case_names.h"
 #include "album_fixture.h"
@@ -92,27 +95,58 @@ TEST_P(PhotoCount, AShowAdvancesTheCountUpToItsLargestValue) {
     EXPECT_EQ(album()->pageCount, GetParam().after / 8 + (GetParam().after % 8 > 0));
 }
 
-// A number handed out is in the file before its photo is taken, so a game
-// killed right after still counts it and no later show overwrites the photo.
-TEST_F(PhotoFolderTest, AHandedOutNumberOutlivesAKillRightAfter) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "ThreadSanitizer stops a forked child of a process with threads when it starts one";
-#endif
-    store().setInt(kit::keys::imageNum, 5);
-    // The child opens its own store and writer: a forked process has no
-    // thread but the one that forked.
-    engine::Store::shutDown();
-    pid_t child = ::fork();
-    if (child < 0) GTEST_SKIP() << "no process to fork here (WebAssembly)";
-    if (child == 0) {
-        photos::reserve();
-        ::raise(SIGKILL);
-        _exit(1);
+// The store file locked by another connection, as another process may hold
+// it, until destroyed; the store waits for it up to `wait` from its next
+// opening of the file.
+class StoreFileLocked {
+public:
+    StoreFileLocked(std::string file, std::chrono::seconds wait) {
+        engine::Store::shutDown();
+        engine::Store::setLockWait(wait);
+        locked_ = sqlite3_open(file.c_str(), &db_) == SQLITE_OK &&
+                  sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended otherwise: " << status;
-    EXPECT_EQ(store().getInt(kit::keys::imageNum, 0), 6);
+    ~StoreFileLocked() { release(); }
+    bool locked() const { return locked_; }
+    void release() {
+        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        engine::Store::setLockWait(std::chrono::seconds(2));
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
+};
+
+// A number handed out is in the file before its photo is, so a game killed
+// right after the photo still counts it and no later show overwrites it; and
+// the game thread never waits for that commit: with the file locked through
+// the show, the show goes on and the photo waits.
+TEST_F(PhotoFolderTest, APhotoIsWrittenOnlyAfterItsNumberIsInTheStoreFile) {
+    store().setInt(kit::keys::imageNum, 5);
+    StoreFileLocked lock(store().filePath(), std::chrono::seconds(20));
+    ASSERT_TRUE(lock.locked());
+
+    startAt<DressGirl>();
+    tapNode("showBtn");
+    // A frame drawn hands the photo to the capture's worker; a frame after
+    // that would wait for the worker, as the test driver does.
+    for (int frame = 0; frame < 3 && engine::CaptureQueue::instance().hasRequest(); ++frame) driver().frames(1);
+    ASSERT_TRUE(engine::CaptureQueue::instance().busy()) << "the show took no photo";
+    // Without the wait the worker writes the photo in a few milliseconds.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!std::filesystem::exists(photoPath(5)) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(std::filesystem::exists(photoPath(5))) << "the photo was written before its number was in the file";
+
+    lock.release();
+    driver().frames(2);
+    EXPECT_TRUE(driver().findVisible("agian")) << "the show did not complete";
+    EXPECT_TRUE(std::filesystem::exists(photoPath(5)));
+    engine::Store::shutDown();
+    EXPECT_EQ(store().getInt(kit::keys::imageNum, 0), 6) << "read back from the file";
 }
 
 // A photo killed between its write and its rename leaves its temporary file;
