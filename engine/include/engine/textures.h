@@ -83,7 +83,8 @@ public:
     void noteDrawn() { drawn_ = true; }
 
     // The renderer that pictures are uploaded to as they are made; the frame
-    // renderer names itself. nullptr: none, pictures wait for their first draw.
+    // renderer names itself, and the pictures made before it are uploaded
+    // then. nullptr: none, pictures wait for it or for their first draw.
     static void setUploadRenderer(SDL_Renderer* renderer);
     static SDL_Renderer* uploadRenderer();
     // Drops every copy made for `renderer`, taking the pixels back first where
@@ -234,8 +235,11 @@ private:
     void arrive(const std::string& fullPath, const std::function<void(Texture*)>& finish,
                 const std::shared_ptr<struct DecodedPicture>& picture, bool reportFailure);
 
-    // About three full-screen pictures a frame.
-    static constexpr size_t kUploadBytesPerFrame = size_t(8) << 20;
+    // One full-screen picture a frame (and the small ones that fit beside
+    // it): an upload writes fresh memory, whose first touch costs a
+    // full-screen picture 1 to 4 ms of the frame on a quiet machine and more
+    // under memory pressure. A picture larger than this still goes alone.
+    static constexpr size_t kUploadBytesPerFrame = size_t(3) << 20;
     unsigned uploadRound_ = 0;
     size_t uploadedBytes_ = 0;
 

@@ -73,7 +73,14 @@ Texture::~Texture() {
 
 std::vector<const Texture*> Texture::live() { return {liveTextures().begin(), liveTextures().end()}; }
 
-void Texture::setUploadRenderer(SDL_Renderer* renderer) { uploadTarget() = renderer; }
+void Texture::setUploadRenderer(SDL_Renderer* renderer) {
+    uploadTarget() = renderer;
+    if (!renderer) return;
+    // The first screen's pictures are made at the launch, before there is a
+    // renderer: uploaded now, they are not the first frame's work.
+    for (Texture* texture : liveTextures())
+        if (!texture->gpu_ && texture->surface_) texture->gpuTexture(renderer);
+}
 
 SDL_Renderer* Texture::uploadRenderer() { return uploadTarget(); }
 

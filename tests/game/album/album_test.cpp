@@ -358,6 +358,9 @@ TEST_P(PagesDecoded, OnlyThePageOnScreenAndItsNeighboursStayDecoded) {
     ASSERT_NE(album(), nullptr) << "the album did not open";
     for (int p = 0; p < album::pageCountFor(photos); ++p) {
         SCOPED_TRACE(p);
+        // Each page shows a moment, as it does to a child; uploads are
+        // spread over frames.
+        driver().wait(0.5);
         std::vector<std::string> held = decodedPhotos();
         std::vector<std::string> expected;
         for (int n = std::max(0, (p - 1) * 8); n < std::min(photos, (p + 2) * 8); ++n) expected.push_back(photoPath(n));
@@ -426,7 +429,8 @@ TEST_P(NeighboursAhead, ATurnShowsThePhotosDecodedWhileThePageBesideItShowed) {
     keepPhotos(24);
     openAlbum();
     for (int n = 0; n < c.rightsBefore; ++n) tapNode("right");
-    driver().frames(1);
+    // The page shows a moment; uploads are spread over frames.
+    driver().wait(0.5);
     std::vector<engine::Texture*> ready;
     for (int slot = 0; slot < 8; ++slot) {
         engine::Texture* cached = engine::TextureCache::instance().cached(photoPath(8 + slot));

@@ -57,7 +57,8 @@ TEST_P(ScreensAhead, TheNextScreensPicturesAreDecodedWhileTheScreenIsShown) {
     launch();
     for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(kit::keys::completion(i), true);
     driver().startAt(GetParam().screen());
-    driver().frames(3);
+    // Uploads are spread over frames; a child looks a moment before a tap.
+    driver().wait(0.5);
     std::vector<std::string> ready = picturesOf(GetParam().readySceneFile);
     ASSERT_FALSE(ready.empty());
     EXPECT_EQ(countCached(ready), static_cast<int>(ready.size()));
