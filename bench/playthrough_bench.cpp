@@ -4,7 +4,8 @@
 // open over it), the frame count, p50, p99, the slowest frame and the frames
 // over the 16.7 ms budget of 60 frames per second: once on the wall clock,
 // once on the game thread's CPU clock, which a machine busy with other work
-// does not stretch. Played on every core the process may use, and pinned to
+// does not stretch; then the frames over budget and the slowest frames, by
+// run and frame number. Played on every core the process may use, and pinned to
 // two of them (every thread of the process, as `taskset -c` would), five runs
 // each, in one go.
 //
@@ -60,6 +61,8 @@ std::string screenLabel(const Driver& driver) {
     return label;
 }
 
+constexpr size_t kSlowestListed = 8;
+
 struct SlowFrame {
     int run;
     size_t frame;
@@ -72,16 +75,27 @@ struct FrameTimes {
     std::map<std::string, std::vector<double>> byScreen;
     std::vector<std::string> screensInOrder;
     std::vector<SlowFrame> slow;
+    // The slowest frames of all runs, slowest first, over budget or not:
+    // where the time goes when no frame is over.
+    std::vector<SlowFrame> slowest;
     int run = 0;
     size_t frameInRun = 0;
 
     void add(const std::string& screen, double ms) {
-        if (ms > kBudgetMs) slow.push_back({run, frameInRun, screen, ms});
+        SlowFrame frame{run, frameInRun, screen, ms};
+        if (ms > kBudgetMs) slow.push_back(frame);
+        keepIfSlowest(frame);
         ++frameInRun;
         all.push_back(ms);
         auto [entry, added] = byScreen.try_emplace(screen);
         if (added) screensInOrder.push_back(screen);
         entry->second.push_back(ms);
+    }
+
+    void keepIfSlowest(const SlowFrame& frame) {
+        auto slower = [](const SlowFrame& a, const SlowFrame& b) { return a.ms > b.ms; };
+        slowest.insert(std::upper_bound(slowest.begin(), slowest.end(), frame, slower), frame);
+        if (slowest.size() > kSlowestListed) slowest.pop_back();
     }
 };
 
@@ -115,8 +129,12 @@ void printTable(const char* clock, const FrameTimes& times, int runs) {
     Summary total = summarise(times.all);
     row("all", total);
     std::printf("frames over 16.7 ms: %d\n", total.overBudget);
-    for (const SlowFrame& f : times.slow)
+    auto list = [](const SlowFrame& f) {
         std::printf("  run %d, frame %zu (%s): %.2f ms\n", f.run, f.frame, f.screen.c_str(), f.ms);
+    };
+    for (const SlowFrame& f : times.slow) list(f);
+    std::printf("the %zu slowest frames:\n", times.slowest.size());
+    for (const SlowFrame& f : times.slowest) list(f);
     std::printf("\n");
 }
 
