@@ -1,9 +1,10 @@
 # Sourced by .ci/run: CI compiles through ccache, kept outside the checkout,
 # so that the next clean clone on this machine compiles little.
 
-# The cache and its cap: ccache drops the least recently used results past it.
+# The cache and its cap: ccache drops the least recently used results past
+# it. A full CI run stores about a third of a GB.
 export CCACHE_DIR=${ZEVRALI_CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zevrali/ccache}
-export CCACHE_MAXSIZE=${ZEVRALI_CCACHE_SIZE:-4G}
+export CCACHE_MAXSIZE=${ZEVRALI_CCACHE_SIZE:-2G}
 # Precompiled headers: the files that use one are cached with it, so the
 # macros it defines and the time it was made need not be compared again.
 export CCACHE_SLOPPINESS=pch_defines,time_macros
