@@ -3,13 +3,16 @@
 // counted and located by the store's keys.
 #pragma once
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "album/big_show.h"
 #include "album/photo_layer.h"
 #include "album/photo_show.h"
 #include "engine/capture.h"
+#include "engine/files.h"
 #include "engine/textures.h"
 #include "game_fixture.h"
 #include "screen_search.h"
@@ -24,8 +27,17 @@ protected:
     std::string photoFolder() const { return dataDir_.string() + "/"; }
     std::string photoPath(int n) const { return photoFolder() + "screen" + std::to_string(n) + ".png"; }
 
-    // Photo n as a real PNG, one flat colour per number.
+    // Photo n as a real PNG, one flat colour per number. Most tests keep
+    // several photos of the screen's size: the first of each number and size
+    // is encoded, and its bytes are written again for the later ones.
     void writePhoto(int n, int width = kPhotoWidth, int height = kPhotoHeight) {
+        static std::map<std::tuple<int, int, int>, std::vector<uint8_t>> written;
+        std::vector<uint8_t>& png = written[{n, width, height}];
+        std::string error;
+        if (!png.empty()) {
+            ASSERT_TRUE(engine::writeFileAtomically(photoPath(n), png, error)) << error;
+            return;
+        }
         engine::CapturedPixels pixels;
         pixels.width = width;
         pixels.height = height;
@@ -37,6 +49,10 @@ protected:
             pixels.rgba[p + 3] = 255;
         }
         ASSERT_TRUE(engine::writePngAtomically(pixels, photoPath(n)));
+        if (!engine::readFileBytes(photoPath(n), png, error)) {
+            png.clear();
+            FAIL() << error;
+        }
     }
 
     // The keys as `count` completed shows leave them, with `count` photo files.
