@@ -330,6 +330,9 @@ TEST_F(CleanFaceTest, MissingChildrenAreLoggedAndTheScreenStillOpens) {
         {"type": "layer", "name": "CleanScene", "children": [
             {"type": "sprite", "name": "face", "anchor": [0, 0], "position": [318, 10], "size": [500, 540]},
             {"type": "button", "name": "pt", "position": [1038, 325], "normal": "image/cleanface/pt.png"}]}})";
+    // The screen the fixture opened reads the next screens' files ahead on a
+    // worker, through the search paths this changes.
+    engine::testing::Driver::finishBackgroundWork();
     engine::Files::instance().addSearchPath(folder.string(), true);
     engine::testing::LogCapture log;
     driver().startAt(CleanFace::createScene());
