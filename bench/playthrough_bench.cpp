@@ -5,7 +5,8 @@
 // over the 16.7 ms budget of 60 frames per second: once on the wall clock,
 // once on the game thread's CPU clock, which a machine busy with other work
 // does not stretch; then the frames over budget and the slowest frames, by
-// run and frame number. Played on every core the process may use, and pinned to
+// run and frame number, each with the time the game thread ran, waited for a
+// core and slept. Played on every core the process may use, and pinned to
 // two of them (every thread of the process, as `taskset -c` would), five runs
 // each, in one go.
 //
@@ -68,6 +69,7 @@ struct SlowFrame {
     size_t frame;
     std::string screen;
     double ms;
+    engine::testing::FrameTime time;
 };
 
 struct FrameTimes {
@@ -81,8 +83,8 @@ struct FrameTimes {
     int run = 0;
     size_t frameInRun = 0;
 
-    void add(const std::string& screen, double ms) {
-        SlowFrame frame{run, frameInRun, screen, ms};
+    void add(const std::string& screen, double ms, const engine::testing::FrameTime& time) {
+        SlowFrame frame{run, frameInRun, screen, ms, time};
         if (ms > kBudgetMs) slow.push_back(frame);
         keepIfSlowest(frame);
         ++frameInRun;
@@ -129,8 +131,12 @@ void printTable(const char* clock, const FrameTimes& times, int runs) {
     Summary total = summarise(times.all);
     row("all", total);
     std::printf("frames over 16.7 ms: %d\n", total.overBudget);
+    // Where a frame's wall time went: running, waiting for a core, asleep.
     auto list = [](const SlowFrame& f) {
-        std::printf("  run %d, frame %zu (%s): %.2f ms\n", f.run, f.frame, f.screen.c_str(), f.ms);
+        const engine::testing::FrameTime& t = f.time;
+        std::printf("  run %d, frame %zu (%s): %.2f ms (ran %.2f, waited for a core %.2f, slept %.2f)\n", f.run,
+                    f.frame, f.screen.c_str(), f.ms, t.cpuMs, t.queuedMs,
+                    std::max(0.0, t.wallMs - t.cpuMs - t.queuedMs));
     };
     for (const SlowFrame& f : times.slow) list(f);
     std::printf("the %zu slowest frames:\n", times.slowest.size());
@@ -155,8 +161,8 @@ bool playOnce(const std::string& script, FrameTimes& times, FrameTimes& cpuTimes
         options.recordSounds = true;
         options.frameTimer = [&](const engine::testing::FrameTime& t) {
             std::string screen = screenLabel(*running);
-            times.add(screen, t.wallMs);
-            cpuTimes.add(screen, t.cpuMs);
+            times.add(screen, t.wallMs, t);
+            cpuTimes.add(screen, t.cpuMs, t);
         };
         Driver driver(options);
         running = &driver;

@@ -28,10 +28,13 @@ namespace engine::testing {
 inline constexpr size_t kSoundRecordLimit = 1000;
 
 // How long one frame took: on the wall clock, and on the game thread's own
-// CPU clock (which a busy machine does not stretch).
+// CPU clock (which a busy machine does not stretch). Of the wall time the
+// thread did not run, `queuedMs` it was ready but had no core (other threads
+// held them); the rest it slept (a lock, the disk). Linux only; 0 elsewhere.
 struct FrameTime {
     double wallMs = 0;
     double cpuMs = 0;
+    double queuedMs = 0;
 };
 
 struct DriverOptions {

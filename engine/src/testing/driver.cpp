@@ -5,6 +5,7 @@
 #include <ctime>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -171,15 +172,28 @@ Timeline* timelineOf(Node* node) {
 
 namespace {
 
+// The calling thread's time in the run queue so far: the second field of
+// its schedstat line, in nanoseconds.
+double queuedMsSoFar() {
+#if defined(__linux__)
+    std::ifstream stat("/proc/thread-self/schedstat");
+    unsigned long long running = 0, queued = 0;
+    if (stat >> running >> queued) return double(queued) / 1e6;
+#endif
+    return 0;
+}
+
 FrameTime now() {
     using Clock = std::chrono::steady_clock;
     timespec cpu{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     return {std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(),
-            cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6};
+            cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6, queuedMsSoFar()};
 }
 
-FrameTime operator-(const FrameTime& a, const FrameTime& b) { return {a.wallMs - b.wallMs, a.cpuMs - b.cpuMs}; }
+FrameTime operator-(const FrameTime& a, const FrameTime& b) {
+    return {a.wallMs - b.wallMs, a.cpuMs - b.cpuMs, a.queuedMs - b.queuedMs};
+}
 
 }  // namespace
 
@@ -196,9 +210,9 @@ void Driver::step() {
     startFrameWork();
     // A real run does this work meanwhile on the workers, so the wait is not
     // the frame's.
-    FrameTime waitStart = now();
+    FrameTime waitStart = frameTimer_ ? now() : FrameTime{};
     finishBackgroundWork();
-    FrameTime waited = now() - waitStart;
+    FrameTime waited = frameTimer_ ? now() - waitStart : FrameTime{};
     director.runFrame(director.frameInterval());
     ++frameCount_;
     if (frameTimer_) frameTimer_(now() - *frameWorkStart_ - waited);
