@@ -200,6 +200,10 @@ public:
     void runOnLoadingWorker(std::function<void()> work, std::function<void()> then);
     // Background loads started whose `done` has not run yet.
     int pendingAsyncLoads() const;
+    // How many pictures requests made Now have decoded on the calling thread
+    // since the process started, each one a wait for the frame that asked:
+    // a screen whose pictures were got ready ahead adds none.
+    unsigned long decodedNow() const { return decodedNow_; }
     // Blocks until every started load has been handed to the task queue, so
     // that the next TaskQueue::runPending completes them, as many as a
     // frame's upload allowance takes (three full-screen pictures' worth; at
@@ -242,6 +246,7 @@ private:
     static constexpr size_t kUploadBytesPerFrame = size_t(3) << 20;
     unsigned uploadRound_ = 0;
     size_t uploadedBytes_ = 0;
+    unsigned long decodedNow_ = 0;
 
     void reportOnce(const std::string& problem);
     struct AsyncLoader& loader();

@@ -69,6 +69,7 @@ void TextureCache::preload(const std::vector<std::string>& names, PixelSize larg
     }
     if (wanted.empty()) return;
     initImageCodecs();
+    decodedNow_ += wanted.size();
     std::vector<std::string> paths(wanted.begin(), wanted.end());
     std::vector<DecodedSurface> surfaces(paths.size());
     std::atomic<size_t> next{0};
@@ -99,6 +100,7 @@ Texture* TextureCache::load(const std::string& name, std::string* error) {
         return found->second.get();
     } else {
         initImageCodecs();
+        ++decodedNow_;
         std::string decodeError;
         if (DecodedSurface decoded = decodePicture(fullPath, decodeError); decoded.surface)
             texture = adopt(fullPath, decoded);
