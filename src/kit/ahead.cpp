@@ -24,18 +24,23 @@ AheadFiles filesOf(const ScreensAhead& screens) {
     return files;
 }
 
+// The screens one tap away from every screen: the exit prompt opens over
+// each, each has a home button to the menu, and every activity ends on the
+// selection (which the menu's "play" opens too).
+ScreensAhead alwaysAhead() {
+    ScreensAhead screens;
+    for (auto names : {routes().exitPromptNames, routes().menuNames, routes().selectionNames})
+        if (names) screens.push_back(&names());
+    return screens;
+}
+
 }  // namespace
 
 void keepAhead(const ScreensAhead& screens) {
-    ScreensAhead withPrompt = screens;
-    if (routes().exitPromptNames) withPrompt.push_back(&routes().exitPromptNames());
-    AheadFiles files = filesOf(withPrompt);
+    ScreensAhead withHubs = screens;
+    for (const ScreenNames* screen : alwaysAhead()) withHubs.push_back(screen);
+    AheadFiles files = filesOf(withHubs);
     engine::SceneLoader::keepAhead(files.scenes, files.pictures);
-}
-
-void addAhead(const ScreensAhead& screens) {
-    AheadFiles files = filesOf(screens);
-    engine::SceneLoader::addAhead(files.scenes, files.pictures);
 }
 
 }  // namespace kit

@@ -12,10 +12,9 @@ namespace kit {
 
 using ScreensAhead = std::vector<const ScreenNames*>;
 
-// In place of what the previous screen kept ahead; the exit prompt, which
-// opens over every screen, is always among them.
+// In place of what the previous screen kept ahead; the exit prompt, the main
+// menu and the selection screen, one tap away from every screen, are always
+// among them.
 void keepAhead(const ScreensAhead& screens);
-// Added to what is kept ahead, for a switch that is about to come.
-void addAhead(const ScreensAhead& screens);
 
 }  // namespace kit

@@ -11,6 +11,7 @@ namespace kit {
 
 struct Routes {
     engine::Scene* (*menu)() = nullptr;
+    const ScreenNames& (*menuNames)() = nullptr;
     engine::Scene* (*selection)() = nullptr;
     const ScreenNames& (*selectionNames)() = nullptr;
     void (*attachExitPrompt)(engine::Layer* screen) = nullptr;

@@ -58,7 +58,6 @@ engine::Timeline* startFingerHint(engine::Node* shou) { return playTimeline(shou
 void finishActivity(engine::Node* screen, int index, const std::function<void()>& beforeLeaving,
                     const std::string& timerKey) {
     engine::Store::instance().setBool(keys::completion(index), true);
-    if (routes().selectionNames) addAhead({&routes().selectionNames()});
     screen->runOnceAfter(
         [beforeLeaving](float) {
             if (beforeLeaving) beforeLeaving();

@@ -12,8 +12,13 @@ namespace {
 
 // The shell's screens, where the kit and the activities lead.
 const kit::Routes kShellRoutes{
-    &HelloWorld::createScene, &Select::createScene,      &Select::screenNames,
-    &Exit::setExit,           &Exit::screenNames,        &AdmobHelper::displayInterstitial,
+    .menu = &HelloWorld::createScene,
+    .menuNames = &HelloWorld::screenNames,
+    .selection = &Select::createScene,
+    .selectionNames = &Select::screenNames,
+    .attachExitPrompt = &Exit::setExit,
+    .exitPromptNames = &Exit::screenNames,
+    .showAdvert = &AdmobHelper::displayInterstitial,
 };
 
 }  // namespace

@@ -2,12 +2,14 @@
 // are decoded ahead, and those of screens it cannot lead to are not held.
 #include "case_names.h"
 #include "bag/pack_up.h"
+#include "dressup/dress_girl.h"
 #include "engine/scenefile.h"
 #include "face/clean_face.h"
 #include "game_fixture.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "room/soft_room.h"
+#include "shell/activities.h"
 
 namespace {
 
@@ -71,14 +73,53 @@ TEST_P(ScreensAhead, TheNextScreensPicturesAreDecodedWhileTheScreenIsShown) {
         << "the album only from the menu";
 }
 
-TEST_F(GameTest, AFinishedActivityGetsTheSelectionScreenReadyBeforeItGoesThere) {
-    startAt<CleanFace>();
-    driver().frames(3);
-    std::vector<std::string> selection = {"image/select/01_01.png", "image/select/02_01.png"};
-    EXPECT_EQ(countCached(selection), 0);
-    kit::finishActivity(driver().runningScene()->children().front().get(), 1);
-    driver().frames(3);
-    EXPECT_EQ(countCached(selection), 2);
+// The menu and the selection are one tap away from every screen (the home
+// button, the end of an activity): their pictures stay decoded throughout.
+struct HubCase {
+    const char* name;
+    int activitiesDone;
+    engine::Scene* (*screen)();
+};
+
+class HubsAhead : public GameTest, public ::testing::WithParamInterface<HubCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HubsAhead,
+                         ::testing::Values(HubCase{"an activity", 0, &CleanFace::createScene},
+                                           HubCase{"the selection with every activity done",
+                                                   shell::kActivityCount, &Select::createScene},
+                                           HubCase{"the dress-up", 0, &DressGirl::createScene}),
+                         NamedCase());
+
+TEST_P(HubsAhead, TheMenusAndTheSelectionsPicturesStayDecoded) {
+    launch();
+    for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(kit::keys::completion(i), true);
+    driver().startAt(GetParam().screen());
+    driver().wait(0.5);
+    std::vector<std::string> hubs = picturesOf("MainScene.csb");
+    for (const std::string& picture : picturesOf("SelectScene.csb")) hubs.push_back(picture);
+    for (int i = 1; i <= shell::kActivityCount; ++i)
+        hubs.push_back("image/select/0" + std::to_string(i) + "_01.png");  // an activity's "done" picture
+    EXPECT_EQ(countCached(hubs), static_cast<int>(hubs.size()));
+}
+
+// The end of the dress-up: "agian" opens the selection, whose home button
+// opens the menu; neither waits for a picture to be decoded.
+TEST_F(GameTest, AfterTheDressUpsPhotoTheSelectionAndTheMenuOpenWithNothingToDecode) {
+    launch();
+    for (int i = 0; i < shell::kActivityCount - 1; ++i) store().setBool(kit::keys::completion(i), true);
+    driver().startAt(HelloWorld::createScene());
+    driver().startAt(DressGirl::createScene());
+    driver().wait(0.5);
+    tapNode("showBtn");
+    driver().wait(2);
+    ASSERT_TRUE(driver().findVisible("agian")) << "the show did not complete";
+    const unsigned long decodedBefore = engine::TextureCache::instance().decodedNow();
+    tapNode("agian");
+    ASSERT_EQ(driver().screenName(), "Select");
+    EXPECT_EQ(engine::TextureCache::instance().decodedNow(), decodedBefore) << "decoded opening the selection";
+    tapNode("home");
+    ASSERT_EQ(driver().screenName(), "HelloWorld");
+    EXPECT_EQ(engine::TextureCache::instance().decodedNow(), decodedBefore) << "decoded opening the menu";
 }
 
 }  // namespace
