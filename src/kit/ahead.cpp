@@ -24,12 +24,13 @@ AheadFiles filesOf(const ScreensAhead& screens) {
     return files;
 }
 
-// The screens one tap away from every screen: the exit prompt opens over
-// each, each has a home button to the menu, and every activity ends on the
-// selection (which the menu's "play" opens too).
+// The screens a tap or two away from every screen: the exit prompt opens
+// over each, each has a home button to the menu, whose album a child may
+// open at once, and every activity ends on the selection (which the menu's
+// "play" opens too).
 ScreensAhead alwaysAhead() {
     ScreensAhead screens;
-    for (auto names : {routes().exitPromptNames, routes().menuNames, routes().selectionNames})
+    for (auto names : {routes().exitPromptNames, routes().menuNames, routes().albumNames, routes().selectionNames})
         if (names) screens.push_back(&names());
     return screens;
 }

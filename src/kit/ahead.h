@@ -13,8 +13,8 @@ namespace kit {
 using ScreensAhead = std::vector<const ScreenNames*>;
 
 // In place of what the previous screen kept ahead; the exit prompt, the main
-// menu and the selection screen, one tap away from every screen, are always
-// among them.
+// menu with its album and the selection screen, a tap or two away from every
+// screen, are always among them.
 void keepAhead(const ScreensAhead& screens);
 
 }  // namespace kit

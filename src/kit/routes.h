@@ -1,5 +1,5 @@
-// Where the kit leads: the shell's screens (the main menu, the selection
-// screen, the exit prompt) and the advertisement, which the kit cannot name
+// Where the kit leads: the shell's screens (the main menu and its album, the
+// selection screen, the exit prompt) and the advertisement, which the kit cannot name
 // because it stands below them. The game sets them once at start-up; a
 // route that is not set does nothing.
 #pragma once
@@ -12,6 +12,8 @@ namespace kit {
 struct Routes {
     engine::Scene* (*menu)() = nullptr;
     const ScreenNames& (*menuNames)() = nullptr;
+    // The album, which opens over the main menu.
+    const ScreenNames& (*albumNames)() = nullptr;
     engine::Scene* (*selection)() = nullptr;
     const ScreenNames& (*selectionNames)() = nullptr;
     void (*attachExitPrompt)(engine::Layer* screen) = nullptr;

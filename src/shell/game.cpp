@@ -1,5 +1,6 @@
 #include "shell/game.h"
 
+#include "album/photo_layer.h"
 #include "engine/files.h"
 #include "kit/routes.h"
 #include "shell/admob_helper.h"
@@ -14,6 +15,7 @@ namespace {
 const kit::Routes kShellRoutes{
     .menu = &HelloWorld::createScene,
     .menuNames = &HelloWorld::screenNames,
+    .albumNames = &PhotoLayer::screenNames,
     .selection = &Select::createScene,
     .selectionNames = &Select::screenNames,
     .attachExitPrompt = &Exit::setExit,

@@ -68,13 +68,11 @@ TEST_P(ScreensAhead, TheNextScreensPicturesAreDecodedWhileTheScreenIsShown) {
         onlyIn(GetParam().absentSceneFile, {GetParam().ownSceneFile, GetParam().readySceneFile});
     ASSERT_FALSE(absent.empty());
     EXPECT_EQ(countCached(absent), 0);
-    EXPECT_EQ(countCached(engine::SceneLoader::pictureNames("PhotoLayer.csb")) > 0,
-              GetParam().screen == &HelloWorld::createScene)
-        << "the album only from the menu";
 }
 
 // The menu and the selection are one tap away from every screen (the home
-// button, the end of an activity): their pictures stay decoded throughout.
+// button, the end of an activity), the album one more from the menu: their
+// pictures stay decoded throughout.
 struct HubCase {
     const char* name;
     int activitiesDone;
@@ -90,13 +88,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, HubsAhead,
                                            HubCase{"the dress-up", 0, &DressGirl::createScene}),
                          NamedCase());
 
-TEST_P(HubsAhead, TheMenusAndTheSelectionsPicturesStayDecoded) {
+TEST_P(HubsAhead, TheMenusTheAlbumsAndTheSelectionsPicturesStayDecoded) {
     launch();
     for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(kit::keys::completion(i), true);
     driver().startAt(GetParam().screen());
     driver().wait(0.5);
-    std::vector<std::string> hubs = picturesOf("MainScene.csb");
-    for (const std::string& picture : picturesOf("SelectScene.csb")) hubs.push_back(picture);
+    std::vector<std::string> hubs;
+    for (const char* file : {"MainScene.csb", "PhotoLayer.csb", "SelectScene.csb"})
+        for (const std::string& picture : picturesOf(file)) hubs.push_back(picture);
     for (int i = 1; i <= shell::kActivityCount; ++i)
         hubs.push_back("image/select/0" + std::to_string(i) + "_01.png");  // an activity's "done" picture
     EXPECT_EQ(countCached(hubs), static_cast<int>(hubs.size()));
