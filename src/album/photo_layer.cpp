@@ -1,6 +1,7 @@
 #include "album/photo_layer.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "album/big_show.h"
@@ -39,6 +40,23 @@ void keepAhead(std::vector<std::string> photos, engine::PixelSize thumbnail) {
                                               .keep = PictureRequest::Keep::Ahead});
 }
 
+// Decoded in the background and held by the list as they arrive, which a
+// new list for a later request replaces: the loads still on their way for
+// the older one let their photos go. A photo that cannot be read is
+// reported when its page is shown.
+PhotoLayer::HeldPhotos readHeld(std::vector<std::string> photos, engine::PixelSize thumbnail) {
+    auto held = std::make_shared<std::vector<engine::RefPtr<engine::Texture>>>();
+    engine::TextureCache::instance().request({.pictures = std::move(photos),
+                                              .largest = thumbnail,
+                                              .when = engine::PictureRequest::When::Background,
+                                              .keep = engine::PictureRequest::Keep::WhileShown,
+                                              .logFailures = false,
+                                              .done = [held](engine::Texture* photo) {
+                                                  if (photo) held->emplace_back(photo);
+                                              }});
+    return held;
+}
+
 std::vector<std::string> photosOfPage(int page, int imageCount, const std::string& savePath) {
     std::vector<std::string> files;
     for (int i = 0; i < album::kSlotsPerPage; ++i) {
@@ -47,13 +65,24 @@ std::vector<std::string> photosOfPage(int page, int imageCount, const std::strin
     }
     return files;
 }
+
+// Measured on a tree of the album's own, which is then dropped.
+std::optional<engine::PixelSize> thumbnailPixelsOfTheAlbum(const kit::ScreenNames& names) {
+    engine::RefPtr<engine::Node> tree(engine::SceneLoader::loadTree(kPhotoLayerFile));
+    if (!tree) return std::nullopt;
+    return thumbnailPixelsOf(kit::SceneChildren(tree.get(), names.scenes[0]));
+}
 }  // namespace
 
 void PhotoLayer::keepFirstPageAhead() {
-    engine::Node* tree = engine::SceneLoader::loadTree(kPhotoLayerFile);
-    if (!tree) return;
-    engine::PixelSize thumbnail = thumbnailPixelsOf(kit::SceneChildren(tree, screenNames().scenes[0]));
-    keepAhead(photosOfPage(0, photos::count(), photos::folder()), thumbnail);
+    if (auto thumbnail = thumbnailPixelsOfTheAlbum(screenNames()))
+        keepAhead(photosOfPage(0, photos::count(), photos::folder()), *thumbnail);
+}
+
+PhotoLayer::HeldPhotos PhotoLayer::holdFirstPage() {
+    auto thumbnail = thumbnailPixelsOfTheAlbum(screenNames());
+    if (!thumbnail) return nullptr;
+    return readHeld(photosOfPage(0, photos::count(), photos::folder()), *thumbnail);
 }
 
 const kit::ScreenNames& PhotoLayer::screenNames() {
@@ -126,18 +155,8 @@ void PhotoLayer::preloadPage(int page) const {
 void PhotoLayer::readNeighboursAhead(int page) {
     std::vector<std::string> photos = photosOfPage(page - 1, imageCount, savePath);
     for (std::string& photo : photosOfPage(page + 1, imageCount, savePath)) photos.push_back(std::move(photo));
-    neighbours_ = std::make_shared<std::vector<engine::RefPtr<engine::Texture>>>();
-    // Held here, they stay cached while the page beside them shows; a photo
-    // that cannot be read is reported when its page is shown.
-    engine::TextureCache::instance().request(
-        {.pictures = std::move(photos),
-         .largest = thumbnailPixels_,
-         .when = engine::PictureRequest::When::Background,
-         .keep = engine::PictureRequest::Keep::WhileShown,
-         .logFailures = false,
-         .done = [held = neighbours_](engine::Texture* photo) {
-             if (photo) held->emplace_back(photo);
-         }});
+    // Held here, they stay cached while the page beside them shows.
+    neighbours_ = readHeld(std::move(photos), thumbnailPixels_);
 }
 
 void PhotoLayer::changePage(int page) {

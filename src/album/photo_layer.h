@@ -26,6 +26,12 @@ public:
     // slots show them, kept ahead, so that opening the album does not wait
     // for them.
     static void keepFirstPageAhead();
+    // Photos decoded in the background, held as they arrive.
+    using HeldPhotos = std::shared_ptr<std::vector<engine::RefPtr<engine::Texture>>>;
+    // The same photos, held by the list instead of kept ahead: for a press
+    // of "look", whose release opens the album, whatever the screen keeps
+    // ahead meanwhile.
+    static HeldPhotos holdFirstPage();
 
     // Shows page `page` in the eight slots; pages outside 0..pageCount-1 do nothing.
     void changePage(int page);
@@ -56,5 +62,5 @@ private:
     // The photos of the pages either side, as they arrive; a new list at
     // each turn, so that loads still on their way for an older turn let
     // their photos go.
-    std::shared_ptr<std::vector<engine::RefPtr<engine::Texture>>> neighbours_;
+    HeldPhotos neighbours_;
 };

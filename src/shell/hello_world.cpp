@@ -79,12 +79,19 @@ void HelloWorld::mailEvent(engine::Ref*, TouchPhase type) { kit::pressed(type); 
 void HelloWorld::zanEvent(engine::Ref*, TouchPhase type) { kit::pressed(type); }
 
 void HelloWorld::lookEvent(engine::Ref*, TouchPhase type, engine::Node* badge) {
-    if (!kit::pressed(type)) return;
-    unschedule("albumPhotosAhead");
+    const bool released = kit::pressed(type);
+    // Read from the press on, so that the release finds the first page decoded.
+    if (type == TouchPhase::Began) {
+        unschedule("albumPhotosAhead");
+        firstPage_ = PhotoLayer::holdFirstPage();
+    }
+    if (type == TouchPhase::Cancelled) firstPage_.reset();
+    if (!released) return;
     auto& store = engine::Store::instance();
     if (store.getBool(kit::keys::isHaveNew, false)) {
         store.setBool(kit::keys::isHaveNew, false);
         if (badge) badge->setVisible(false);
     }
     if (PhotoLayer* album = PhotoLayer::create()) kit::pushOverlay(this, album);
+    firstPage_.reset();  // the album's slots show them now
 }

@@ -1,6 +1,7 @@
 // The main menu: play opens the selection screen, look the photo album.
 #pragma once
 
+#include "album/photo_layer.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "kit/scene_names.h"
@@ -22,4 +23,7 @@ public:
 
 private:
     void bindButtons(const kit::SceneChildren& children);
+
+    // The album's first page, from the press of "look" to its release.
+    PhotoLayer::HeldPhotos firstPage_;
 };

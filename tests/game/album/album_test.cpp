@@ -407,6 +407,25 @@ TEST_F(AlbumTest, TheMenuGetsTheFirstPageReadyReducedBeforeLookIsPressed) {
         << "the slot shows the picture got ready on the menu";
 }
 
+// Coming back to the menu from another screen and pressing "look" at once,
+// before the menu got the first page ready: the press starts it, and the
+// release opens the album with the album's pictures and the page decoded.
+TEST_F(AlbumTest, PressingLookGetsTheFirstPageReadyForTheRelease) {
+    keepPhotos(3);
+    launch();
+    driver().startAt(Select::createScene());
+    driver().wait(0.5);
+    driver().startAt(HelloWorld::createScene());
+    engine::Node* look = driver().findVisible("look");
+    ASSERT_NE(look, nullptr);
+    driver().press(engine::testing::Driver::worldCentre(look));
+    const unsigned long decodedBefore = engine::TextureCache::instance().decodedNow();
+    driver().release();
+    ASSERT_NE(album(), nullptr) << "the album did not open";
+    EXPECT_EQ(page(), pageOf(0, 3));
+    EXPECT_EQ(engine::TextureCache::instance().decodedNow(), decodedBefore) << "decoded on opening the album";
+}
+
 // While a page shows, the pages either side are decoded in the background,
 // reduced as the slots show them: a turn either way shows those very
 // pictures instead of decoding its page, and asks for its own neighbours.
