@@ -221,7 +221,10 @@ private:
     Texture* load(const std::string& name, std::string* error = nullptr);
     PictureAnswer loadNow(const PictureRequest& request);
     void loadAsync(const std::string& name, std::function<void(Texture*)> done, PixelSize largest = {},
-                   bool reportFailure = true);
+                   Detail detail = Detail::AsCached, bool reportFailure = true);
+    // A copy reduced to another limit than `largest` does not do for a
+    // request of every pixel up to it.
+    static bool fallsShort(const Texture& cached, PixelSize largest, Detail detail);
     void loadInBackground(const PictureRequest& request);
     void keepWhileShown(const std::string& fullPath);
     // Decodes side by side the pictures not cached yet, skipping failures.
@@ -232,12 +235,13 @@ private:
     Texture* adopt(const std::string& fullPath, DecodedSurface decoded);
     // `error` empty: a failure is not logged.
     // `ahead`: a preload, dropped when the pictures kept ahead no longer name it.
+    // `detail` Full: a copy cached meanwhile that falls short is replaced.
     Texture* completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded, const std::string& error,
-                               bool ahead);
+                               bool ahead, Detail detail);
     void startDecode(const std::string& fullPath, std::function<void(Texture*)> finish, bool reportFailure,
-                     PixelSize largest = {});
+                     PixelSize largest = {}, Detail detail = Detail::AsCached);
     void arrive(const std::string& fullPath, const std::function<void(Texture*)>& finish,
-                const std::shared_ptr<struct DecodedPicture>& picture, bool reportFailure);
+                const std::shared_ptr<struct DecodedPicture>& picture, bool reportFailure, Detail detail);
 
     // One full-screen picture a frame (and the small ones that fit beside
     // it): an upload writes fresh memory, whose first touch costs a

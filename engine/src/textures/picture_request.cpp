@@ -20,7 +20,7 @@ PictureAnswer TextureCache::loadNow(const PictureRequest& request) {
         // show them keep them.
         for (const std::string& name : names) {
             auto found = textures_.find(Files::instance().fullPath(name));
-            if (found != textures_.end() && found->second->isReduced() && found->second->reducedTo() != request.largest)
+            if (found != textures_.end() && fallsShort(*found->second, request.largest, request.detail))
                 textures_.erase(found);
         }
     }
@@ -57,7 +57,7 @@ void TextureCache::loadInBackground(const PictureRequest& request) {
             if (texture && whileShown) TextureCache::instance().keepWhileShown(texture->path());
             if (done) done(texture);
         };
-        loadAsync(name, std::move(done), request.largest, request.logFailures);
+        loadAsync(name, std::move(done), request.largest, request.detail, request.logFailures);
     }
 }
 

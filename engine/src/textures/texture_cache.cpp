@@ -128,8 +128,12 @@ void TextureCache::runOnLoadingWorker(std::function<void()> work, std::function<
     loader().worker.post(std::move(work), std::move(then));
 }
 
+bool TextureCache::fallsShort(const Texture& cached, PixelSize largest, Detail detail) {
+    return detail == Detail::Full && cached.isReduced() && cached.reducedTo() != largest;
+}
+
 void TextureCache::loadAsync(const std::string& name, std::function<void(Texture*)> done, PixelSize largest,
-                             bool reportFailure) {
+                             Detail detail, bool reportFailure) {
     ++loader().pending;
     const std::string fullPath = Files::instance().fullPath(name);
     auto finish = [loader = std::weak_ptr<AsyncLoader>(loader_), done = std::move(done)](Texture* texture) {
@@ -143,27 +147,28 @@ void TextureCache::loadAsync(const std::string& name, std::function<void(Texture
         });
         return;
     }
-    if (auto cached = textures_.find(fullPath); cached != textures_.end()) {
+    if (auto cached = textures_.find(fullPath);
+        cached != textures_.end() && !fallsShort(*cached->second, largest, detail)) {
         TaskQueue::instance().post([texture = cached->second, finish] { finish(texture.get()); });
         return;
     }
-    startDecode(fullPath, finish, reportFailure, largest);
+    startDecode(fullPath, finish, reportFailure, largest, detail);
 }
 
 void TextureCache::startDecode(const std::string& fullPath, std::function<void(Texture*)> finish,
-                               bool reportFailure, PixelSize largest) {
+                               bool reportFailure, PixelSize largest, Detail detail) {
     // `finish` may hold a node (the screen waiting for the picture): it stays
     // on the game thread, and the worker sees only the path and the picture.
     auto picture = std::make_shared<DecodedPicture>();
     loader().worker.post(
         [fullPath, picture, largest] { picture->decoded = decodePicture(fullPath, picture->error, largest); },
-        [fullPath, finish = std::move(finish), picture, reportFailure] {
-            TextureCache::instance().arrive(fullPath, finish, picture, reportFailure);
+        [fullPath, finish = std::move(finish), picture, reportFailure, detail] {
+            TextureCache::instance().arrive(fullPath, finish, picture, reportFailure, detail);
         });
 }
 
 void TextureCache::arrive(const std::string& fullPath, const std::function<void(Texture*)>& finish,
-                          const std::shared_ptr<DecodedPicture>& picture, bool reportFailure) {
+                          const std::shared_ptr<DecodedPicture>& picture, bool reportFailure, Detail detail) {
     // Uploads take time on the game thread: a frame takes so many bytes of
     // them, and the pictures beyond wait for the next frame.
     unsigned round = TaskQueue::instance().rounds();
@@ -174,26 +179,28 @@ void TextureCache::arrive(const std::string& fullPath, const std::function<void(
     const SDL_Surface* surface = picture->decoded.surface;
     size_t bytes = surface ? size_t(surface->w) * size_t(surface->h) * 4 : 0;
     if (uploadedBytes_ > 0 && uploadedBytes_ + bytes > kUploadBytesPerFrame) {
-        TaskQueue::instance().post([fullPath, finish, picture, reportFailure] {
-            TextureCache::instance().arrive(fullPath, finish, picture, reportFailure);
+        TaskQueue::instance().post([fullPath, finish, picture, reportFailure, detail] {
+            TextureCache::instance().arrive(fullPath, finish, picture, reportFailure, detail);
         });
         return;
     }
     uploadedBytes_ += bytes;
     Texture* texture = completeAsyncLoad(fullPath, picture->take(), reportFailure ? picture->error : std::string(),
-                                         !finish);
+                                         !finish, detail);
     if (finish) finish(texture);
 }
 
 Texture* TextureCache::completeAsyncLoad(const std::string& fullPath, DecodedSurface decoded,
-                                         const std::string& error, bool ahead) {
+                                         const std::string& error, bool ahead, Detail detail) {
     // A picture loaded ahead that the list no longer names is not wanted.
     if (ahead && decodingAhead_.erase(fullPath) && !ahead_.count(fullPath)) {
         SDL_FreeSurface(decoded.surface);
         return nullptr;
     }
-    // Another load of the same picture may have finished first.
-    if (auto found = textures_.find(fullPath); found != textures_.end()) {
+    // Another load of the same picture may have finished first; one reduced
+    // to another limit gives way to this one's pixels (its nodes keep it).
+    if (auto found = textures_.find(fullPath);
+        found != textures_.end() && !(decoded.surface && fallsShort(*found->second, decoded.reducedTo, detail))) {
         SDL_FreeSurface(decoded.surface);
         return found->second.get();
     }

@@ -130,5 +130,33 @@ TEST_F(RenderTest, AFullLoadReplacesTheReducedCopyInTheCache) {
     EXPECT_EQ(cache.request({.pictures = {"photo.png"}, .detail = Detail::Full}).first(), full);
 }
 
+// The same for a load in the background (a photo read ahead for its
+// enlargement): it arrives in place of a copy reduced to another limit, and
+// a copy reduced to its own limit already is its answer.
+TEST_F(RenderTest, AFullLoadInTheBackgroundReplacesACopyReducedToAnotherLimit) {
+    writeQuadrantPng("photo.png", 200);
+    TextureCache& cache = TextureCache::instance();
+    cache.request({.pictures = {"photo.png"}, .largest = {20, 20}, .logFailures = false});
+    RefPtr<Texture> reduced(cache.cached("photo.png"));
+    ASSERT_TRUE(reduced && reduced->isReduced());
+    auto loadFull = [&cache](PixelSize largest) {
+        Texture* arrived = nullptr;
+        cache.request({.pictures = {"photo.png"},
+                       .largest = largest,
+                       .detail = Detail::Full,
+                       .when = PictureRequest::When::Background,
+                       .done = [&arrived](Texture* texture) { arrived = texture; }});
+        cache.waitForAsyncLoads();
+        TaskQueue::instance().runPending();
+        return arrived;
+    };
+    Texture* larger = loadFull({100, 100});
+    ASSERT_NE(larger, nullptr);
+    EXPECT_EQ(larger->pixelWidth(), 100);
+    EXPECT_EQ(cache.cached("photo.png"), larger);
+    EXPECT_EQ(reduced->pixelWidth(), 20) << "whoever holds the reduced copy keeps it";
+    EXPECT_EQ(loadFull({100, 100}), larger) << "reduced to this very limit, the cached copy does";
+}
+
 }  // namespace
 }  // namespace engine::render_test
