@@ -24,19 +24,36 @@ void BigShow::initSelf(const std::string& path) {
     setShown(false);
 }
 
+// Over the whole screen it needs the screen's pixels, those the thumbnail
+// went without, but never more (an 8000 x 8000 photo is a quarter of a
+// gigabyte whole), and only while it shows: closed, the view lets its photo
+// go.
+engine::PictureRequest BigShow::requestFor(int n, engine::PictureRequest::When when) const {
+    return {.pictures = {savePath + photos::fileName(n)},
+            .largest = screenPixels(),
+            .detail = engine::Detail::Full,
+            .when = when,
+            .keep = engine::PictureRequest::Keep::WhileShown};
+}
+
+void BigShow::readAhead(int n) {
+    readingAhead_ = std::make_shared<engine::RefPtr<engine::Texture>>();
+    engine::PictureRequest request = requestFor(n, engine::PictureRequest::When::Background);
+    // A photo that cannot be read is reported when it is shown.
+    request.logFailures = false;
+    request.done = [held = readingAhead_](engine::Texture* photo) { *held = photo; };
+    engine::TextureCache::instance().request(request);
+}
+
+void BigShow::letGo() { readingAhead_.reset(); }
+
 void BigShow::show(int n) {
     if (!showSprite) return;
     fileName = photos::fileName(n);
-    // Over the whole screen it needs the screen's pixels, those the thumbnail
-    // went without, but never more (an 8000 x 8000 photo is a quarter of a
-    // gigabyte whole), and only while it shows: closed, the view lets its
-    // photo go.
-    const std::string photo = savePath + fileName;
-    engine::TextureCache::instance().request({.pictures = {photo},
-                                              .largest = screenPixels(),
-                                              .detail = engine::Detail::Full,
-                                              .keep = engine::PictureRequest::Keep::WhileShown});
-    if (!showSprite->setImage(photo)) return;
+    // Found ready when its press read it ahead.
+    engine::TextureCache::instance().request(requestFor(n, engine::PictureRequest::When::Now));
+    letGo();
+    if (!showSprite->setImage(savePath + fileName)) return;
     setShown(true);
     engine::Size visible = engine::Director::instance().visibleSize();
     if (auto scale = album::stretchScale(visible, showSprite->contentSize())) {

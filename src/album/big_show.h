@@ -2,10 +2,12 @@
 // its "out" button. At most one exists; the holder `big` names it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/image.h"
 #include "engine/scene.h"
+#include "engine/textures.h"
 #include "engine/ui.h"
 #include "kit/screen.h"
 
@@ -19,6 +21,12 @@ public:
     static BigShow* getInstance();
     // Keeps the photo folder, binds "out" and hides the view.
     void initSelf(const std::string& path);
+    // Starts decoding photo `n` at the screen's size in the background, for
+    // the press on its slot: held until show() takes it, letGo() or the next
+    // readAhead(), so that the release finds it ready.
+    void readAhead(int n);
+    // The press did not become a tap: the photo read ahead is let go.
+    void letGo();
     // Photo `n` stretched over the visible screen; a photo that cannot be
     // shown leaves the view hidden.
     void show(int n);
@@ -33,7 +41,13 @@ public:
     std::string fileName;
 
 private:
+    // The photo read ahead once it arrives; a new holder for each press, so
+    // that a load still on its way for an older one lets its photo go.
+    std::shared_ptr<engine::RefPtr<engine::Texture>> readingAhead_;
+
     void setShown(bool shown);
+    // Every pixel the enlarged view shows of photo `n`, kept while shown.
+    engine::PictureRequest requestFor(int n, engine::PictureRequest::When when) const;
     // The pixels of the whole screen, which the enlarged photo covers.
     static engine::PixelSize screenPixels();
 };

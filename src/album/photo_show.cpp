@@ -40,6 +40,9 @@ void PhotoShow::showEmptyFrame() {
 }
 
 void PhotoShow::showEvent(engine::Ref*, engine::ui::TouchPhase phase) {
-    if (!kit::released(phase) || index == album::kEmptySlot) return;
-    BigShow::getInstance()->show(index);
+    if (index == album::kEmptySlot) return;
+    BigShow* view = BigShow::getInstance();
+    if (phase == engine::ui::TouchPhase::Began) view->readAhead(index);
+    if (phase == engine::ui::TouchPhase::Cancelled) view->letGo();
+    if (kit::released(phase)) view->show(index);
 }

@@ -19,7 +19,7 @@ public:
     // Shows photo `n`, stretched to the slot's size, or the empty frame for
     // kEmptySlot and for a photo whose file cannot be shown.
     void setIamge(int n);
-    // Enlarges the photo of a filled slot; silent.
+    // Enlarges the photo of a filled slot, read ahead from the press; silent.
     void showEvent(engine::Ref* sender, engine::ui::TouchPhase phase);
 
     engine::Sprite* dSprite = nullptr;

@@ -341,6 +341,66 @@ TEST_F(AlbumTest, ThumbnailsHoldTheSlotsPixelsAndTheEnlargedPhotoAllOfThem) {
     EXPECT_EQ(enlarged()->texture()->pixelWidth(), kPhotoWidth) << "and enlarged again, it is whole again";
 }
 
+// The whole photos decoded anywhere in the process (thumbnails are reduced).
+std::vector<std::string> wholePhotos(const std::string& folder) {
+    std::vector<std::string> paths;
+    for (const engine::Texture* texture : engine::Texture::live())
+        if (texture->path().rfind(folder, 0) == 0 && !texture->isReduced()) paths.push_back(texture->path());
+    return paths;
+}
+
+// The press on a slot reads its photo at the screen's size, so that the
+// release enlarges it without decoding it.
+TEST_F(AlbumTest, ASlotsPressReadsThePhotoItsReleaseEnlarges) {
+    drawAtFullSize();
+    keepPhotos(2);
+    openAlbum();
+    // A child looks a moment before a tap; uploads are spread over frames.
+    driver().wait(0.5);
+    driver().press(engine::testing::Driver::worldCentre(driver().findVisible("btn1")));
+    EXPECT_EQ(wholePhotos(photoFolder()), std::vector<std::string>{photoPath(1)});
+    const unsigned long decodedBefore = engine::TextureCache::instance().decodedNow();
+    driver().release();
+    ASSERT_TRUE(enlargedShown());
+    EXPECT_EQ(enlarged()->texture()->pixelWidth(), kPhotoWidth);
+    EXPECT_EQ(engine::TextureCache::instance().decodedNow(), decodedBefore) << "decoded on enlarging";
+    EXPECT_EQ(slotSprite(1)->texture()->pixelWidth(), 192) << "the thumbnail keeps its own copy";
+}
+
+// A press that does not become a tap lets the photo it read go again.
+struct UntappedCase {
+    const char* name;
+    void (*end)(engine::testing::Driver& driver);
+};
+
+class UntappedSlot : public AlbumTest, public ::testing::WithParamInterface<UntappedCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UntappedSlot,
+    ::testing::Values(UntappedCase{"dragged off the slot",
+                                   [](engine::testing::Driver& driver) {
+                                       driver.move({5, 5});
+                                       driver.release();
+                                   }},
+                      UntappedCase{"cancelled by the system", [](engine::testing::Driver& driver) { driver.cancel(); }}),
+    NamedCase());
+
+TEST_P(UntappedSlot, LetsThePhotoReadFromThePressGo) {
+    drawAtFullSize();
+    keepPhotos(2);
+    openAlbum();
+    // A child looks a moment before a tap; uploads are spread over frames.
+    driver().wait(0.5);
+    driver().press(engine::testing::Driver::worldCentre(driver().findVisible("btn1")));
+    driver().frames(2);
+    ASSERT_EQ(wholePhotos(photoFolder()), std::vector<std::string>{photoPath(1)}) << "held while pressed";
+    GetParam().end(driver());
+    driver().frames(1);
+    EXPECT_FALSE(enlargedShown());
+    EXPECT_EQ(wholePhotos(photoFolder()), std::vector<std::string>{});
+    EXPECT_EQ(decodedPhotos().size(), 2u) << "the thumbnails stay";
+}
+
 // However many photos exist, only the page on screen and the pages either
 // side of it (decoded ahead for the next turn) stay decoded, and once the
 // album is closed only its first page, reduced, ready for the next opening;
