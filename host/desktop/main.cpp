@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "engine/audio.h"
+#include "engine/base.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/scene.h"
@@ -140,6 +141,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.headless) host::catchStopSignals();
+    // A window's frames go before the machine's other work; a headless run
+    // draws as fast as it can and has no frame to keep. Before any thread
+    // starts, so that the engine's workers start below it.
+    if (!options.headless) engine::raiseGameThreadPriority();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "zevrali: SDL could not start: " << SDL_GetError() << '\n';
         return 1;

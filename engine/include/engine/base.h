@@ -205,6 +205,18 @@ int addPendingWriteFinisher(std::function<void()> finish);
 void removePendingWriteFinisher(int id);
 void finishPendingWrites();
 
+// ---------------------------------------------------------------- thread priority
+
+// The thread that runs the frames asks to go before the machine's other
+// work, as a display thread does, so that a busy machine does not hold a
+// frame back: the lowest real-time priority, where the system allows it (on
+// Linux, root or a real-time limit); false, and nothing changed, where it
+// does not. Only for a thread that waits between frames: one that never
+// waits would keep a core from everything else. The threads it starts are
+// ordinary ones, and the engine's workers go below those. Call it on the
+// game thread before the engine starts any thread; the window host does.
+bool raiseGameThreadPriority();
+
 // ---------------------------------------------------------------- logging
 
 enum class LogLevel { Debug, Info, Warn, Error };

@@ -4,28 +4,11 @@
 
 #include <SDL.h>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 #include "base/stress.h"
+#include "base/thread_priority.h"
 #include "engine/base.h"
 
 namespace engine {
-namespace {
-
-// Background jobs (decoding, encoding, writing) take their turn after the
-// game thread on a busy core, so a frame never waits behind one. Linux gives
-// each thread a nice value of its own; raising it needs no privilege.
-void yieldToTheGameThread() {
-#if defined(__linux__)
-    constexpr int kBelowTheGameThread = 10;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), getpriority(PRIO_PROCESS, 0) + kBelowTheGameThread);
-#endif
-}
-
-}  // namespace
 
 WorkerThread::WorkerThread() {
     if constexpr (kHasThreads)
@@ -111,7 +94,7 @@ bool WorkerThread::GameThreadJobs::runNext() {
 }
 
 void WorkerThread::run() {
-    yieldToTheGameThread();
+    lowerBelowTheGameThread();
     runJobs();
     // SDL keeps per-thread data (its error text) that it frees only for
     // threads it created itself.
