@@ -10,6 +10,12 @@
 // two of them (every thread of the process, as `taskset -c` would), five runs
 // each, in one go.
 //
+// Played as the window plays it: the game thread at the window's priority,
+// and each frame due one frame interval after the one before (about 65 s a
+// run), so that a frame meets the machine's other work as it would in play.
+// Back to back, a thread that never waits is a thread the system shares out
+// with everything else; the CPU clock is the same either way.
+//
 // Another script: ZEVRALI_PLAYTHROUGH=FILE. Other two cores:
 // ZEVRALI_TWO_CORES=3,4 (default: the first two the process may use).
 #include <benchmark/benchmark.h>
@@ -29,7 +35,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base.h"
 #include "engine/testing.h"
+#include "frame_pacer.h"
 #include "script.h"
 #include "shell/game.h"
 
@@ -63,6 +71,7 @@ std::string screenLabel(const Driver& driver) {
 }
 
 constexpr size_t kSlowestListed = 8;
+constexpr double kLongWaitMs = 2.0;
 
 struct SlowFrame {
     int run;
@@ -82,9 +91,15 @@ struct FrameTimes {
     std::vector<SlowFrame> slowest;
     int run = 0;
     size_t frameInRun = 0;
+    // The game thread's time in the run queue: in all, and the frames that
+    // waited more than kLongWaitMs for a core.
+    double queuedMs = 0;
+    int longWaits = 0;
 
     void add(const std::string& screen, double ms, const engine::testing::FrameTime& time) {
         SlowFrame frame{run, frameInRun, screen, ms, time};
+        queuedMs += time.queuedMs;
+        if (time.queuedMs > kLongWaitMs) ++longWaits;
         if (ms > kBudgetMs) slow.push_back(frame);
         keepIfSlowest(frame);
         ++frameInRun;
@@ -131,6 +146,8 @@ void printTable(const char* clock, const FrameTimes& times, int runs) {
     Summary total = summarise(times.all);
     row("all", total);
     std::printf("frames over 16.7 ms: %d\n", total.overBudget);
+    std::printf("waited for a core: %.1f ms in all; %d frames over %.0f ms\n", times.queuedMs, times.longWaits,
+                kLongWaitMs);
     // Where a frame's wall time went: running, waiting for a core, asleep.
     auto list = [](const SlowFrame& f) {
         const engine::testing::FrameTime& t = f.time;
@@ -159,10 +176,13 @@ bool playOnce(const std::string& script, FrameTimes& times, FrameTimes& cpuTimes
         options.assetRoot = ZEVRALI_SOURCE_DIR;
         options.dataDir = dataDir.string();
         options.recordSounds = true;
+        host::FramePacer pacer(kBudgetMs / 1000);
+        pacer.startFrame();
         options.frameTimer = [&](const engine::testing::FrameTime& t) {
             std::string screen = screenLabel(*running);
             times.add(screen, t.wallMs, t);
             cpuTimes.add(screen, t.cpuMs, t);
+            pacer.waitForNextFrame();
         };
         Driver driver(options);
         running = &driver;
@@ -228,6 +248,9 @@ std::string coreList(const cpu_set_t& set) {
 }
 
 void BM_Playthrough(benchmark::State& state) {
+    // As the window host does before its first thread starts.
+    static const bool raised = engine::raiseGameThreadPriority();
+    state.counters["game_thread_raised"] = raised;
     const bool pinned = state.range(0) == 2;
     cpu_set_t cores;
     if (pinned) {
@@ -260,6 +283,8 @@ void BM_Playthrough(benchmark::State& state) {
     state.counters["over_16.7ms"] = total.overBudget;
     state.counters["cpu_p99_ms"] = cpu.p99;
     state.counters["cpu_over_16.7ms"] = cpu.overBudget;
+    state.counters["core_wait_ms"] = times.queuedMs;
+    state.counters["core_waits_over_2ms"] = times.longWaits;
     printTable(("wall clock, " + where).c_str(), times, runs);
     printTable(("game thread CPU, " + where).c_str(), cpuTimes, runs);
 }
