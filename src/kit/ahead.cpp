@@ -1,7 +1,10 @@
 #include "kit/ahead.h"
 
+#include "engine/audio.h"
+#include "engine/base.h"
 #include "engine/scenefile.h"
 #include "kit/routes.h"
+#include "kit/screen.h"
 
 namespace kit {
 namespace {
@@ -11,6 +14,7 @@ bool isPicture(const std::string& file) { return file.ends_with(".png"); }
 struct AheadFiles {
     std::vector<std::string> scenes;
     std::vector<std::string> pictures;
+    std::vector<std::string> effects;
 };
 
 AheadFiles filesOf(const ScreensAhead& screens) {
@@ -20,8 +24,36 @@ AheadFiles filesOf(const ScreensAhead& screens) {
         for (const SceneNames& scene : screen->scenes) files.scenes.push_back(scene.file);
         for (const std::string& file : screen->files)
             if (isPicture(file)) files.pictures.push_back(file);
+        for (std::string& effect : effectsOf(*screen)) files.effects.push_back(std::move(effect));
     }
     return files;
+}
+
+using EffectList = std::shared_ptr<std::vector<std::string>>;
+
+// The list the screen on show asked for; an older one stops where it is.
+EffectList& effectsWanted() {
+    static EffectList wanted;
+    return wanted;
+}
+
+// The mixer decodes a sound on the thread that asks for it, a millisecond
+// or more of an mp3: one a frame, at the start of each, until all are in.
+void decodeNextEffect(const EffectList& effects) {
+    auto& audio = engine::AudioEngine::instance();
+    while (effects == effectsWanted() && !effects->empty()) {
+        std::string effect = std::move(effects->back());
+        effects->pop_back();
+        if (audio.isEffectLoaded(effect)) continue;
+        audio.preloadEffect(effect);
+        engine::TaskQueue::instance().post([effects] { decodeNextEffect(effects); });
+        return;
+    }
+}
+
+void decodeEffectsAhead(std::vector<std::string> effects) {
+    effectsWanted() = std::make_shared<std::vector<std::string>>(effects.rbegin(), effects.rend());
+    engine::TaskQueue::instance().post([effects = effectsWanted()] { decodeNextEffect(effects); });
 }
 
 // The screens a tap or two away from every screen: the exit prompt opens
@@ -42,6 +74,7 @@ void keepAhead(const ScreensAhead& screens) {
     for (const ScreenNames* screen : alwaysAhead()) withHubs.push_back(screen);
     AheadFiles files = filesOf(withHubs);
     engine::SceneLoader::keepAhead(files.scenes, files.pictures);
+    decodeEffectsAhead(std::move(files.effects));
 }
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 // What a screen gets ready while it is shown: the scene files and pictures of
-// the screens it can lead to, read and decoded in the background, so that
-// switching to one of them builds it without decoding anything.
+// the screens it can lead to, read and decoded in the background, and their
+// sound effects, decoded one a frame, so that switching to one of them
+// builds it without decoding anything.
 #pragma once
 
 #include <initializer_list>

@@ -25,10 +25,16 @@ bool pressed(engine::ui::TouchPhase phase) {
     return phase == engine::ui::TouchPhase::Ended;
 }
 
+std::vector<std::string> effectsOf(const ScreenNames& screen) {
+    std::vector<std::string> effects;
+    for (const std::string& file : screen.files)
+        if (file.ends_with(".mp3") && file != kMusicFile) effects.push_back(file);
+    return effects;
+}
+
 void preloadEffects(const ScreenNames& screen) {
     auto& audio = engine::AudioEngine::instance();
-    for (const std::string& file : screen.files)
-        if (file.ends_with(".mp3") && file != kMusicFile) audio.preloadEffect(file);
+    for (const std::string& file : effectsOf(screen)) audio.preloadEffect(file);
 }
 
 void playButtonSound() { engine::AudioEngine::instance().playEffect(std::string("sound/") + "btn.mp3"); }

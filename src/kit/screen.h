@@ -68,7 +68,9 @@ const SceneNames& homeButtonNames();
 // The background music, the one sound file that is not an effect.
 inline constexpr const char* kMusicFile = "sound/bg.mp3";
 
-// Decodes every sound effect that `screen` names (its sound files but the music).
+// The sound effects that `screen` names: its sound files but the music.
+std::vector<std::string> effectsOf(const ScreenNames& screen);
+// Decodes every one of them.
 void preloadEffects(const ScreenNames& screen);
 
 // Base of a screen class T: `create()`, `createScene()` and its name, which

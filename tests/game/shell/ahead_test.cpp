@@ -3,6 +3,7 @@
 #include "case_names.h"
 #include "bag/pack_up.h"
 #include "dressup/dress_girl.h"
+#include "engine/audio.h"
 #include "engine/scenefile.h"
 #include "face/clean_face.h"
 #include "game_fixture.h"
@@ -68,6 +69,38 @@ TEST_P(ScreensAhead, TheNextScreensPicturesAreDecodedWhileTheScreenIsShown) {
         onlyIn(GetParam().absentSceneFile, {GetParam().ownSceneFile, GetParam().readySceneFile});
     ASSERT_FALSE(absent.empty());
     EXPECT_EQ(countCached(absent), 0);
+}
+
+// The sound effects of the screen a child goes to next are decoded while
+// the screen before it shows, so that its first frame decodes none.
+struct EffectsCase {
+    const char* name;
+    int activitiesDone;
+    engine::Scene* (*screen)();
+    const kit::ScreenNames& (*own)();
+    const kit::ScreenNames& (*next)();
+};
+
+class EffectsAhead : public GameTest, public ::testing::WithParamInterface<EffectsCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EffectsAhead,
+                         ::testing::Values(EffectsCase{"selection gets the face washing ready", 1,
+                                                       &Select::createScene, &Select::screenNames,
+                                                       &CleanFace::screenNames},
+                                           EffectsCase{"room gets its bag ready", 0, &SoftRoom::createScene,
+                                                       &SoftRoom::screenNames, &PackUp::screenNames}),
+                         NamedCase());
+
+TEST_P(EffectsAhead, TheNextScreensSoundEffectsAreDecodedWhileTheScreenIsShown) {
+    launch();
+    for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(kit::keys::completion(i), true);
+    driver().startAt(GetParam().screen());
+    driver().wait(0.5);
+    std::vector<std::string> effects = kit::effectsOf(GetParam().next());
+    for (const std::string& own : kit::effectsOf(GetParam().own())) std::erase(effects, own);
+    ASSERT_FALSE(effects.empty());
+    for (const std::string& effect : effects)
+        EXPECT_TRUE(engine::AudioEngine::instance().isEffectLoaded(effect)) << effect;
 }
 
 // The menu and the selection are one tap away from every screen (the home
