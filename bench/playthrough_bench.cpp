@@ -38,6 +38,7 @@
 #include "engine/base.h"
 #include "engine/testing.h"
 #include "frame_pacer.h"
+#include "picture_memory.h"
 #include "script.h"
 #include "shell/game.h"
 
@@ -249,7 +250,10 @@ std::string coreList(const cpu_set_t& set) {
 
 void BM_Playthrough(benchmark::State& state) {
     // As the window host does before its first thread starts.
-    static const bool raised = engine::raiseGameThreadPriority();
+    static const bool raised = [] {
+        host::returnFreedPicturesToTheSystem();
+        return engine::raiseGameThreadPriority();
+    }();
     state.counters["game_thread_raised"] = raised;
     const bool pinned = state.range(0) == 2;
     cpu_set_t cores;

@@ -2,9 +2,6 @@
 // the surface (a window, or an offscreen surface when headless), calls the
 // start-up entry, delivers input and the lifecycle, and runs scripts.
 #include <SDL.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +19,7 @@
 #include "engine/testing.h"
 #include "gl_probe.h"
 #include "options.h"
+#include "picture_memory.h"
 #include "script.h"
 #include "startup.h"
 #include "stop_signals.h"
@@ -96,23 +94,10 @@ int runHeadless(const host::Options& options, const std::string& assets, const s
     return status;
 }
 
-// Pictures take megabytes each and come and go with every screen. glibc
-// raises its threshold for giving a block its own mapping each time such a
-// block is freed, after which pictures come from the heap and their memory
-// stays with the process when they go; a fixed threshold returns each one to
-// the system as it is freed. Two arenas for the game thread and the few
-// workers keep the heap from being split many ways.
-void returnFreedPicturesToTheSystem() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    mallopt(M_ARENA_MAX, 2);
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    returnFreedPicturesToTheSystem();
+    host::returnFreedPicturesToTheSystem();
     std::string error;
     auto parsed = host::parseOptions(argc, argv, error);
     if (!parsed) {
