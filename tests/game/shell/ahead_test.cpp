@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EffectsAhead,
                          NamedCase());
 
 TEST_P(EffectsAhead, TheNextScreensSoundEffectsAreDecodedWhileTheScreenIsShown) {
+    if (!engine::kHasThreads) GTEST_SKIP() << "no audio device without threads";
     launch();
     for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(kit::keys::completion(i), true);
     driver().startAt(GetParam().screen());
