@@ -69,6 +69,8 @@ protected:
         ASSERT_EQ(driver().screenName(), "HelloWorld");
     }
 
+    void pressTheSecondSlotOfTwoAfterALook();
+
     void openAlbum() {
         openMenu();
         tapNode("look");

@@ -349,15 +349,21 @@ std::vector<std::string> wholePhotos(const std::string& folder) {
     return paths;
 }
 
-// The press on a slot reads its photo at the screen's size, so that the
-// release enlarges it without decoding it.
-TEST_F(AlbumTest, ASlotsPressReadsThePhotoItsReleaseEnlarges) {
+// Drawn at full size, an album of two photos shown for a moment, then a
+// finger down on the second photo's slot.
+void AlbumTest::pressTheSecondSlotOfTwoAfterALook() {
     drawAtFullSize();
     keepPhotos(2);
     openAlbum();
     // A child looks a moment before a tap; uploads are spread over frames.
     driver().wait(0.5);
     driver().press(engine::testing::Driver::worldCentre(driver().findVisible("btn1")));
+}
+
+// The press on a slot reads its photo at the screen's size, so that the
+// release enlarges it without decoding it.
+TEST_F(AlbumTest, ASlotsPressReadsThePhotoItsReleaseEnlarges) {
+    pressTheSecondSlotOfTwoAfterALook();
     EXPECT_EQ(wholePhotos(photoFolder()), std::vector<std::string>{photoPath(1)});
     const unsigned long decodedBefore = engine::TextureCache::instance().decodedNow();
     driver().release();
@@ -386,12 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
     NamedCase());
 
 TEST_P(UntappedSlot, LetsThePhotoReadFromThePressGo) {
-    drawAtFullSize();
-    keepPhotos(2);
-    openAlbum();
-    // A child looks a moment before a tap; uploads are spread over frames.
-    driver().wait(0.5);
-    driver().press(engine::testing::Driver::worldCentre(driver().findVisible("btn1")));
+    pressTheSecondSlotOfTwoAfterALook();
     driver().frames(2);
     ASSERT_EQ(wholePhotos(photoFolder()), std::vector<std::string>{photoPath(1)}) << "held while pressed";
     GetParam().end(driver());

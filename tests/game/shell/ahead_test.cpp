@@ -24,6 +24,18 @@ int countCached(const std::vector<std::string>& pictures) {
 
 using test_support::PrintTo;
 
+// A screen shown for a moment (uploads are spread over frames; a child looks
+// a moment before a tap), with the first `activitiesDone` activities done.
+class ScreenShownTest : public GameTest {
+protected:
+    void showForAMoment(int activitiesDone, engine::Scene* (*screen)()) {
+        launch();
+        for (int i = 0; i < activitiesDone; ++i) store().setBool(kit::keys::completion(i), true);
+        driver().startAt(screen());
+        driver().wait(0.5);
+    }
+};
+
 struct AheadCase {
     const char* name;
     int activitiesDone;
@@ -41,7 +53,7 @@ std::vector<std::string> onlyIn(const std::string& file, std::initializer_list<s
     return pictures;
 }
 
-class ScreensAhead : public GameTest, public ::testing::WithParamInterface<AheadCase> {};
+class ScreensAhead : public ScreenShownTest, public ::testing::WithParamInterface<AheadCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreensAhead,
@@ -57,11 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     NamedCase());
 
 TEST_P(ScreensAhead, TheNextScreensPicturesAreDecodedWhileTheScreenIsShown) {
-    launch();
-    for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(kit::keys::completion(i), true);
-    driver().startAt(GetParam().screen());
-    // Uploads are spread over frames; a child looks a moment before a tap.
-    driver().wait(0.5);
+    showForAMoment(GetParam().activitiesDone, GetParam().screen);
     std::vector<std::string> ready = picturesOf(GetParam().readySceneFile);
     ASSERT_FALSE(ready.empty());
     EXPECT_EQ(countCached(ready), static_cast<int>(ready.size()));
@@ -81,7 +89,7 @@ struct EffectsCase {
     const kit::ScreenNames& (*next)();
 };
 
-class EffectsAhead : public GameTest, public ::testing::WithParamInterface<EffectsCase> {};
+class EffectsAhead : public ScreenShownTest, public ::testing::WithParamInterface<EffectsCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Cases, EffectsAhead,
                          ::testing::Values(EffectsCase{"selection gets the face washing ready", 1,
@@ -93,10 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EffectsAhead,
 
 TEST_P(EffectsAhead, TheNextScreensSoundEffectsAreDecodedWhileTheScreenIsShown) {
     if (!engine::kHasThreads) GTEST_SKIP() << "no audio device without threads";
-    launch();
-    for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(kit::keys::completion(i), true);
-    driver().startAt(GetParam().screen());
-    driver().wait(0.5);
+    showForAMoment(GetParam().activitiesDone, GetParam().screen);
     std::vector<std::string> effects = kit::effectsOf(GetParam().next());
     for (const std::string& own : kit::effectsOf(GetParam().own())) std::erase(effects, own);
     ASSERT_FALSE(effects.empty());
@@ -113,7 +118,7 @@ struct HubCase {
     engine::Scene* (*screen)();
 };
 
-class HubsAhead : public GameTest, public ::testing::WithParamInterface<HubCase> {};
+class HubsAhead : public ScreenShownTest, public ::testing::WithParamInterface<HubCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Cases, HubsAhead,
                          ::testing::Values(HubCase{"an activity", 0, &CleanFace::createScene},
@@ -123,10 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HubsAhead,
                          NamedCase());
 
 TEST_P(HubsAhead, TheMenusTheAlbumsAndTheSelectionsPicturesStayDecoded) {
-    launch();
-    for (int i = 0; i < GetParam().activitiesDone; ++i) store().setBool(kit::keys::completion(i), true);
-    driver().startAt(GetParam().screen());
-    driver().wait(0.5);
+    showForAMoment(GetParam().activitiesDone, GetParam().screen);
     std::vector<std::string> hubs;
     for (const char* file : {"MainScene.csb", "PhotoLayer.csb", "SelectScene.csb"})
         for (const std::string& picture : picturesOf(file)) hubs.push_back(picture);
