@@ -1,11 +1,16 @@
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -173,12 +178,23 @@ Timeline* timelineOf(Node* node) {
 namespace {
 
 // The calling thread's time in the run queue so far: the second field of
-// its schedstat line, in nanoseconds.
+// its schedstat line, in nanoseconds. The file stays open for the thread
+// (it is read four times a frame) and is read again from its start.
 double queuedMsSoFar() {
 #if defined(__linux__)
-    std::ifstream stat("/proc/thread-self/schedstat");
+    struct StatFile {
+        int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+        ~StatFile() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    thread_local StatFile stat;
+    char line[96];
+    ssize_t length = stat.fd >= 0 ? ::pread(stat.fd, line, sizeof line - 1, 0) : -1;
+    if (length <= 0) return 0;
+    line[length] = '\0';
     unsigned long long running = 0, queued = 0;
-    if (stat >> running >> queued) return double(queued) / 1e6;
+    if (std::sscanf(line, "%llu %llu", &running, &queued) == 2) return double(queued) / 1e6;
 #endif
     return 0;
 }
