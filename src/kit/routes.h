@@ -1,7 +1,7 @@
 // Where the kit leads: the shell's screens (the main menu and its album, the
-// selection screen, the exit prompt) and the advertisement, which the kit cannot name
-// because it stands below them. The game sets them once at start-up; a
-// route that is not set does nothing.
+// selection screen, the exit prompt) and the advertisement, which the kit
+// cannot name because it stands below them. The game sets them once at
+// start-up; a route that is not set does nothing.
 #pragma once
 
 #include "engine/scene.h"
